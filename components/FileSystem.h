@@ -1,0 +1,23 @@
+#pragma once
+// Small file-system questions and the folder creation every program needs.
+#include <string>
+#include <string_view>
+
+bool FileExists(std::wstring_view path);       // an existing file, not a folder
+bool DirectoryExists(std::wstring_view path);  // an existing folder
+// Creates the folder with all missing parents; true when it exists afterwards.
+bool ForceDirectories(std::wstring_view path);
+// The folder of the running program, with a trailing backslash.
+std::wstring ProgramFolder();
+
+// Switches off the system's "no disk in drive" boxes for its lifetime.
+class NoCriticalErrorBoxes {
+ public:
+  NoCriticalErrorBoxes();
+  ~NoCriticalErrorBoxes();
+  NoCriticalErrorBoxes(const NoCriticalErrorBoxes&) = delete;
+  NoCriticalErrorBoxes& operator=(const NoCriticalErrorBoxes&) = delete;
+
+ private:
+  unsigned previous_;
+};

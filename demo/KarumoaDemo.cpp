@@ -1,0 +1,72 @@
+// Shows what the support library finds on this machine and exercises the
+// common routines against the demo backup disk given on the command line.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "AnsiText.h"
+#include "FileSystem.h"
+#include "KarumoaCommon.h"
+#include "SupportLib.h"
+
+namespace {
+
+void Print(const std::wstring& text) {
+  const std::string utf8 = [&] {
+    const int len = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(len), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), len, nullptr, nullptr);
+    out.pop_back();
+    return out;
+  }();
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+void Show(const wchar_t* label, const std::wstring& value) {
+  Print(std::wstring(L"  ") + label + L": " + (value.empty() ? L"(なし)" : value));
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring destination = argc > 1 ? IncludeTrailingBackslash(argv[1]) : L"D:\\";
+  Print(L"カルモア サポートライブラリ");
+  for (const wchar_t* name : {L"AppData", L"MyDoc", L"Favorites", L"History", L"Cookies", L"CommonFilesDir",
+                              L"OutlookExpress", L"AddressBook", L"IEExec", L"TCPIP", L"InternetSettings", L"WMID"})
+    Show(name, Support::GetRegFolder(name));
+  Show(L"GetINIFName", Support::GetINIFName());
+  Show(L"GetOSVersionText", GetOSVersionText());
+  Show(L"GetDataFolder", GetDataFolder());
+
+  // A backup identity and its file on the destination, as the monitor keeps them.
+  std::wstring identity = Support::GetRegFolder(L"BackID");
+  if (identity.empty()) identity = Support::SetRegFolder(L"BackID");
+  const std::wstring backup = destination + L"karumoa\\";
+  ForceDirectories(backup);
+  const std::string bid = ToAnsi(identity + L"\r\n" + GetOSVersionText() + L"\r\n");
+  HANDLE file = CreateFileW((backup + Support::GetINIFName() + L".BID").c_str(), GENERIC_WRITE, 0, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    WriteFile(file, bid.data(), static_cast<DWORD>(bid.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  Print(L"バックアップ先 " + destination);
+  Show(L"IsDriveReady", IsDriveReady(destination[0]) ? L"はい" : L"いいえ");
+  Show(L"IsBackupFolder", IsBackupFolder(backup) ? L"はい" : L"いいえ");
+  Show(L"空き容量の上限", Support::GetSizeFormat(Support::GetBackupPossibleSize(destination[0])));
+  Show(L"バックアップ済み", Support::GetSizeFormat(Support::GetTreeSize(backup, L"", L"", L"")));
+  for (const wchar_t* code : {L"OE", L"AD", L"AC", L"IE", L"DR"}) Show(code, Support::GetBackupFolder(code, destination));
+
+  ForceDirectories(GetDataFolder());
+  try {
+    WriteLog(L"Demo:カルモアのデモを実行しました。");
+    Show(L"WriteLog", GetDataFolder() + Support::GetINIFName() + L".Log");
+  } catch (const std::exception& e) {
+    Show(L"WriteLog", FromAnsi(e.what()));
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,212 @@
+#include "KarumoaCommon.h"
+
+#include <cstdio>
+
+#include "AnsiText.h"
+#include "FileSystem.h"
+#include "IniFile.h"
+#include "SupportLib.h"
+#include "TreeNodes.h"
+#include "Win32Error.h"
+
+namespace {
+
+// Calls visit(findData) for every entry of folder + pattern but "." and "..".
+template <typename Visit>
+void ForEachEntry(const std::wstring& folder, const wchar_t* pattern, Visit visit) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + pattern).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring_view name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (!visit(data)) break;
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+
+bool IsDriveFolder(const WIN32_FIND_DATAW& data) {
+  return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && UpperCase(data.cFileName) != L"MYDOC" &&
+         wcslen(data.cFileName) == 1;
+}
+
+// First line of a file as bytes (CR, LF or CR LF end a line); false when the
+// file cannot be read or holds no line at all.
+bool ReadFirstLine(const std::wstring& path, std::string& line) {
+  NoCriticalErrorBoxes quiet;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  char buffer[4096];
+  DWORD read = 0;
+  const BOOL ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr);
+  CloseHandle(file);
+  if (!ok || read == 0) return false;
+  const std::string_view text(buffer, read);
+  line.assign(text.substr(0, text.find_first_of("\r\n")));
+  return true;
+}
+
+}  // namespace
+
+std::wstring GetDataFolder() {
+  return IncludeTrailingBackslash(Support::GetRegFolder(L"AppData")) + L"Quorvane Inc\\karumoa\\";
+}
+
+std::wstring GetOSVersionText() {
+  int major = 0, minor = 0;
+  Support::GetOSVersion(major, minor);
+  return std::to_wstring(major) + L"," + std::to_wstring(minor);
+}
+
+bool DeleteRegFiles(std::wstring_view folder) {
+  const std::wstring dir = IncludeTrailingBackslash(folder);
+  if (!IsBackupFolder(dir)) return true;
+  ForEachEntry(dir, L"*.Reg", [&](const WIN32_FIND_DATAW& data) {
+    DeleteFileW((dir + data.cFileName).c_str());
+    return true;
+  });
+  return true;
+}
+
+void OpenHomePage(HWND wnd) { Support::ExecSHFile(wnd, KARUMOA_HOME_PAGE); }
+
+bool IsFixedDrive(std::wstring_view letter) {
+  if (letter.size() != 1) return false;
+  const std::wstring root = std::wstring(letter) + L":\\";
+  return GetDriveTypeW(root.c_str()) == DRIVE_FIXED;
+}
+
+void WriteLog(std::wstring_view text) {
+  const std::wstring fileName = GetDataFolder() + Support::GetINIFName() + L".Log";
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  wchar_t stamp[32];
+  swprintf(stamp, 32, L"%04u/%02u/%02u %02u:%02u:%02u ", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+           now.wSecond);
+  const std::string line = ToAnsi(std::wstring(stamp) + std::wstring(text) + L"\r\n");
+
+  HANDLE file = CreateFileW(fileName.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) ThrowLastError("cannot open the log file");
+  DWORD written = 0;
+  const BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+                  written == line.size() && FlushFileBuffers(file);
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  if (!ok) throw Win32Error("cannot write the log file", error);
+}
+
+bool CheckBackupID(std::wstring_view root) {
+  const std::wstring identity = Support::GetRegFolder(L"BackID");
+  if (identity.empty()) return false;
+  std::string line;
+  const std::wstring file = std::wstring(root) + L"karumoa\\" + Support::GetINIFName() + L".BID";
+  return ReadFirstLine(file, line) && line == ToAnsi(identity);
+}
+
+bool IsBackupFolder(std::wstring_view path) {
+  if (path.empty() || !IsDriveReady(path[0])) return false;
+  if (!DirectoryExists(path)) return false;
+  return CheckBackupID(std::wstring(path.substr(0, 2)) + L"\\");
+}
+
+bool IsDriveReady(wchar_t letter) {
+  const int drive = static_cast<int>(letter) - 64;
+  if (drive < 1 || drive > 26) return false;
+  const wchar_t root[] = {letter, L':', L'\\', L'\0'};
+  NoCriticalErrorBoxes quiet;
+  ULARGE_INTEGER total{};
+  return GetDiskFreeSpaceExW(root, nullptr, &total, nullptr) != FALSE;
+}
+
+void SplitPath(std::wstring_view text, StringList& list) {
+  list.clear();
+  size_t slash;
+  while ((slash = text.find(L'/')) != std::wstring_view::npos) {
+    list.emplace_back(text.substr(0, slash));
+    text.remove_prefix(slash + 1);
+  }
+  list.emplace_back(text);
+}
+
+void MarkTreePath(TreeNodes& nodes, std::wstring_view item, StringList& scratch) {
+  SplitPath(item, scratch);
+  if (scratch.empty() || scratch[0] == L"F") return;
+  std::wstring wanted;
+  for (size_t i = 1; i < scratch.size(); ++i) wanted += L"/" + scratch[i];
+  if (wanted.empty()) return;
+  const std::wstring upperWanted = UpperCase(wanted);
+  const int count = nodes.NodeCount();
+  for (int i = 0; i < count; ++i) {
+    std::wstring path;
+    for (int n = i, depth = 0; n >= 0 && depth <= count; n = nodes.NodeParent(n), ++depth)
+      path += L"/" + nodes.NodeCaption(n);
+    if (UpperCase(path) == upperWanted) {
+      nodes.SetNodeState(i, 2);
+      return;
+    }
+  }
+}
+
+void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exclude) {
+  const auto readChecked = [&](const wchar_t* section, StringList& list) {
+    const int count = settings.ReadListCount(section);
+    for (int i = 0; i < count; ++i) {
+      const std::wstring value = settings.ReadString(section, IniFile::ItemKey(i), L"");
+      if (!value.empty() && value[0] == L'T') list.push_back(value.size() > 2 ? value.substr(2) : std::wstring());
+    }
+  };
+  readChecked(L"CLB_Tar", include);
+  if (include.empty()) include.push_back(L"*");
+  readChecked(L"CLB_Neg", exclude);
+}
+
+bool ExportRegKey(std::wstring_view key, std::wstring_view file) {
+  // The blank between the two quoted parts keeps them two arguments: written
+  // together ("file""key") they parse as one argument and nothing is exported.
+  std::wstring command = L"RegEdit.exe /E \"" + std::wstring(file) + L"\" \"" + std::wstring(key) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process{};
+  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  return true;
+}
+
+bool HasDriveFolders(std::wstring_view folder) {
+  bool found = false;
+  ForEachEntry(std::wstring(folder), L"*", [&](const WIN32_FIND_DATAW& data) {
+    found = IsDriveFolder(data);
+    return !found;
+  });
+  return found;
+}
+
+bool CopyFolderTree(std::wstring_view source, std::wstring_view target) {
+  const std::wstring from = IncludeTrailingBackslash(source);
+  const std::wstring to = IncludeTrailingBackslash(target);
+  ForEachEntry(from, L"*", [&](const WIN32_FIND_DATAW& data) {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      CopyFolderTree(from + data.cFileName, to + data.cFileName);
+    } else {
+      ForceDirectories(to);
+      CopyFileW((from + data.cFileName).c_str(), (to + data.cFileName).c_str(), TRUE);
+    }
+    return true;
+  });
+  return true;
+}
+
+bool RestoreDriveFolders(std::wstring_view folder) {
+  const std::wstring dir(folder);
+  ForEachEntry(dir, L"*", [&](const WIN32_FIND_DATAW& data) {
+    if (IsDriveFolder(data)) CopyFolderTree(dir + data.cFileName, std::wstring(data.cFileName) + L":\\");
+    return true;
+  });
+  return true;
+}

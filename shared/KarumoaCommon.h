@@ -1,0 +1,48 @@
+#pragma once
+// Small routines every program of the suite shares: the data folder, the OS
+// version key, the log, the backup identity test, drive tests, stored tree
+// items and file masks, and the copy and export helpers of the restore side
+// and the copy worker. They keep no state between calls.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IniFile;
+class TreeNodes;
+
+using StringList = std::vector<std::wstring>;
+
+// AppData + "Quorvane Inc\karumoa\", always with its trailing backslash; not created here.
+std::wstring GetDataFolder();
+// "major,minor", for example "5,1".
+std::wstring GetOSVersionText();
+// Deletes the "*.Reg" files of a folder that passes IsBackupFolder; always true.
+bool DeleteRegFiles(std::wstring_view folder);
+void OpenHomePage(HWND wnd);
+// True only for the letter of a fixed disk ("C" or "c"); longer texts give false.
+bool IsFixedDrive(std::wstring_view letter);
+// Appends "yyyy/mm/dd hh:nn:ss text" to the user's log. Throws Win32Error on I/O failure.
+void WriteLog(std::wstring_view text);
+// True when root (such as "D:\") carries this user's backup identity file.
+bool CheckBackupID(std::wstring_view root);
+// True when path is non-empty, its drive answers, it exists as a folder and its
+// drive root carries this user's backup identity.
+bool IsBackupFolder(std::wstring_view path);
+// True when the drive (upper-case letter) answers a size query; no system box.
+bool IsDriveReady(wchar_t letter);
+// Checks the first node whose caption chain matches the stored item.
+void MarkTreePath(TreeNodes& nodes, std::wstring_view item, StringList& scratch);
+// Splits at every "/"; the list always gets at least one element.
+void SplitPath(std::wstring_view text, StringList& list);
+// Appends the checked masks of "CLB_Tar" (or "*") and "CLB_Neg".
+void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exclude);
+// Starts the Registry Editor exporting key into file; does not wait. Always true.
+bool ExportRegKey(std::wstring_view key, std::wstring_view file);
+// True when the folder holds a one-letter subfolder (a drive folder).
+bool HasDriveFolders(std::wstring_view folder);
+// Copies a tree without ever overwriting a file; failures are passed over. Always true.
+bool CopyFolderTree(std::wstring_view source, std::wstring_view target);
+// Copies every drive folder X of the folder back to X:\ (CopyFolderTree). Always true.
+bool RestoreDriveFolders(std::wstring_view folder);

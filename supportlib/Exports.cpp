@@ -1,0 +1,118 @@
+// The exported calls of Karumoa.dll: ANSI strings in the system code page in
+// and out. A returned string stays valid until the next call of this library
+// on the same thread; callers copy it at once.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "AnsiText.h"
+#include "BackupLayout.h"
+#include "IniName.h"
+#include "Locations.h"
+#include "MakerRegistry.h"
+#include "SizeFormat.h"
+#include "SystemInfo.h"
+#include "TreeSize.h"
+#include "Wildcard.h"
+
+namespace {
+
+thread_local std::string g_result;
+
+std::wstring In(const char* text) { return text ? FromAnsi(text) : std::wstring(); }
+
+const char* Out(std::wstring_view text) {
+  g_result = ToAnsi(text);
+  return g_result.c_str();
+}
+
+int ShellOpen(HWND wnd, const std::wstring& file, const std::wstring& parameters, const std::wstring& folder) {
+  if (file.empty()) return SE_ERR_FNF;
+  const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(wnd, L"open", file.c_str(),
+                                                              parameters.empty() ? nullptr : parameters.c_str(),
+                                                              folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL));
+  return result > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(result);
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* WINAPI GetRegFolder(const char* name) { return Out(RegFolder(In(name))); }
+
+const char* WINAPI SetRegFolder(const char* name) {
+  const std::wstring n = In(name);
+  const std::wstring id = NewIdentity();
+  if (n.empty() || id.empty() || !WriteMakerValue(n, id)) return Out(L"");
+  return Out(id);
+}
+
+const char* WINAPI GetINIFName() { return Out(IniBaseName()); }
+
+BOOL WINAPI GetOSVersion(int* major, int* minor) {
+  int ma = 0, mi = 0;
+  OsVersion(ma, mi);
+  if (major) *major = ma;
+  if (minor) *minor = mi;
+  return ma != 0;
+}
+
+// Result as ShellExecute gives it: 32 or less is a failure.
+int WINAPI ExecSHProg(HWND wnd, const char* program, const char* parameters) {
+  const std::wstring path = In(program);
+  return ShellOpen(wnd, path, In(parameters), ExtractFilePath(path));
+}
+
+int WINAPI ExecSHFile(HWND wnd, const char* file) { return ShellOpen(wnd, In(file), L"", L""); }
+
+long long WINAPI GetTreeSize(const char* folder, const char* fileName, const char* includeMasks,
+                                                   const char* excludeMasks) {
+  return TreeSize(In(folder), In(fileName), In(includeMasks), In(excludeMasks));
+}
+
+const char* WINAPI GetSizeFormat(long long size) { return Out(SizeFormat(size)); }
+
+long long WINAPI GetBackupPossibleSize(char drive) {
+  return BackupPossibleSize(static_cast<wchar_t>(static_cast<unsigned char>(drive)), false);
+}
+
+long long WINAPI GetBackupPossibleSizeEx(char drive) {
+  return BackupPossibleSize(static_cast<wchar_t>(static_cast<unsigned char>(drive)), true);
+}
+
+const char* WINAPI GetBackupFolder(const char* code, const char* destination) {
+  return Out(BackupFolderText(In(code), In(destination)));
+}
+
+// Exported as "GetFileSize" (see Karumoa.def). -1 when the file cannot be
+// found; sizes of 2 GB and more read as 2147483647 so a big file never looks small.
+int WINAPI Karumoa_GetFileSize(const char* path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  const std::wstring p = In(path);
+  if (p.empty() || !GetFileAttributesExW(p.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return -1;
+  const unsigned long long size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return size > 0x7FFFFFFFULL ? 0x7FFFFFFF : static_cast<int>(size);
+}
+
+// masks: each mask followed by CR LF.
+int WINAPI MatchMask(const char* fileName, const char* masks) {
+  const std::wstring name = In(fileName);
+  const std::wstring list = In(masks);
+  size_t start = 0;
+  while (start < list.size()) {
+    size_t end = list.find_first_of(L"\r\n", start);
+    if (end == std::wstring::npos) end = list.size();
+    if (end > start && MatchesWildcard(name, std::wstring_view(list).substr(start, end - start))) return 1;
+    start = end + 1;
+  }
+  return 0;
+}
+
+BOOL WINAPI RegExists(const char* name) { return MakerValueExists(In(name)); }
+
+BOOL WINAPI DelRegItem(const char* name) { return DeleteMakerValue(In(name)); }
+
+}  // extern "C"

@@ -1,0 +1,116 @@
+#include "Locations.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "CommaText.h"
+#include "MakerRegistry.h"
+#include "RegKey.h"
+
+namespace {
+
+std::wstring ShellFolder(int csidl) {
+  wchar_t path[MAX_PATH] = {};
+  return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) ? std::wstring(path)
+                                                                                       : std::wstring();
+}
+
+std::wstring ExpandEnvironment(const std::wstring& text) {
+  const DWORD needed = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+  if (needed == 0) return text;
+  std::wstring out(needed, L'\0');
+  if (ExpandEnvironmentStringsW(text.c_str(), out.data(), needed) == 0) return text;
+  out.resize(wcslen(out.c_str()));
+  return out;
+}
+
+std::wstring ReadString(HKEY root, std::wstring_view path, std::wstring_view name) {
+  RegKey key;
+  if (!key.Open(root, path)) return {};
+  return key.ReadString(name).value_or(L"");
+}
+
+std::wstring MailIdentity() { return ReadString(HKEY_CURRENT_USER, L"Identities", L"Default User ID"); }
+
+// Outlook Express 5: "Store Root" directly under its key, else under the default identity.
+std::wstring MailStore() {
+  std::wstring root = ReadString(HKEY_CURRENT_USER, L"Software\\Microsoft\\Outlook Express", L"Store Root");
+  const std::wstring id = MailIdentity();
+  if (root.empty() && !id.empty())
+    root = ReadString(HKEY_CURRENT_USER, L"Identities\\" + id + L"\\Software\\Microsoft\\Outlook Express\\5.0",
+                      L"Store Root");
+  return root.empty() ? root : ExpandEnvironment(root);
+}
+
+std::wstring AppPath(std::wstring_view exe) {
+  return ReadString(HKEY_LOCAL_MACHINE,
+                    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + std::wstring(exe), L"");
+}
+
+struct RootKey {
+  const wchar_t* name;
+  HKEY key;
+};
+const RootKey kRoots[] = {{L"HKEY_LOCAL_MACHINE\\", HKEY_LOCAL_MACHINE},
+                              {L"HKEY_CURRENT_USER\\", HKEY_CURRENT_USER},
+                              {L"HKEY_USERS\\", HKEY_USERS},
+                              {L"HKEY_CLASSES_ROOT\\", HKEY_CLASSES_ROOT}};
+
+// The full key text when the key exists on this machine, else empty.
+std::wstring ExistingKey(const std::wstring& fullPath) {
+  for (const RootKey& root : kRoots) {
+    const std::wstring prefix = root.name;
+    if (fullPath.compare(0, prefix.size(), prefix) == 0)
+      return RegKeyExists(root.key, fullPath.substr(prefix.size())) ? fullPath : std::wstring();
+  }
+  return {};
+}
+
+std::wstring SubKeyList(const std::wstring& fullPath) {
+  RegKey key;
+  const std::wstring prefix = L"HKEY_LOCAL_MACHINE\\";
+  if (!key.Open(HKEY_LOCAL_MACHINE, fullPath.substr(prefix.size()))) return {};
+  return JoinCommaText(key.SubKeyNames());
+}
+
+std::wstring Locate(std::wstring_view name) {
+  const std::wstring n(name);
+  if (n == L"AppData") return ShellFolder(CSIDL_APPDATA);
+  if (n == L"MyDoc") return ShellFolder(CSIDL_PERSONAL);
+  if (n == L"Favorites") return ShellFolder(CSIDL_FAVORITES);
+  if (n == L"History") return ShellFolder(CSIDL_HISTORY);
+  if (n == L"Cookies") return ShellFolder(CSIDL_COOKIES);
+  if (n == L"CommonFilesDir") return ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
+  if (n == L"OutlookExpress") return MailStore();
+  if (n == L"AddressBook")
+    return ExpandEnvironment(ReadString(HKEY_CURRENT_USER, L"Software\\Microsoft\\WAB\\WAB4\\Wab File Name", L""));
+  if (n == L"OutlookExec") return AppPath(L"msimn.exe");
+  if (n == L"IEExec") return AppPath(L"IEXPLORE.EXE");
+  if (n == L"UserID") return MailIdentity();
+  if (n == L"Account") return ExistingKey(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager");
+  if (n == L"Rules") {
+    const std::wstring id = MailIdentity();
+    return id.empty() ? std::wstring()
+                      : ExistingKey(L"HKEY_CURRENT_USER\\Identities\\" + id +
+                                    L"\\Software\\Microsoft\\Outlook Express\\5.0\\Rules");
+  }
+  if (n == L"TCPIP") return ExistingKey(L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Tcpip");
+  if (n == L"Interfaces")
+    return ExistingKey(L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces");
+  if (n == L"RemoteAccess") return ExistingKey(L"HKEY_CURRENT_USER\\RemoteAccess");
+  if (n == L"InternetSettings")
+    return ExistingKey(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
+  if (n == L"MSTCP") return ExistingKey(L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP");
+  if (n == L"Telephony") return SubKeyList(kTelephonyLocations);
+  if (n == L"NetTrans") return SubKeyList(kNetTransClass);
+  return {};
+}
+
+}  // namespace
+
+std::wstring RegFolder(std::wstring_view name) {
+  if (auto overridden = ReadMakerValue(name)) return *overridden;
+  return Locate(name);
+}

@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+
+// Byte counts as Explorer shows them: "512 バイト", "1.50 KB", "23.4 MB", "120 GB"
+// (three significant digits from KB up).
+std::wstring SizeFormat(long long bytes);

@@ -1,0 +1,138 @@
+#include "IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "AnsiText.h"
+#include "TestSupport.h"
+#include "Win32Error.h"
+
+namespace {
+
+IniFile FromText(const std::wstring& text) {
+  IniFile ini(L"");
+  ini.SetText(ToAnsi(text));
+  return ini;
+}
+
+}  // namespace
+
+TEST(IniFile, ReadsFilesOfOtherWriters) {
+  // Blank lines, blanks around "=", comments, LF only, no final newline, duplicate keys.
+  const IniFile ini = FromText(
+      L"; written by hand\n[Main]\n Time = 600 \nNow=1\n\n# comment\n[main]\nNow=0\nTime=1\n[CLB_Tar]\r\ncount=2\r\n"
+      L"Item0=T/*.doc\r\nITEM1=F/*.xls");
+  EXPECT_EQ(ini.ReadInteger(L"MAIN", L"time", 0), 600);
+  EXPECT_TRUE(ini.ReadBool(L"Main", L"Now", false));  // the first of duplicates wins
+  EXPECT_EQ(ini.ReadString(L"CLB_Tar", L"ITEM0", L""), L"T/*.doc");
+  EXPECT_EQ(ini.ReadString(L"clb_tar", L"item1", L""), L"F/*.xls");
+  EXPECT_EQ(ini.ReadListCount(L"CLB_Tar"), 2);
+}
+
+TEST(IniFile, ValuesThatAreNotIntegersGiveTheDefault) {
+  const IniFile ini = FromText(
+      L"[Main]\nA=12\nB=-5\nC=abc\nD=\nE=12x\nF=99999999999\nG=$10\nH=0x1F\nI= 7 \nJ=0\nK=2\n");
+  const struct {
+    const wchar_t* key;
+    int value;
+  } ints[] = {{L"A", 12}, {L"B", -5}, {L"C", 42}, {L"D", 42}, {L"E", 42}, {L"F", 42},
+              {L"G", 16}, {L"H", 31}, {L"I", 7},  {L"J", 0},  {L"Missing", 42}};
+  for (const auto& c : ints) EXPECT_EQ(ini.ReadInteger(L"Main", c.key, 42), c.value) << c.key;
+  EXPECT_FALSE(ini.ReadBool(L"Main", L"J", true));
+  EXPECT_TRUE(ini.ReadBool(L"Main", L"K", false));  // any integer other than 0 is true
+  EXPECT_TRUE(ini.ReadBool(L"Main", L"C", true));   // not an integer: the default
+  EXPECT_FALSE(ini.ReadBool(L"Main", L"C", false));
+}
+
+TEST(IniFile, WritingKeepsUnknownContentAndOrder) {
+  IniFile ini = FromText(L"; keep me\n[Other]\nX=1\n\n[Main]\nTime=300\nUnknown=表ソ\n");
+  ini.WriteInteger(L"main", L"TIME", 600);
+  ini.WriteBool(L"Main", L"Now", true);
+  ini.WriteBool(L"Main", L"CPU", false);
+  ini.WriteString(L"New", L"Key", L"値");
+  EXPECT_EQ(FromAnsi(ini.GetText()),
+            L"; keep me\r\n[Other]\r\nX=1\r\n\r\n[Main]\r\nTime=600\r\nUnknown=表ソ\r\nNow=1\r\nCPU=0\r\n\r\n[New]\r\nKey=値\r\n");
+}
+
+TEST(IniFile, ListCountNeverExceedsTheItemsPresent) {
+  const struct {
+    const wchar_t* text;
+    int count;
+  } cases[] = {
+      {L"[L]\nCount=2147483647\nITEM0=a\nITEM1=b\n", 2},
+      {L"[L]\nCount=-3\nITEM0=a\n", 0},
+      {L"[L]\nCount=abc\nITEM0=a\n", 0},
+      {L"[L]\nCount=2\nITEM0=a\nITEM1=b\nITEM2=stale\nITEM3=stale\n", 2},
+      {L"[L]\nCount=9\nItem7=x\n", 8},
+      {L"[L]\nCount=3\n", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FromText(c.text).ReadListCount(L"L"), c.count) << c.text;
+}
+
+TEST(IniFile, DamagedFilesLoadWithDefaults) {
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 7919) & 0xFF);
+  const std::string cases[] = {
+      "",
+      binary,
+      "[Main\nTime=5\n",                 // header without "]"
+      "[Main]\nno equals sign here\n=value without key\nTime\n",
+      "\xFF\xFE[\x00M\x00",              // UTF-16 bytes in an ANSI file
+      std::string(100000, '['),
+  };
+  for (const std::string& text : cases) {
+    IniFile ini(L"");
+    ini.SetText(text);
+    EXPECT_EQ(ini.ReadInteger(L"Main", L"Time", 300), 300);
+    EXPECT_EQ(ini.ReadListCount(L"Files"), 0);
+  }
+}
+
+TEST(IniFile, HugeFileLoadsAndRoundTrips) {
+  Harness::ScratchFolder dir;
+  std::string text = "[Main]\r\nTime=600\r\n[Big]\r\n";
+  for (int i = 0; text.size() < 10 * 1024 * 1024; ++i) text += "Key" + std::to_string(i) + "=some value " + std::to_string(i) + "\r\n";
+  Harness::WriteFileBytes(dir / L"big.ini", text);
+  IniFile ini(dir / L"big.ini");
+  EXPECT_EQ(ini.ReadInteger(L"Main", L"Time", 0), 600);
+  EXPECT_EQ(ini.ReadString(L"Big", L"Key1000", L""), L"some value 1000");
+  ini.UpdateFile();
+  EXPECT_EQ(Harness::ReadFileBytes(dir / L"big.ini"), text);
+}
+
+TEST(IniFile, UpdateFileReplacesTheFileWholeAndKeepsItOnFailure) {
+  Harness::ScratchFolder dir;
+  const std::wstring path = dir / L"表ソ.ini";
+  Harness::WriteFileBytes(path, "[Main]\r\nTime=300\r\n");
+  IniFile ini(path);
+  ini.WriteInteger(L"Main", L"Time", 600);
+  ini.UpdateFile();
+  EXPECT_EQ(Harness::ReadFileBytes(path), "[Main]\r\nTime=600\r\n");
+  EXPECT_EQ(IniFile(path).ReadInteger(L"Main", L"Time", 0), 600);
+
+  // No temporary file is left behind.
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((dir.Path() + L"*.tmp").c_str(), &data);
+  EXPECT_EQ(find, INVALID_HANDLE_VALUE);
+  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+
+  // A file that cannot be written is reported, never half-written.
+  IniFile missingFolder(dir / L"no such folder\\x.ini");
+  missingFolder.WriteString(L"Main", L"A", L"1");
+  EXPECT_THROW(missingFolder.UpdateFile(), Win32Error);
+}
+
+TEST(IniFile, FullDiskLeavesTheOldFile) {
+  // T: is a 4 MB file system when the run has root rights.
+  Harness::ResetDrive(L'T');
+  ULARGE_INTEGER total{};
+  if (!GetDiskFreeSpaceExW(L"T:\\", nullptr, &total, nullptr) || total.QuadPart > 64ull * 1024 * 1024)
+    GTEST_SKIP() << "no small disk on T: (needs root to mount it)";
+  Harness::WriteFileBytes(L"T:\\settings.ini", "[Main]\r\nTime=300\r\n");
+  IniFile ini(L"T:\\settings.ini");
+  ini.WriteString(L"Main", L"Big", std::wstring(6 * 1024 * 1024, L'x'));
+  EXPECT_THROW(ini.UpdateFile(), Win32Error);
+  EXPECT_EQ(Harness::ReadFileBytes(L"T:\\settings.ini"), "[Main]\r\nTime=300\r\n");
+  Harness::ResetDrive(L'T');
+}

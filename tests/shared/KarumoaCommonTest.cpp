@@ -1,0 +1,330 @@
+#include "KarumoaCommon.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "AnsiText.h"
+#include "IniFile.h"
+#include "TestSupport.h"
+#include "TreeNodes.h"
+#include "Win32Error.h"
+
+using Harness::ScratchFolder;
+using Harness::SetMakerValue;
+
+namespace {
+
+// A user's machine in miniature: AppData in a scratch folder, a known ini name
+// and identity, and the backup disk D: holding this user's identity file.
+class Common : public testing::Test {
+ protected:
+  void SetUp() override {
+    appData_ = std::make_unique<ScratchFolder>();
+    SetMakerValue(L"AppData", ExcludeTrailingBackslash(appData_->Path()));
+    SetMakerValue(L"INIFName", L"alice");
+    SetMakerValue(L"BackID", kIdentity);
+    Harness::ResetDrive(L'D');
+  }
+  void TearDown() override {
+    for (const wchar_t* name : {L"AppData", L"INIFName", L"BackID", L"OSVersion"}) SetMakerValue(name, std::nullopt);
+    Harness::ResetDrive(L'D');
+  }
+  static void WriteIdentity(const std::wstring& root, std::string_view firstLines) {
+    Harness::WriteFileBytes(root + L"karumoa\\alice.BID", firstLines);
+  }
+
+  static constexpr wchar_t kIdentity[] = L"{0A1B2C3D-0000-1111-2222-333344445555}";
+  std::unique_ptr<ScratchFolder> appData_;
+};
+
+// Nodes in index order with parents; enough of a tree for the shared routines.
+class FakeTree : public TreeNodes {
+ public:
+  struct Node {
+    std::wstring caption;
+    int parent;
+    int state = 1;
+  };
+  explicit FakeTree(std::vector<Node> nodes) : nodes_(std::move(nodes)) {}
+  int NodeCount() const override { return static_cast<int>(nodes_.size()); }
+  std::wstring NodeCaption(int i) const override { return nodes_[i].caption; }
+  int NodeParent(int i) const override { return nodes_[i].parent; }
+  int NodeState(int i) const override { return nodes_[i].state; }
+  void SetNodeState(int i, int state) override { nodes_[i].state = state; }
+  std::vector<int> Checked() const {
+    std::vector<int> out;
+    for (int i = 0; i < NodeCount(); ++i)
+      if (nodes_[i].state == 2) out.push_back(i);
+    return out;
+  }
+
+ private:
+  std::vector<Node> nodes_;
+};
+
+}  // namespace
+
+TEST_F(Common, DataFolderEndsInExactlyOneBackslash) {
+  const std::wstring base = appData_->Path();  // with trailing backslash
+  EXPECT_EQ(GetDataFolder(), base + L"Quorvane Inc\\karumoa\\");
+  SetMakerValue(L"AppData", base);
+  EXPECT_EQ(GetDataFolder(), base + L"Quorvane Inc\\karumoa\\");
+}
+
+TEST_F(Common, OsVersionText) {
+  SetMakerValue(L"OSVersion", L"4,10");
+  EXPECT_EQ(GetOSVersionText(), L"4,10");
+  SetMakerValue(L"OSVersion", L"5,1");
+  EXPECT_EQ(GetOSVersionText(), L"5,1");
+}
+
+TEST_F(Common, WriteLogAppendsStampedAnsiLines) {
+  const std::wstring log = GetDataFolder() + L"alice.Log";
+  ASSERT_TRUE(CreateDirectoryW((appData_->Path() + L"Quorvane Inc").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(GetDataFolder().c_str(), nullptr));
+  WriteLog(L"Main:最初");
+  WriteLog(L"Main:表ソ");
+  const std::string text = Harness::ReadFileBytes(log);
+  const std::regex line("[0-9]{4}/[0-9]{2}/[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} Main:[^\r\n]*\r\n");
+  ASSERT_EQ(text.size(), 31u + 31u);
+  EXPECT_TRUE(std::regex_match(text.substr(0, 31), line)) << text;
+  EXPECT_TRUE(std::regex_match(text.substr(31), line)) << text;
+  EXPECT_EQ(text.substr(20, 9), ToAnsi(L"Main:最初"));
+  EXPECT_EQ(text.substr(31 + 20, 9), "Main:\x95\x5C\x83\x5C");  // Shift-JIS, 0x5C trail bytes intact
+}
+
+TEST_F(Common, WriteLogRaisesWhenTheLogCannotBeWritten) {
+  // The data folder does not exist yet.
+  EXPECT_THROW(WriteLog(L"Main:x"), Win32Error);
+}
+
+TEST_F(Common, CheckBackupIdComparesTheFirstLineExactly) {
+  const struct {
+    const char* file;  // nullptr: no identity file
+    bool match;
+  } cases[] = {
+      {"{0A1B2C3D-0000-1111-2222-333344445555}\r\n5,1\r\n", true},
+      {"{0A1B2C3D-0000-1111-2222-333344445555}", true},
+      {"{0A1B2C3D-0000-1111-2222-333344445555}\n", true},
+      {"{0a1b2c3d-0000-1111-2222-333344445555}\r\n", false},  // letter case counts
+      {" {0A1B2C3D-0000-1111-2222-333344445555}\r\n", false},  // no trimming
+      {"\r\n{0A1B2C3D-0000-1111-2222-333344445555}\r\n", false},
+      {"", false},
+      {"\x00\x01\xFF\xFE binary", false},
+      {nullptr, false},
+  };
+  for (const auto& c : cases) {
+    Harness::ResetDrive(L'D');
+    if (c.file) WriteIdentity(L"D:\\", c.file);
+    EXPECT_EQ(CheckBackupID(L"D:\\"), c.match) << (c.file ? c.file : "(none)");
+  }
+  WriteIdentity(L"D:\\", "{0A1B2C3D-0000-1111-2222-333344445555}\r\n");
+  SetMakerValue(L"BackID", L"");
+  EXPECT_FALSE(CheckBackupID(L"D:\\"));  // no identity of our own: never a match
+  EXPECT_FALSE(CheckBackupID(L"G:\\"));  // no medium
+}
+
+TEST_F(Common, IsBackupFolderNeedsReadyDriveFolderAndIdentity) {
+  WriteIdentity(L"D:\\", "{0A1B2C3D-0000-1111-2222-333344445555}\r\n5,1\r\n");
+  CreateDirectoryW(L"D:\\表ソ", nullptr);
+  const struct {
+    const wchar_t* path;
+    bool result;
+  } cases[] = {
+      {L"D:\\", true},
+      {L"D:\\karumoa\\", true},
+      {L"D:\\表ソ", true},
+      {L"D:\\missing\\", false},
+      {L"", false},
+      {L"G:\\", false},  // removable drive without a medium
+      {L"Q:\\", false},  // no such drive
+      {L"\\\\server\\share\\", false},
+      {L"d:\\", false},  // the drive test takes upper-case letters only
+      {L"E:\\", false},  // ready, but no identity file
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsBackupFolder(c.path), c.result) << c.path;
+}
+
+TEST_F(Common, DriveTests) {
+  EXPECT_TRUE(IsDriveReady(L'C'));
+  EXPECT_TRUE(IsDriveReady(L'D'));
+  EXPECT_TRUE(IsDriveReady(L'F'));
+  EXPECT_FALSE(IsDriveReady(L'G'));
+  EXPECT_FALSE(IsDriveReady(L'Q'));
+  EXPECT_FALSE(IsDriveReady(L'd'));
+  EXPECT_FALSE(IsDriveReady(L'@'));
+  EXPECT_FALSE(IsDriveReady(L'表'));
+
+  const struct {
+    const wchar_t* letter;
+    bool fixed;
+  } cases[] = {{L"C", true},  {L"c", true},  {L"D", true},  {L"F", false}, {L"G", false},
+               {L"H", false}, {L"N", false}, {L"Q", false}, {L"CD", false}, {L"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsFixedDrive(c.letter), c.fixed) << c.letter;
+}
+
+TEST_F(Common, DeleteRegFilesOnlyInsideABackupFolder) {
+  const std::wstring reg = L"D:\\karumoa\\alice\\Reg\\5,1\\";
+  Harness::WriteFileBytes(reg + L"Tcpip.Reg", "x");
+  Harness::WriteFileBytes(reg + L"表.reg", "x");
+  Harness::WriteFileBytes(reg + L"keep.txt", "x");
+  Harness::WriteFileBytes(reg + L"sub\\Inner.Reg", "x");
+
+  EXPECT_TRUE(DeleteRegFiles(reg));  // no identity file yet: nothing deleted
+  EXPECT_EQ(Harness::ReadFileBytes(reg + L"Tcpip.Reg"), "x");
+
+  WriteIdentity(L"D:\\", "{0A1B2C3D-0000-1111-2222-333344445555}\r\n");
+  EXPECT_TRUE(DeleteRegFiles(L"D:\\karumoa\\alice\\Reg\\5,1"));
+  EXPECT_EQ(GetFileAttributesW((reg + L"Tcpip.Reg").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW((reg + L"表.reg").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(Harness::ReadFileBytes(reg + L"keep.txt"), "x");
+  EXPECT_EQ(Harness::ReadFileBytes(reg + L"sub\\Inner.Reg"), "x");
+}
+
+TEST(SplitPath, Elements) {
+  const struct {
+    const wchar_t* text;
+    StringList list;
+  } cases[] = {
+      {L"", {L""}},
+      {L"abc", {L"abc"}},
+      {L"a//b/", {L"a", L"", L"b", L""}},
+      {L"T/受信トレイ(Inbox.dbx)/ローカル フォルダ", {L"T", L"受信トレイ(Inbox.dbx)", L"ローカル フォルダ"}},
+  };
+  StringList list{L"stale"};
+  for (const auto& c : cases) {
+    SplitPath(c.text, list);
+    EXPECT_EQ(list, c.list) << c.text;
+  }
+}
+
+TEST(MarkTreePath, ChecksTheFirstNodeWithTheCaptionChain) {
+  const auto tree = [] {
+    return FakeTree({{L"Top", -1}, {L"Sub", 0}, {L"表", 1}, {L"Other", -1}, {L"Sub", 3}, {L"Top", -1}, {L"Sub", 5}});
+  };
+  const struct {
+    const wchar_t* item;
+    std::vector<int> checked;
+  } cases[] = {
+      {L"T/Sub/Top", {1}},       // first of two equal chains
+      {L"T/sub/TOP", {1}},       // letter case ignored
+      {L"T/表/Sub/Top", {2}},
+      {L"T/Sub/Other", {4}},
+      {L"T/Top", {0}},
+      {L"F/Sub/Top", {}},        // unchecked item
+      {L"T", {}},                // nothing to match
+      {L"", {}},
+      {L"T/Sub", {}},            // Sub is never a root
+      {L"X/Sub/Top", {1}},       // only "F" means unchecked
+  };
+  for (const auto& c : cases) {
+    FakeTree t = tree();
+    StringList scratch;
+    MarkTreePath(t, c.item, scratch);
+    EXPECT_EQ(t.Checked(), c.checked) << c.item;
+  }
+}
+
+TEST(ReadFileMasks, ChecksFlagsAndDefaults) {
+  const struct {
+    const char* ini;
+    StringList include, exclude;
+  } cases[] = {
+      {"", {L"*"}, {}},
+      {"[CLB_Tar]\r\nCount=1\r\nITEM0=F/*.*\r\n", {L"*"}, {}},
+      {"[CLB_Tar]\r\nCount=3\r\nITEM0=T/*.doc\r\nItem1=F/*.xls\r\nitem2=T/*.txt\r\nITEM3=T/stale\r\n"
+       "[CLB_Neg]\r\nCount=1\r\nITEM0=T/~*.tmp\r\n",
+       {L"*.doc", L"*.txt"},
+       {L"~*.tmp"}},
+      {"[CLB_Tar]\r\nCount=2147483647\r\nITEM0=T/*.doc\r\n", {L"*.doc"}, {}},
+      {"[CLB_Tar]\r\nCount=2\r\nITEM0=T\r\nITEM1=\r\n", {L""}, {}},
+  };
+  for (const auto& c : cases) {
+    IniFile ini(L"");
+    ini.SetText(c.ini);
+    StringList include, exclude;
+    ReadFileMasks(ini, include, exclude);
+    EXPECT_EQ(include, c.include) << c.ini;
+    EXPECT_EQ(exclude, c.exclude) << c.ini;
+  }
+}
+
+TEST_F(Common, ExportRegKeyStartsTheRegistryEditor) {
+  ScratchFolder dir;
+  Harness::SetRegString(HKEY_CURRENT_USER, L"Software\\KarumoaTest\\Sub", L"名前", L"値");
+  const std::wstring file = dir / L"表 export.Reg";
+  EXPECT_TRUE(ExportRegKey(L"HKEY_CURRENT_USER\\Software\\KarumoaTest", file));
+  // It does not wait; the editor writes UTF-16 with a byte-order mark.
+  std::string text;
+  EXPECT_TRUE(Harness::WaitUntil(20000, [&] {
+    text = Harness::ReadFileBytes(file);
+    return text.find(std::string("S\0u\0b\0]", 8)) != std::string::npos;
+  }));
+  EXPECT_EQ(text.substr(0, 2), "\xFF\xFE");
+  Harness::DeleteRegKey(HKEY_CURRENT_USER, L"Software\\KarumoaTest");
+}
+
+TEST(HasDriveFolders, OnlyOneLetterFolders) {
+  const struct {
+    std::vector<const wchar_t*> folders, files;
+    bool result;
+  } cases[] = {
+      {{L"MYDOC", L"DR"}, {}, false},
+      {{L"MyDoc", L"C"}, {}, true},
+      {{L"mydoc"}, {L"C"}, false},  // a one-letter file does not count
+      {{}, {}, false},
+      {{L"表"}, {}, true},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder dir;
+    for (const wchar_t* f : c.folders) CreateDirectoryW((dir / f).c_str(), nullptr);
+    for (const wchar_t* f : c.files) Harness::WriteFileBytes(dir / f, "x");
+    EXPECT_EQ(HasDriveFolders(dir.Path()), c.result);
+  }
+  EXPECT_FALSE(HasDriveFolders(L"C:\\no such folder\\"));
+}
+
+TEST(CopyFolderTree, NeverOverwritesAndSkipsEmptyFolders) {
+  ScratchFolder source, target;
+  Harness::WriteFileBytes(source / L"a.txt", "new a");
+  Harness::WriteFileBytes(source / L"表\\ソ.txt", "new so");
+  Harness::WriteFileBytes(source / L"keep.txt", "new keep");
+  CreateDirectoryW((source / L"empty").c_str(), nullptr);
+  Harness::WriteFileBytes(target / L"keep.txt", "old keep");
+
+  EXPECT_TRUE(CopyFolderTree(source.Path(), ExcludeTrailingBackslash(target.Path())));
+  EXPECT_EQ(Harness::ReadFileBytes(target / L"a.txt"), "new a");
+  EXPECT_EQ(Harness::ReadFileBytes(target / L"表\\ソ.txt"), "new so");
+  EXPECT_EQ(Harness::ReadFileBytes(target / L"keep.txt"), "old keep");
+  EXPECT_EQ(GetFileAttributesW((target / L"empty").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(CopyFolderTree(L"C:\\no such folder", target.Path()));
+}
+
+TEST_F(Common, RestoreDriveFoldersPutsFoldersBackOnTheirDrives) {
+  ScratchFolder area;
+  Harness::WriteFileBytes(area / L"D\\Data\\表.txt", "restored");
+  Harness::WriteFileBytes(area / L"MyDoc\\letter.txt", "not a drive");
+  Harness::WriteFileBytes(L"D:\\Data\\existing.txt", "live");
+  Harness::WriteFileBytes(area / L"D\\Data\\existing.txt", "old");
+  EXPECT_TRUE(RestoreDriveFolders(area.Path()));
+  EXPECT_EQ(Harness::ReadFileBytes(L"D:\\Data\\表.txt"), "restored");
+  EXPECT_EQ(Harness::ReadFileBytes(L"D:\\Data\\existing.txt"), "live");
+  EXPECT_EQ(GetFileAttributesW(L"D:\\letter.txt"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Common, BadInputNeverCrashes) {
+  const std::wstring odd[] = {L"", std::wstring(5000, L'x'), std::wstring(300, L'\\'), L"\U0001F600/é/\x7F", L"/"};
+  for (const std::wstring& text : odd) {
+    FakeTree tree({{L"Top", -1}});
+    StringList scratch, list;
+    MarkTreePath(tree, text, scratch);
+    SplitPath(text, list);
+    EXPECT_FALSE(list.empty());
+    EXPECT_FALSE(IsBackupFolder(text));
+    EXPECT_FALSE(CheckBackupID(text));
+    EXPECT_FALSE(IsFixedDrive(text));
+    EXPECT_FALSE(HasDriveFolders(text));
+    EXPECT_TRUE(DeleteRegFiles(text));
+  }
+}
