@@ -19,6 +19,7 @@ class RegKey {
   bool Create(HKEY root, std::wstring_view path, REGSAM access = KEY_READ | KEY_WRITE);
   void Close();
   bool IsOpen() const { return key_ != nullptr; }
+  HKEY Handle() const { return key_; }
 
   // REG_SZ or REG_EXPAND_SZ, unexpanded; nothing when missing or of another type.
   std::optional<std::wstring> ReadString(std::wstring_view name) const;
