@@ -14,4 +14,4 @@ env LC_ALL=ja_JP.UTF-8 wine "$build/bin/KarumoaDemo.exe" 'D:\'
 echo
 echo "Backup disk D: is $drives/d:"
 find "$drives/d" | sed "s|^$drives/d|  D:|"
-"$root/tests/harness/prefix.sh" stop "$prefix"
+"$root/tests/harness/prefix.sh" stop "$prefix" "$drives"

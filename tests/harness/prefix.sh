@@ -2,7 +2,7 @@
 # Scratch Wine prefix for one test or demo run.
 #
 #   prefix.sh create PREFIX DRIVES   new prefix, Japanese locale and fonts, extra drives
-#   prefix.sh stop PREFIX            end its wine server
+#   prefix.sh stop PREFIX [DRIVES]   end its wine server and release the small disk
 #
 # Extra drives (letter, Wine drive type, folder below DRIVES):
 #   D: hd      d/        second fixed disk (the usual backup disk)
@@ -71,9 +71,10 @@ REG
   ;;
 stop)
   wineserver -k 2>/dev/null || true
+  if [ -n "${3:-}" ] && mountpoint -q "$3/t" 2>/dev/null; then umount "$3/t" || true; fi
   ;;
 *)
-  echo "usage: $0 create PREFIX DRIVES | stop PREFIX" >&2
+  echo "usage: $0 create PREFIX DRIVES | stop PREFIX [DRIVES]" >&2
   exit 2
   ;;
 esac
