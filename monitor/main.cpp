@@ -56,22 +56,25 @@ TFRM_Main::~TFRM_Main() {
   Ui::Application::SetExceptionHandler(nullptr);
 }
 
-void TFRM_Main::Create() {
-  CreateModeless(nullptr);
-  Ui::Application::SetMainWindow(hwnd_);
-}
+void TFRM_Main::Create() { CreateModeless(nullptr); }
 
 void TFRM_Main::OnInit() {
+  Ui::Application::SetMainWindow(hwnd_);
   CenterOnScreen();
   SetUpTrayIcon();
+  startupRunning_ = true;
   RunStartupSequence();
+  startupRunning_ = false;
 }
 
 // ---------------------------------------------------------------------------
 // Start-up sequence
 
+// Steps that let messages run stop the sequence when the application was
+// ended meanwhile (a close request, the end of the session).
 void TFRM_Main::RunStartupSequence() {
   WaitAsRequested();
+  if (StartupCancelled()) return;
   TakeFirstCpuReading();
   PrepareToolbarImages();
 
@@ -86,6 +89,7 @@ void TFRM_Main::RunStartupSequence() {
   }
 
   ShowStartupWindow();
+  if (StartupCancelled()) return;
 
   errorSeen_ = false;
   oeChanged_ = false;
@@ -96,6 +100,7 @@ void TFRM_Main::RunStartupSequence() {
 
   SetStartupText(L"設定ファイルを読み込んでいます");
   OpenTransferChannel();
+  if (StartupCancelled()) return;
   OpenSettingsFile();
   LoadSettings();
 
@@ -106,6 +111,7 @@ void TFRM_Main::RunStartupSequence() {
   WriteStartupSpoolEntries();
 
   Ui::Application::Wait(600);
+  if (StartupCancelled()) return;
   StartTransfer();
   PrepareMonitorMode();
   FinishStartup();
@@ -236,6 +242,12 @@ void TFRM_Main::FinishStartup() {
   resumeRequest_ = true;
 }
 
+bool TFRM_Main::StartupCancelled() {
+  if (!Ui::Application::Terminated()) return false;
+  CloseStartupWindow();
+  return true;
+}
+
 void TFRM_Main::EndProcess() {
   CloseStartupWindow();
   Ui::Application::Terminate();
@@ -324,9 +336,15 @@ void TFRM_Main::OpenSettingsWindow() {
 // ---------------------------------------------------------------------------
 // Shutdown and exit
 
-void TFRM_Main::OnClose() { Close(IDCANCEL); }
+// The window goes with the application. A request during start-up only ends
+// the application; the sequence stops and the window goes when the loop ends.
+void TFRM_Main::OnClose() {
+  if (startupRunning_) Ui::Application::Terminate();
+  else Close(IDCANCEL);
+}
 
-// Esc in the settings window is the settings window's business, never an exit.
+// Enter and Esc in the settings window are the settings window's business, never an exit.
+void TFRM_Main::OnOK() {}
 void TFRM_Main::OnCancel() {}
 
 void TFRM_Main::QueryEndSession() {
@@ -342,7 +360,7 @@ INT_PTR TFRM_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return SetResult(TRUE);
     case WM_ENDSESSION:
       // Windows ends the process after this answer: leave as at a normal exit.
-      if (wParam) Destroy();
+      if (wParam) OnClose();
       return SetResult(0);
     default:
       return Dialog::HandleMessage(message, wParam, lParam);

@@ -39,6 +39,7 @@ class TFRM_Main : public Ui::Dialog {
  protected:
   void OnInit() override;
   void OnClose() override;
+  void OnOK() override;
   void OnCancel() override;
   void OnDestroy() override;
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -68,6 +69,8 @@ class TFRM_Main : public Ui::Dialog {
   void FinishStartup();
   // Ends the process from a start-up branch.
   void EndProcess();
+  // True (and the start-up window closed) when the application was ended while messages ran.
+  bool StartupCancelled();
   void CloseStartupWindow();
 
   // Running.
@@ -103,6 +106,7 @@ class TFRM_Main : public Ui::Dialog {
   int triggerIndex_ = 1;
 
   // Flags.
+  bool startupRunning_ = false;
   bool silentStart_ = false;
   bool resumeRequest_ = false;
   bool errorSeen_ = false;
@@ -123,8 +127,9 @@ class TFRM_Main : public Ui::Dialog {
 
   std::unique_ptr<TFRM_Logo> logo_;
 
-  Ui::TrayIcon trayIcon_;
-  Ui::PopupMenu trayMenu_;
+  // The tray icon goes first, before the icons and the menu it shows.
   std::vector<Ui::UniqueIcon> trayImages_;
   std::vector<Ui::UniqueIcon> trayAnimation_;
+  Ui::PopupMenu trayMenu_;
+  Ui::TrayIcon trayIcon_;
 };

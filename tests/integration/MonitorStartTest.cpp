@@ -176,6 +176,22 @@ TEST_F(MonitorStartTest, WaitArgumentDelaysTheStart) {
   }
 }
 
+TEST_F(MonitorStartTest, CloseRequestDuringTheWaitEndsTheStart) {
+  Harness::ChildProcess monitor;
+  Start(monitor, L"/W:30 /S");
+  const HWND main = Harness::WaitForWindow(L"TFRM_Main", L"", kStartTimeoutMs, monitor.Id());
+  ASSERT_NE(main, nullptr);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  bool sawTray = false;
+  EXPECT_TRUE(Harness::WaitUntil(10000, [&] {
+    if (Harness::FindTopWindow(kTrayClass, kPreparing, monitor.Id())) sawTray = true;
+    return monitor.Wait(0).has_value();
+  }));
+  EXPECT_EQ(monitor.Wait(0), std::optional<DWORD>(0));
+  EXPECT_FALSE(sawTray);
+  EXPECT_EQ(Harness::ReadFileBytes(settingsFile_), "[Main]\r\nBackupFolder=D:\\\r\n");  // not opened yet
+}
+
 TEST_F(MonitorStartTest, SettingsWindowOnlyForSetupAlone) {
   for (const auto& [arguments, shown] : {std::pair{L"/SETUP", true}, std::pair{L"/setup /S", false}}) {
     SCOPED_TRACE(shown ? "/SETUP" : "/setup /S");
