@@ -45,7 +45,7 @@ Ui::UniqueIcon ProgramIcon(const std::wstring& file) {
 }  // namespace
 
 TFRM_Main::TFRM_Main(ArgumentList arguments)
-    : Dialog(Spec{kMainClassName, 0, LoadIconW(Ui::Application::Instance(), MAKEINTRESOURCEW(IDI_KARUMOA)), L"",
+    : Dialog(Options{kMainClassName, 0, LoadIconW(Ui::Application::Instance(), MAKEINTRESOURCEW(IDI_KARUMOA)), L"",
                   WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_CLIPCHILDREN, WS_EX_APPWINDOW, kClientWidth,
                   kClientHeight}),
       arguments_(std::move(arguments)) {}

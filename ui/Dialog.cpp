@@ -38,7 +38,7 @@ BOOL CALLBACK RescaleChild(HWND child, LPARAM param) {
 
 }  // namespace
 
-Dialog::Dialog(Spec spec) : spec_(std::move(spec)) {}
+Dialog::Dialog(Options options) : options_(std::move(options)) {}
 
 Dialog::~Dialog() {
   if (hwnd_) {
@@ -49,20 +49,20 @@ Dialog::~Dialog() {
 }
 
 void Dialog::RegisterClassName() const {
-  if (!spec_.className) return;
+  if (!options_.className) return;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  if (GetClassInfoExW(Application::Instance(), spec_.className, &wc)) return;
+  if (GetClassInfoExW(Application::Instance(), options_.className, &wc)) return;
   wc = WNDCLASSEXW{};
   wc.cbSize = sizeof wc;
-  wc.style = spec_.classStyle;
+  wc.style = options_.classStyle;
   wc.lpfnWndProc = DefDlgProcW;
   wc.cbWndExtra = DLGWINDOWEXTRA;
   wc.hInstance = Application::Instance();
-  wc.hIcon = spec_.icon;
+  wc.hIcon = options_.icon;
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = spec_.className;
+  wc.lpszClassName = options_.className;
   if (!RegisterClassExW(&wc)) ThrowLastError("RegisterClassEx");
 }
 
@@ -70,21 +70,21 @@ void Dialog::RegisterClassName() const {
 // dialog manager and the controls agree on it.
 std::vector<WORD> Dialog::BuildTemplate() const {
   std::vector<WORD> data;
-  const DWORD style = spec_.style | DS_SETFONT;
+  const DWORD style = options_.style | DS_SETFONT;
   data.push_back(1);       // dlgVer
   data.push_back(0xFFFF);  // signature
   data.push_back(0);       // helpID
   data.push_back(0);
-  data.push_back(LOWORD(spec_.exStyle));
-  data.push_back(HIWORD(spec_.exStyle));
+  data.push_back(LOWORD(options_.exStyle));
+  data.push_back(HIWORD(options_.exStyle));
   data.push_back(LOWORD(style));
   data.push_back(HIWORD(style));
   data.push_back(0);  // no items
   data.insert(data.end(), {0, 0, 0, 0});  // x, y, cx, cy: sized in pixels at WM_INITDIALOG
   data.push_back(0);                      // no menu
-  if (spec_.className) AppendText(data, spec_.className);
+  if (options_.className) AppendText(data, options_.className);
   else data.push_back(0);
-  AppendText(data, spec_.caption);
+  AppendText(data, options_.caption);
   data.push_back(kUiFontPoints);
   data.push_back(FW_NORMAL);
   data.push_back(static_cast<WORD>(SHIFTJIS_CHARSET << 8));  // italic = 0, charset
@@ -139,8 +139,8 @@ void Dialog::InitDialog(HWND window) {
   dpi_ = WindowDpi(window);
   SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(this));
   if (!modal_) Application::RegisterModeless(window);
-  RECT rect{0, 0, ScaleForDpi(spec_.clientWidth, dpi_), ScaleForDpi(spec_.clientHeight, dpi_)};
-  AdjustWindowRectEx(&rect, spec_.style, FALSE, spec_.exStyle);
+  RECT rect{0, 0, ScaleForDpi(options_.clientWidth, dpi_), ScaleForDpi(options_.clientHeight, dpi_)};
+  AdjustWindowRectEx(&rect, options_.style, FALSE, options_.exStyle);
   SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

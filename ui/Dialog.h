@@ -6,8 +6,8 @@
 // is used.
 //
 // A form with its own window class name (so other programs can find it by
-// class, as "TFRM_Main") gives it in Spec::className; the layer registers it as
-// a dialog class.
+// class, as "TFRM_Main") gives it in Options::className; the layer registers
+// it as a dialog class.
 #include <windows.h>
 
 #include <string>
@@ -19,7 +19,7 @@ namespace Ui {
 
 class Dialog : public Window {
  public:
-  struct Spec {
+  struct Options {
     const wchar_t* className = nullptr;  // nullptr: the system dialog class
     UINT classStyle = 0;                 // only with a class name, e.g. CS_DROPSHADOW
     HICON icon = nullptr;                // only with a class name
@@ -30,7 +30,7 @@ class Dialog : public Window {
     int clientHeight = 0;
   };
 
-  explicit Dialog(Spec spec);
+  explicit Dialog(Options options);
   ~Dialog() override;
 
   // Runs the dialog modally over owner until Close; returns the result given to Close.
@@ -47,7 +47,6 @@ class Dialog : public Window {
   void CenterOver(HWND other) const;
 
  protected:
-  const Spec& GetSpec() const { return spec_; }
 
   // Handlers; OnInit makes the controls. WM_CLOSE calls OnClose, whose default
   // is OnCancel; IDOK and IDCANCEL call OnOK and OnCancel, which close with
@@ -79,7 +78,7 @@ class Dialog : public Window {
   void RescaleForDpi(UINT dpi, const RECT& suggested);
   void Detach();
 
-  Spec spec_;
+  Options options_;
   bool modal_ = false;
   UINT dpi_ = 96;
 };

@@ -11,7 +11,7 @@ enum : UINT { IDC_PROMPT = 100, IDC_VALUE };
 class InputDialog : public Dialog {
  public:
   InputDialog(std::wstring_view caption, std::wstring_view prompt, std::wstring_view initial)
-      : Dialog(Spec{nullptr, 0, nullptr, std::wstring(caption),
+      : Dialog(Options{nullptr, 0, nullptr, std::wstring(caption),
                     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 360, 112}),
         prompt_(prompt),
         value_(initial) {}

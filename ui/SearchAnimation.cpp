@@ -28,7 +28,7 @@ class ScopedObject {
 
 void SearchAnimation::Create(HWND parent, UINT id, const Bounds& bounds, COLORREF background) {
   background_ = background;
-  CreateHandle(ClassSpec{L"UiSearchAnimation"}, L"", WS_CHILD | WS_VISIBLE, 0, bounds, parent, id);
+  CreateHandle(ClassInfo{L"UiSearchAnimation"}, L"", WS_CHILD | WS_VISIBLE, 0, bounds, parent, id);
 }
 
 void SearchAnimation::Start() {

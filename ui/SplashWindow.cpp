@@ -7,7 +7,7 @@ enum : UINT { IDC_INFORMATION = 1, IDC_ANIMATION };
 }  // namespace
 
 SplashWindow::SplashWindow(const wchar_t* className, const Layout& layout)
-    : Dialog(Spec{className, CS_DROPSHADOW, nullptr, L"", WS_POPUP | WS_CLIPCHILDREN,
+    : Dialog(Options{className, CS_DROPSHADOW, nullptr, L"", WS_POPUP | WS_CLIPCHILDREN,
                   WS_EX_TOPMOST | WS_EX_TOOLWINDOW, layout.width, layout.height}),
       layout_(layout) {}
 

@@ -11,7 +11,7 @@ constexpr UINT kRetryIntervalMs = 1000;
 }  // namespace
 
 TrayIcon::TrayIcon() : taskbarCreated_(RegisterWindowMessageW(L"TaskbarCreated")) {
-  CreateHandle(ClassSpec{L"UiTrayIcon"}, L"", WS_POPUP, WS_EX_TOOLWINDOW, Bounds{}, nullptr);
+  CreateHandle(ClassInfo{L"UiTrayIcon"}, L"", WS_POPUP, WS_EX_TOOLWINDOW, Bounds{}, nullptr);
 }
 
 TrayIcon::~TrayIcon() {

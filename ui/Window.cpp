@@ -65,7 +65,7 @@ void CustomWindow::Destroy() {
   if (hwnd_) DestroyWindow(hwnd_);
 }
 
-void CustomWindow::CreateHandle(const ClassSpec& cls, std::wstring_view title, DWORD style, DWORD exStyle,
+void CustomWindow::CreateHandle(const ClassInfo& cls, std::wstring_view title, DWORD style, DWORD exStyle,
                                 const Bounds& bounds, HWND parent, UINT id) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;

@@ -79,7 +79,7 @@ class CustomWindow : public Window {
   void Destroy();
 
  protected:
-  struct ClassSpec {
+  struct ClassInfo {
     const wchar_t* name = nullptr;
     UINT style = 0;
     HBRUSH background = nullptr;  // nullptr: the window paints its background itself
@@ -89,7 +89,7 @@ class CustomWindow : public Window {
   // Registers the class (once per process and name) and creates the window;
   // bounds are in design pixels, for child windows relative to the parent.
   // Throws Win32Error when the window cannot be made.
-  void CreateHandle(const ClassSpec& cls, std::wstring_view title, DWORD style, DWORD exStyle, const Bounds& bounds,
+  void CreateHandle(const ClassInfo& cls, std::wstring_view title, DWORD style, DWORD exStyle, const Bounds& bounds,
                     HWND parent, UINT id = 0);
 
   // The default sends the common messages to the handlers below and the rest

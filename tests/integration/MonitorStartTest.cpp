@@ -169,7 +169,9 @@ TEST_F(MonitorStartTest, WaitArgumentDelaysTheStart) {
     Harness::ChildProcess monitor;
     const ULONGLONG started = GetTickCount64();
     Start(monitor, c.arguments);
-    if (c.notBeforeMs > 0) EXPECT_EQ(WaitForTray(monitor, c.notBeforeMs), nullptr);
+    if (c.notBeforeMs > 0) {
+      EXPECT_EQ(WaitForTray(monitor, c.notBeforeMs), nullptr);
+    }
     const auto elapsed = static_cast<DWORD>(GetTickCount64() - started);
     EXPECT_NE(WaitForTray(monitor, c.byMs > elapsed ? c.byMs - elapsed : 0), nullptr);
     CloseMonitor(monitor);

@@ -36,7 +36,7 @@ enum : UINT { IDC_LABEL = 100, IDC_BUTTON, IDC_EDIT, IDC_THROW };
 
 class SampleDialog : public Ui::Dialog {
  public:
-  SampleDialog() : Dialog(Spec{L"UiTestSample", 0, nullptr, L"見本", WS_POPUP | WS_CAPTION, 0, 300, 120}) {}
+  SampleDialog() : Dialog(Options{L"UiTestSample", 0, nullptr, L"見本", WS_POPUP | WS_CAPTION, 0, 300, 120}) {}
 
   Ui::Label label;
   Ui::Button button;
@@ -58,7 +58,7 @@ class SampleDialog : public Ui::Dialog {
 
 class ThrowingTimerWindow : public Ui::CustomWindow {
  public:
-  void Create() { CreateHandle(ClassSpec{L"UiTestTimer"}, L"", WS_POPUP, 0, {}, nullptr); }
+  void Create() { CreateHandle(ClassInfo{L"UiTestTimer"}, L"", WS_POPUP, 0, {}, nullptr); }
   using Window::Handle;
 
  protected:
