@@ -8,7 +8,6 @@
 #include "KarumoaCommon.h"
 #include "RegisteredProgram.h"
 #include "SupportLib.h"
-#include "UiFont.h"
 #include "logo.h"
 #include "resource.h"
 
