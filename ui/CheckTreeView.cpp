@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = 1;
-
 void EnsureTreeViewClass() {
   INITCOMMONCONTROLSEX init{sizeof init, ICC_TREEVIEW_CLASSES};
   InitCommonControlsEx(&init);
@@ -35,7 +33,12 @@ CheckTreeView::CheckTreeView(HWND parent, int controlId, const RECT& bounds, boo
                          bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), GetModuleHandleW(nullptr), nullptr);
   if (!wnd_) ThrowLastError("cannot create the check-box tree");
-  SetWindowSubclass(wnd_, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  // Replaced window procedure rather than SetWindowSubclass: Wine looks the
+  // latter up in a window property, a server round trip on every message,
+  // which made filling a tree of 10,000 nodes take a second.
+  SetWindowLongPtrW(wnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  treeProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CheckTreeView::WindowProc)));
   ReplaceStateImages();
   model_.SetObserver(this);
 }
@@ -132,11 +135,12 @@ void CheckTreeView::TopNodeRequested(NodeId node) {
   if (HTREEITEM item = ItemOf(node); wnd_ && item) TreeView_SelectSetFirstVisible(wnd_, item);
 }
 
-LRESULT CALLBACK CheckTreeView::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR self) {
-  auto* view = reinterpret_cast<CheckTreeView*>(self);
+LRESULT CALLBACK CheckTreeView::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* view = reinterpret_cast<CheckTreeView*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+  const WNDPROC treeProc = view->treeProc_;
   if (msg == WM_NCDESTROY) {
     view->Detach();
-    return DefSubclassProc(wnd, msg, wp, lp);
+    return CallWindowProcW(treeProc, wnd, msg, wp, lp);
   }
   try {
     if (view->OnMessage(msg, wp, lp)) return 0;
@@ -144,7 +148,7 @@ LRESULT CALLBACK CheckTreeView::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPAR
     // A change handler failed; the click itself is done. Nothing may leave a window procedure.
     OutputDebugStringA(e.what());
   }
-  const LRESULT result = DefSubclassProc(wnd, msg, wp, lp);
+  const LRESULT result = CallWindowProcW(treeProc, wnd, msg, wp, lp);
   if (msg == WM_THEMECHANGED || msg == WM_SYSCOLORCHANGE) view->ReplaceStateImages();
   return result;
 }
@@ -185,7 +189,9 @@ void CheckTreeView::ReplaceStateImages() {
 
 void CheckTreeView::Detach() {
   if (!wnd_) return;
-  RemoveWindowSubclass(wnd_, SubclassProc, kSubclassId);
+  if (GetWindowLongPtrW(wnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CheckTreeView::WindowProc))
+    SetWindowLongPtrW(wnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(treeProc_));
+  SetWindowLongPtrW(wnd_, GWLP_USERDATA, 0);
   wnd_ = nullptr;
   items_.clear();
 }

@@ -39,7 +39,7 @@ class CheckTreeView final : private CheckTreeObserver {
   void ExpandRequested(NodeId node, bool wholeSubtree) override;
   void TopNodeRequested(NodeId node) override;
 
-  static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR self);
+  static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
   // True when the message was handled here.
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   bool OnButtonDown(LPARAM lp);
@@ -48,6 +48,7 @@ class CheckTreeView final : private CheckTreeObserver {
 
   CheckTreeModel model_;
   HWND wnd_ = nullptr;
+  WNDPROC treeProc_ = nullptr;  // the control's own procedure
   HIMAGELIST images_ = nullptr;
   std::vector<HTREEITEM> items_;  // by node id
 };
