@@ -79,14 +79,31 @@ class MailTree : public testing::Test {
   Toe5_FolderList list_;
 };
 
-// Waits for the message box of this process and answers it; its text and caption.
-std::future<std::pair<std::wstring, std::wstring>> AnswerMessageBox() {
+struct MessageBoxSeen {
+  std::wstring text, caption;
+  bool informationIcon = false;
+};
+
+BOOL CALLBACK FindIconStatic(HWND child, LPARAM found) {
+  if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
+}
+
+// Waits for the message box of this process, reads it and answers it.
+std::future<MessageBoxSeen> AnswerMessageBox() {
   return std::async(std::launch::async, [] {
+    MessageBoxSeen seen;
     HWND box = Harness::WaitForWindow(L"#32770", L"", 10000, GetCurrentProcessId());
-    if (!box) return std::make_pair(std::wstring(L"(none)"), std::wstring());
-    auto result = std::make_pair(Harness::WindowText(GetDlgItem(box, 0xFFFF)), Harness::WindowText(box));
+    if (!box) return seen;
+    seen.text = Harness::WindowText(GetDlgItem(box, 0xFFFF));
+    seen.caption = Harness::WindowText(box);
+    HWND icon = nullptr;
+    EnumChildWindows(box, FindIconStatic, reinterpret_cast<LPARAM>(&icon));
+    seen.informationIcon =
+        icon && reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0)) == LoadIconW(nullptr, IDI_INFORMATION);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    return result;
+    return seen;
   });
 }
 
@@ -157,9 +174,10 @@ TEST_F(MailTree, UnreadableStoreIsReportedAndKeepsTheStoredSelection) {
 
   auto answered = AnswerMessageBox();
   BuildMailTree(tree_, list_, kLive, kCopy);
-  const auto [text, caption] = answered.get();
-  EXPECT_EQ(text, L"OutlookExpressが起動している場合は終了してください。");
-  EXPECT_EQ(caption, L"カルモア");
+  const MessageBoxSeen seen = answered.get();
+  EXPECT_EQ(seen.text, L"OutlookExpressが起動している場合は終了してください。");
+  EXPECT_EQ(seen.caption, L"カルモア");
+  EXPECT_TRUE(seen.informationIcon);
   EXPECT_EQ(tree_.Count(), 0);
 
   LoadMailChecks(tree_, settings, true);
