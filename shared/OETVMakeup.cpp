@@ -55,9 +55,10 @@ void BuildMailTree(CheckTreeModel& tree, Toe5_FolderList& folders, std::wstring_
 void LoadMailChecks(CheckTreeModel& tree, IniFile& settings, bool checkAll) {
   {
     TreeUpdate update(tree);
-    StringList scratch;
+    StringList items;
     const int count = settings.ReadListCount(kSection);
-    for (int n = 0; n < count; ++n) MarkTreePath(tree, settings.ReadString(kSection, IniFile::ItemKey(n), L""), scratch);
+    for (int n = 0; n < count; ++n) items.push_back(settings.ReadString(kSection, IniFile::ItemKey(n), L""));
+    MarkTreePaths(tree, items);
   }
   if (checkAll) {
     CheckAllMailFolders(tree);

@@ -88,7 +88,7 @@ TEST_F(MonitorStartTest, RefusesToRunWhenNotInstalled) {
     SetInstallValue(value);
     Harness::ChildProcess monitor;
     Start(monitor, L"");
-    const HWND box = Harness::WaitForWindow(L"#32770", kTitle, kStartTimeoutMs, monitor.Id());
+    const HWND box = Harness::WaitForDialog(kTitle, kStartTimeoutMs, monitor.Id());
     ASSERT_NE(box, nullptr);
     EXPECT_NE(Harness::FindChildWindow(box, L"Static", kNotInstalled), nullptr);
     // Icons are per process under Wine, so the error icon is checked on the screenshot.

@@ -94,7 +94,7 @@ BOOL CALLBACK FindIconStatic(HWND child, LPARAM found) {
 std::future<MessageBoxSeen> AnswerMessageBox() {
   return std::async(std::launch::async, [] {
     MessageBoxSeen seen;
-    HWND box = Harness::WaitForWindow(L"#32770", L"", 10000, GetCurrentProcessId());
+    HWND box = Harness::WaitForDialog(L"", 10000, GetCurrentProcessId());
     if (!box) return seen;
     seen.text = Harness::WindowText(GetDlgItem(box, 0xFFFF));
     seen.caption = Harness::WindowText(box);

@@ -108,7 +108,7 @@ TEST_F(UiLayerTest, HandlerErrorsStopAtTheProcedureBoundary) {
 
 // Answers the input box from another thread, as a user would.
 void AnswerInputBox(const std::wstring& caption, const std::wstring& text, UINT button, std::atomic<bool>& done) {
-  const HWND box = Harness::WaitForWindow(L"#32770", caption, 10000, GetCurrentProcessId());
+  const HWND box = Harness::WaitForDialog(caption, 10000, GetCurrentProcessId());
   if (box) {
     SetWindowTextW(Harness::FindChildWindow(box, L"Edit", L""), text.c_str());
     SendMessageW(GetDlgItem(box, static_cast<int>(button)), BM_CLICK, 0, 0);
