@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "AnsiText.h"
@@ -93,12 +94,20 @@ void IniFile::SetText(std::string_view ansiText) {
     start = end + 1;
 
     const std::wstring trimmed = Trim(line);
-    if (trimmed.size() >= 2 && trimmed.front() == L'[' && trimmed.back() == L']') {
+    if (!trimmed.empty() && trimmed.front() == L'[') {
+      // "[name]" may be followed by a comment. A header without "]" starts a
+      // section no name reaches, so its keys are neither lost nor taken for
+      // keys of the section before it.
       Section s;
-      s.name = Trim(std::wstring_view(trimmed).substr(1, trimmed.size() - 2));
+      s.header = std::wstring(line);
       s.hasHeader = true;
+      const size_t close = trimmed.rfind(L']');
+      if (close != std::wstring::npos) {
+        s.name = Trim(std::wstring_view(trimmed).substr(1, close - 1));
+        s.named = true;
+      }
       sections_.push_back(std::move(s));
-      sectionIndex_.emplace(Key(sections_.back().name), sections_.size() - 1);
+      if (sections_.back().named) sectionIndex_.emplace(Key(sections_.back().name), sections_.size() - 1);
       continue;
     }
     Line l;
@@ -119,7 +128,7 @@ void IniFile::SetText(std::string_view ansiText) {
 std::string IniFile::GetText() const {
   std::wstring out;
   for (const Section& s : sections_) {
-    if (s.hasHeader) out += L"[" + s.name + L"]\r\n";
+    if (s.hasHeader) out += s.header + L"\r\n";
     for (const Line& l : s.lines) out += (l.isKey ? l.key + L"=" + l.value : l.raw) + L"\r\n";
   }
   return ToAnsi(out);
@@ -139,7 +148,9 @@ IniFile::Section& IniFile::ObtainSection(std::wstring_view name) {
     last.lines.push_back(Line{});
   Section s;
   s.name = Trim(name);
+  s.header = L"[" + s.name + L"]";
   s.hasHeader = true;
+  s.named = true;
   sections_.push_back(std::move(s));
   sectionIndex_.emplace(Key(name), sections_.size() - 1);
   return sections_.back();
@@ -220,10 +231,10 @@ void IniFile::DeleteKey(std::wstring_view section, std::wstring_view key) {
 
 void IniFile::EraseSection(std::wstring_view section) {
   const std::wstring k = Key(section);
-  std::erase_if(sections_, [&](const Section& s) { return s.hasHeader && Key(s.name) == k; });
+  std::erase_if(sections_, [&](const Section& s) { return s.named && Key(s.name) == k; });
   sectionIndex_.clear();
   for (size_t i = 0; i < sections_.size(); ++i)
-    if (sections_[i].hasHeader) sectionIndex_.emplace(Key(sections_[i].name), i);
+    if (sections_[i].named) sectionIndex_.emplace(Key(sections_[i].name), i);
 }
 
 int IniFile::ReadListCount(std::wstring_view section) const {
@@ -231,6 +242,9 @@ int IniFile::ReadListCount(std::wstring_view section) const {
   if (count <= 0) return 0;
   const Section* s = FindSection(section);
   int present = 0;
+  // Items are numbered from 0 without gaps by every writer, so more items
+  // than the section has keys can only come from a damaged file.
+  const int keys = s->keyIndex.size() < INT_MAX ? static_cast<int>(s->keyIndex.size()) : INT_MAX;
   for (const auto& [key, index] : s->keyIndex) {
     if (key.size() <= 4 || key.compare(0, 4, L"ITEM") != 0) continue;
     int n = 0;
@@ -238,7 +252,7 @@ int IniFile::ReadListCount(std::wstring_view section) const {
     if (digits.find_first_not_of(L"0123456789") == std::wstring::npos && TryParseInt(digits, n) && n >= present)
       present = n == INT_MAX ? INT_MAX : n + 1;
   }
-  return count < present ? count : present;
+  return std::min({count, present, keys});
 }
 
 void IniFile::UpdateFile() const {

@@ -34,8 +34,9 @@ class IniFile {
   void DeleteKey(std::wstring_view section, std::wstring_view key);
   void EraseSection(std::wstring_view section);
 
-  // "Count" of a list section, clamped to 0 and to the highest "ITEM"+n present + 1,
-  // so a damaged Count never makes a reader loop over items that are not there.
+  // "Count" of a list section, clamped to 0, to the highest "ITEM"+n present + 1
+  // and to the number of keys the section holds, so a damaged Count or item
+  // number never makes a reader loop far beyond what the file contains.
   int ReadListCount(std::wstring_view section) const;
   static std::wstring ItemKey(int n) { return L"ITEM" + std::to_wstring(n); }
 
@@ -56,8 +57,10 @@ class IniFile {
     std::wstring raw;    // for comments, blank and unparsable lines
   };
   struct Section {
-    std::wstring name;  // empty for lines before the first header
+    std::wstring name;    // empty for lines before the first header
+    std::wstring header;  // the header line as written; empty for lines before the first header
     bool hasHeader = false;
+    bool named = false;   // false for a damaged header: no name reaches it, its lines are kept
     std::vector<Line> lines;
     std::unordered_map<std::wstring, size_t> keyIndex;  // upper-case key -> first line
   };

@@ -64,10 +64,24 @@ TEST(IniFile, ListCountNeverExceedsTheItemsPresent) {
       {L"[L]\nCount=-3\nITEM0=a\n", 0},
       {L"[L]\nCount=abc\nITEM0=a\n", 0},
       {L"[L]\nCount=2\nITEM0=a\nITEM1=b\nITEM2=stale\nITEM3=stale\n", 2},
-      {L"[L]\nCount=9\nItem7=x\n", 8},
+      {L"[L]\nCount=9\nItem0=a\nItem2=c\n", 3},  // one missing item is read as empty
+      {L"[L]\nCount=2147483647\nITEM2147483646=x\n", 2},  // no loop over two thousand million items
       {L"[L]\nCount=3\n", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(FromText(c.text).ReadListCount(L"L"), c.count) << c.text;
+}
+
+TEST(IniFile, DamagedHeaderNeitherLosesNorLendsItsKeys) {
+  const std::wstring text =
+      L"[Main] ; monitor\r\nTime=5\r\n[Files\r\nTime=9\r\nCount=3\r\nITEM0=C:\\a.txt\r\n[IETV]\r\nCount=1\r\n";
+  IniFile ini = FromText(text);
+  EXPECT_EQ(ini.ReadInteger(L"Main", L"Time", 0), 5);
+  EXPECT_FALSE(ini.ValueExists(L"Main", L"Count"));
+  EXPECT_EQ(ini.ReadListCount(L"Files"), 0);
+  EXPECT_EQ(ini.ReadInteger(L"IETV", L"Count", 0), 1);
+  EXPECT_EQ(FromAnsi(ini.GetText()), text);
+  ini.WriteString(L"Files", L"Count", L"0");  // a new, readable section; the damaged one stays as it was
+  EXPECT_EQ(FromAnsi(ini.GetText()), text + L"\r\n[Files]\r\nCount=0\r\n");
 }
 
 TEST(IniFile, DamagedFilesLoadWithDefaults) {
