@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "AnsiText.h"
+#include "Win32Error.h"
 
 bool FileExists(std::wstring_view path) {
   if (path.empty()) return false;
@@ -23,6 +24,33 @@ bool ForceDirectories(std::wstring_view path) {
   const std::wstring parent = ExtractFilePath(folder);
   if (!parent.empty() && !ForceDirectories(parent)) return false;
   return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
+  std::wstring folder = ExtractFilePath(path);
+  if (folder.empty()) folder = L".\\";
+  wchar_t temp[MAX_PATH + 1] = {};
+  if (!GetTempFileNameW(folder.c_str(), L"kmt", 0, temp)) ThrowLastError("cannot create a temporary file for " + ToAnsi(path));
+
+  HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool ok = file != INVALID_HANDLE_VALUE;
+  DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+  if (ok) {
+    DWORD written = 0;
+    ok = (bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                            written == bytes.size())) &&
+         FlushFileBuffers(file);
+    if (!ok) error = GetLastError();
+    CloseHandle(file);
+  }
+  if (ok && !MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    ok = false;
+    error = GetLastError();
+  }
+  if (!ok) {
+    DeleteFileW(temp);
+    throw Win32Error("cannot write " + ToAnsi(path), error);
+  }
 }
 
 std::wstring ProgramFolder() {

@@ -7,6 +7,11 @@ bool FileExists(std::wstring_view path);       // an existing file, not a folder
 bool DirectoryExists(std::wstring_view path);  // an existing folder
 // Creates the folder with all missing parents; true when it exists afterwards.
 bool ForceDirectories(std::wstring_view path);
+// Replaces the file's contents whole: writes a temporary file in the same
+// folder and renames it over the file in one step, so the old contents stay
+// intact when anything fails (a full disk, a missing folder). Throws Win32Error.
+void ReplaceFileContents(const std::wstring& path, std::string_view bytes);
+
 // The folder of the running program, with a trailing backslash.
 std::wstring ProgramFolder();
 

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "AnsiText.h"
+#include "FileSystem.h"
 #include "Win32Error.h"
 
 namespace {
@@ -255,30 +256,4 @@ int IniFile::ReadListCount(std::wstring_view section) const {
   return std::min({count, present, keys});
 }
 
-void IniFile::UpdateFile() const {
-  const std::string data = GetText();
-  std::wstring folder = ExtractFilePath(fileName_);
-  if (folder.empty()) folder = L".\\";
-  wchar_t temp[MAX_PATH + 1] = {};
-  if (!GetTempFileNameW(folder.c_str(), L"ini", 0, temp)) ThrowLastError("cannot create temporary settings file");
-
-  HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  bool ok = file != INVALID_HANDLE_VALUE;
-  DWORD error = ok ? ERROR_SUCCESS : GetLastError();
-  if (ok) {
-    DWORD written = 0;
-    ok = (data.empty() || (WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
-                           written == data.size())) &&
-         FlushFileBuffers(file);
-    if (!ok) error = GetLastError();
-    CloseHandle(file);
-  }
-  if (ok && !MoveFileExW(temp, fileName_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    ok = false;
-    error = GetLastError();
-  }
-  if (!ok) {
-    DeleteFileW(temp);
-    throw Win32Error("cannot write " + ToAnsi(fileName_), error);
-  }
-}
+void IniFile::UpdateFile() const { ReplaceFileContents(fileName_, GetText()); }

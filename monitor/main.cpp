@@ -4,10 +4,18 @@
 
 #include "AnsiText.h"
 #include "Application.h"
+#include "BKSelDrv.h"
+#include "BackupDestination.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "MessageBox.h"
+#include "OETVMakeup.h"
 #include "RegisteredProgram.h"
+#include "SelBKFolder.h"
 #include "SupportLib.h"
+#include "UiFont.h"
+#include "Win32Error.h"
+#include "WizChoice.h"
 #include "logo.h"
 #include "resource.h"
 
@@ -24,6 +32,26 @@ constexpr UINT kToolbarIcons[] = {IDI_TB_NOW,   IDI_TB_OPTION, IDI_TB_WIZARD,  I
                                   IDI_PN_FILES, IDI_PN_DRIVE,  IDI_PN_FOLDERS, IDI_PN_BROWSER,  IDI_PN_MAIL};
 // Pane pictures: specified files, folders, Internet Explorer, Outlook Express.
 constexpr int kPanelPictureIndexes[] = {5, 7, 8, 9};
+
+enum : UINT {
+  IDC_OESTV = 100,
+  IDC_IETV,
+  IDC_OETV,
+  IDC_DRTV,
+  IDC_OETVALLCHECK,
+  IDC_FILES,
+  IDC_DRIVELABEL,
+  IDC_DRIVES,
+  IDC_BKFOLDER,
+  IDC_BKFOLDERBUTTON,
+  IDC_STATUS,
+};
+
+constexpr wchar_t kBackupFolderNotFound[] = L"バックアップフォルダが見つかりませんでした。";
+constexpr wchar_t kForeignBackup[] =
+    L"このユーザもしくは、パソコンでバックアップされたデータではありません。\r\nこのまま続けますか?";
+constexpr wchar_t kPlandor[] = L"Plandor.exe";
+constexpr wchar_t kMendaro[] = L"Mendaro.exe";
 
 // Logging must never add a failure of its own to the one being logged.
 void LogQuietly(std::wstring_view text) noexcept {
@@ -60,6 +88,7 @@ void TFRM_Main::Create() { CreateModeless(nullptr); }
 void TFRM_Main::OnInit() {
   Ui::Application::SetMainWindow(hwnd_);
   CenterOnScreen();
+  CreateSettingsControls();
   SetUpTrayIcon();
   startupRunning_ = true;
   RunStartupSequence();
@@ -161,13 +190,66 @@ void TFRM_Main::PrepareSpoolAndNames() {
 
 std::wstring TFRM_Main::SettingsFileName() const { return GetDataFolder() + iniName_ + L".ini"; }
 
+std::wstring TFRM_Main::InstallIniName() { return ProgramFolder() + L"install.ini"; }
+
 bool TFRM_Main::SettingsFileExists() const { return FileExists(SettingsFileName()); }
 
-// The first run without a settings file hands over to the wizards; until that
-// branch is built the monitor only notes it and ends.
+// No settings file: the installation's backup drive decides which wizard
+// runs. The process always ends here.
 void TFRM_Main::FirstRunStart() {
-  LogQuietly(L"Main:設定ファイルがありません。終了します。");
+  backupDestination_ = ReadInstallBackupFolder(InstallIniName());
+  if (backupDestination_.empty()) return ChooseFirstBackupDrive();
+
+  backupDestination_ = IncludeTrailingBackslash(backupDestination_);
+  const std::wstring identityFile = IdentityFileOf(backupDestination_, iniName_);
+  if (!IsDriveReady(backupDestination_[0]) || !FileExists(identityFile)) return StartProgramAndEnd(kPlandor);
+
+  bool foreign = false;
+  backupIdentity_ = Support::GetRegFolder(L"BackID");
+  if (!backupIdentity_.empty()) {
+    const auto line = ReadIdentityLine(identityFile);
+    if (!line) return StartProgramAndEnd(kPlandor);
+    foreign = !IdentityMatches(*line, backupIdentity_);
+  }
+  TFRM_WizChoice choice(foreign);
+  if (choice.ShowModal(hwnd_) == IDOK) {
+    Support::ExecSHProg(hwnd_, ProgramFolder() + (choice.Selected() == TFRM_WizChoice::kRestoreWizard ? kMendaro : kPlandor),
+                        L"");
+    Ui::Application::Wait(500);
+  }
   EndProcess();
+}
+
+// Asks until a drive is chosen with OK, keeps it as the destination and lets
+// the configuration wizard take over.
+void TFRM_Main::ChooseFirstBackupDrive() {
+  wchar_t letter = 0;
+  while (!letter && !Ui::Application::Terminated()) {
+    TFRM_BKSelDrv dialog;
+    if (dialog.ShowModal(hwnd_) == IDOK) letter = dialog.SelectedLetter();
+  }
+  if (!letter) return EndProcess();
+  backupDestination_ = std::wstring{letter, L':', L'\\'};
+  EDT_BKFolder.SetText(backupDestination_);
+  StoreFirstBackupDrive();
+  Ui::Application::ProcessMessages();
+  StartProgramAndEnd(kPlandor);
+}
+
+// install.ini and a new settings file with just "BackupFolder". A program
+// folder the user may not write to only loses install.ini's copy: the
+// settings file holds the choice for the wizard.
+void TFRM_Main::StoreFirstBackupDrive() {
+  for (const std::wstring& file : {InstallIniName(), SettingsFileName()}) {
+    try {
+      ForceDirectories(ExtractFilePath(file));
+      IniFile ini(file);
+      ini.WriteString(L"Main", L"BackupFolder", backupDestination_);
+      ini.UpdateFile();
+    } catch (const std::exception& error) {
+      LogQuietly(L"Main:" + FromAnsi(error.what()));
+    }
+  }
 }
 
 void TFRM_Main::ShowStartupWindow() {
@@ -202,17 +284,83 @@ void TFRM_Main::ActivateTransferChannel() {}
 
 void TFRM_Main::OpenSettingsFile() { settings_ = std::make_unique<IniFile>(SettingsFileName()); }
 
-// Fills the monitor's settings and the settings window from settings_. Empty
-// until the settings are built.
-void TFRM_Main::LoadSettings() {}
-
 // Checks the backup destination and its identity; false when the process
-// ends instead. Until the destination checks are built every start continues.
-bool TFRM_Main::CheckDestinationAtStart() { return true; }
+// ends instead.
+bool TFRM_Main::CheckDestinationAtStart() {
+  backupIdentity_ = Support::GetRegFolder(L"BackID");
+  if (!backupIdentity_.empty()) {
+    SetStartupText(L"バックアップ先IDを確認しています");
+    if (!AcceptsForeignBackup()) {
+      EndProcess();
+      return false;
+    }
+    return true;
+  }
 
-// Writes the backup identity file into the destination. Empty until the
-// destination checks are built.
-void TFRM_Main::WriteIdentityFile() {}
+  // The first start for this user on this installation of Windows: a backup
+  // made before may be waiting to be restored.
+  backupIdentity_ = CreateBackupIdentity();
+  if (StartupCancelled()) return false;
+  if (IsBackupFolder(backupDestination_) && FileExists(IdentityFileOf(backupDestination_, iniName_))) {
+    StartProgramAndEnd(kMendaro);
+    return false;
+  }
+  return SearchForBackup();
+}
+
+// The identity file of a destination below a drive root can name someone
+// else while the root's names this user; the user decides.
+bool TFRM_Main::AcceptsForeignBackup() {
+  if (!IsBackupFolder(backupDestination_)) return true;
+  const auto line = ReadIdentityLine(IdentityFileOf(backupDestination_, iniName_));
+  if (!line || IdentityMatches(*line, backupIdentity_)) return true;
+  return Ui::ShowMessage(StartupOwner(), kForeignBackup, Ui::MessageIcon::Warning, Ui::MessageButtons::YesNo) ==
+         Ui::MessageResult::Yes;
+}
+
+std::wstring TFRM_Main::CreateBackupIdentity() {
+  std::wstring identity = Support::SetRegFolder(L"BackID");
+  while (identity.empty() && !Ui::Application::Terminated()) {
+    Ui::Application::Wait(200);
+    identity = Support::SetRegFolder(L"BackID");
+  }
+  return identity;
+}
+
+// False when a backup was found (or the user stopped): the process ends.
+bool TFRM_Main::SearchForBackup() {
+  SetStartupText(L"バックアップ先を探索しています");
+  const std::vector<std::wstring> found = SearchBackupFolders(iniName_);
+  if (found.empty()) return true;
+  std::wstring folder = found.front();
+  if (found.size() > 1) {
+    TFRM_SelBKFolder dialog(found);
+    if (dialog.ShowModal(StartupOwner()) != IDOK) {
+      EndProcess();
+      return false;
+    }
+    folder = dialog.SelectedFolder();
+  }
+  UseFoundBackup(folder);
+  StartProgramAndEnd(kMendaro);
+  return false;
+}
+
+// The destination is the drive root that holds the found "karumoa" folder, so
+// that the restore wizard finds the backup in the destination's "karumoa".
+void TFRM_Main::UseFoundBackup(const std::wstring& folder) {
+  backupDestination_ = ExtractFilePath(ExcludeTrailingBackslash(folder));
+  EDT_BKFolder.SetText(backupDestination_);
+  SaveSettings();
+}
+
+void TFRM_Main::WriteIdentityFile() {
+  if (backupDestination_.empty() || !IsDriveReady(backupDestination_[0]) ||
+      !SaveIdentityFile(IdentityFileOf(backupDestination_, iniName_), backupIdentity_, GetOSVersionText()))
+    EnterAttentionState(kBackupFolderNotFound);
+}
+
+HWND TFRM_Main::StartupOwner() const { return logo_ ? logo_->Handle() : hwnd_; }
 
 // The registry exports of an earlier run of this Windows version are made
 // again by this run; only a folder that carries this user's identity is touched.
@@ -229,10 +377,15 @@ void TFRM_Main::WriteStartupSpoolEntries() {}
 
 void TFRM_Main::StartTransfer() { Support::ExecSHProg(hwnd_, ProgramFolder() + L"Transfer.exe", L""); }
 
-// Puts the destination into the settings window's drive box instead of its
-// folder field and makes the files list a drop target. Empty until the
-// settings window is built.
-void TFRM_Main::PrepareMonitorMode() {}
+// From now on the destination is chosen with the drive box only.
+// TODO(settings window): make the specified-files list the drop target.
+void TFRM_Main::PrepareMonitorMode() {
+  EDT_BKFolder.SetText(backupDestination_);
+  EDT_BKFolder.Hide();
+  BTN_BKFolder.Hide();
+  if (!backupDestination_.empty()) CBX_DRV.SelectLetter(backupDestination_[0]);
+  CBX_DRV.Show();
+}
 
 void TFRM_Main::FinishStartup() {
   trayIcon_.SetHint(L"準備中");
@@ -250,6 +403,106 @@ bool TFRM_Main::StartupCancelled() {
 void TFRM_Main::EndProcess() {
   CloseStartupWindow();
   Ui::Application::Terminate();
+}
+
+void TFRM_Main::StartProgramAndEnd(std::wstring_view program) {
+  Support::ExecSHProg(hwnd_, ProgramFolder() + std::wstring(program), L"");
+  Ui::Application::Wait(500);
+  EndProcess();
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void TFRM_Main::LoadSettings() {
+  monitorSettings_.Load(*settings_, InstallIniName());
+  CB_OETVAllCheck.SetChecked(monitorSettings_.oetvAllCheck);
+  // TODO(monitoring): the check timer runs with monitorSettings_.time when CheckTimerEnabled().
+  triggerIndex_ = monitorSettings_.trig;
+  backupDestination_ = monitorSettings_.backupFolder;
+
+  BuildMailTree(OETV->Model(), mailFolders_, mailFolderListName_, mailFolderListCopyName_);
+  try {
+    LoadMailChecks(OETV->Model(), *settings_, monitorSettings_.oetvAllCheck);
+  } catch (const Win32Error& error) {
+    // Its new selection is in the settings object and reaches the disk with the next save.
+    LogQuietly(L"Main:" + FromAnsi(error.what()));
+  }
+
+  LoadFixedTreeChecks(OESTV->Model(), *settings_, L"OESTV");
+  LoadFixedTreeChecks(IETV->Model(), *settings_, L"IETV");
+  CLB_Files.Clear();
+  for (const std::wstring& file : LoadSpecifiedFiles(*settings_)) CLB_Files.Add(file);
+  OESTV->Model().ExpandAll();
+  IETV->Model().ExpandAll();
+}
+
+void TFRM_Main::SaveSettings() {
+  monitorSettings_.backupFolder = Trim(EDT_BKFolder.Text());
+  backupDestination_ = monitorSettings_.backupFolder;
+  monitorSettings_.oetvAllCheck = CB_OETVAllCheck.Checked();
+  monitorSettings_.Save(*settings_);
+  try {
+    SaveMailChecks(OETV->Model(), *settings_);
+  } catch (const Win32Error&) {
+    // Written below with everything else.
+  }
+  SaveFixedTreeChecks(OESTV->Model(), *settings_, L"OESTV");
+  SaveFixedTreeChecks(IETV->Model(), *settings_, L"IETV");
+  // TODO(folder tree): "DRTVL1" and "DRTV" through SaveFolderChecks once the folder tree routines are merged.
+  SaveSpecifiedFiles(SpecifiedFiles(), *settings_);
+  WriteSettingsFile();
+}
+
+// The file on disk is replaced whole or not at all: when the disk is full the
+// old file stays and the settings object keeps everything for the next save.
+bool TFRM_Main::WriteSettingsFile() {
+  try {
+    settings_->UpdateFile();
+    return true;
+  } catch (const Win32Error& error) {
+    LogQuietly(L"Main:" + FromAnsi(error.what()));
+    return false;
+  }
+}
+
+std::vector<std::wstring> TFRM_Main::SpecifiedFiles() const {
+  std::vector<std::wstring> files;
+  for (int i = 0; i < CLB_Files.Count(); ++i) files.push_back(CLB_Files.Item(i));
+  return files;
+}
+
+// Provisional layout: the controls the settings file fills, until the
+// settings window with its panes, toolbar and outlook bar is built.
+void TFRM_Main::CreateSettingsControls() {
+  const auto bounds = [this](int left, int top, int width, int height) {
+    return RECT{Px(left), Px(top), Px(left + width), Px(top + height)};
+  };
+  const auto font = reinterpret_cast<WPARAM>(Ui::UiFont(Dpi()));
+
+  OESTV = std::make_unique<CheckTreeView>(hwnd_, IDC_OESTV, bounds(8, 8, 200, 96));
+  IETV = std::make_unique<CheckTreeView>(hwnd_, IDC_IETV, bounds(216, 8, 200, 96));
+  OETV = std::make_unique<CheckTreeView>(hwnd_, IDC_OETV, bounds(8, 136, 310, 196));
+  DRTV = std::make_unique<CheckTreeView>(hwnd_, IDC_DRTV, bounds(328, 136, 310, 196), true);
+  for (const CheckTreeView* tree : {OESTV.get(), IETV.get(), OETV.get(), DRTV.get()})
+    SendMessageW(tree->Handle(), WM_SETFONT, font, FALSE);
+
+  const auto fill = [](CheckTreeModel& tree, const wchar_t* root, std::initializer_list<const wchar_t*> children) {
+    const auto top = tree.AddChild(CheckTreeModel::kNoNode, root, CheckTreeModel::kNoBox);
+    for (const wchar_t* child : children) tree.AddChild(top, child, CheckTreeModel::kUnchecked);
+  };
+  fill(OESTV->Model(), L"Outlook Express Setup", {L"アドレス帳", L"アカウント", L"ルール"});
+  fill(IETV->Model(), L"Internet Explorer", {L"お気に入り", L"履歴", L"クッキー"});
+
+  CB_OETVAllCheck.Create(hwnd_, IDC_OETVALLCHECK, L"常にすべてチェックする", {8, 112, 200, 20});
+  CLB_Files.Create(hwnd_, IDC_FILES, {8, 340, 630, 100});
+  LBL_Drive.Create(hwnd_, IDC_DRIVELABEL, L"バックアップドライブ", {8, 456, 112, 18});
+  CBX_DRV.Create(hwnd_, IDC_DRIVES, {120, 452, 120, 200});
+  EDT_BKFolder.Create(hwnd_, IDC_BKFOLDER, L"", {250, 452, 340, 22});
+  BTN_BKFolder.Create(hwnd_, IDC_BKFOLDERBUTTON, L"...", {594, 452, 44, 22});
+  // Until the start is over the destination is shown in the folder field.
+  CBX_DRV.Hide();
+  SB.Create(hwnd_, IDC_STATUS);
 }
 
 // ---------------------------------------------------------------------------
@@ -282,6 +535,12 @@ void TFRM_Main::SetUpTrayIcon() {
   trayIcon_.OnDoubleClick = [this] { TrayDoubleClick(); };
 
   Ui::Application::SetIdleHandler([this] { ApplicationIdle(); });
+}
+
+void TFRM_Main::EnterAttentionState(std::wstring_view text) {
+  SB.SetText(text);
+  trayIcon_.SetAnimated(true);
+  trayIcon_.SetHint(L"設定を確認してください。");
 }
 
 // Rebuilds the watch list and resumes monitoring when resumeRequest_ is set.
@@ -380,10 +639,6 @@ void TFRM_Main::SaveStateAtExit() {
   settings_->WriteInteger(L"Main", L"Top", rect.top);
   settings_->WriteInteger(L"Main", L"Left", rect.left);
   settings_->WriteInteger(L"Main", L"Trig", triggerIndex_);
-  try {
-    settings_->UpdateFile();
-  } catch (const std::exception& error) {
-    LogQuietly(L"Main:" + FromAnsi(error.what()));
-  }
+  WriteSettingsFile();
   settings_.reset();
 }

@@ -11,12 +11,17 @@
 #include <string_view>
 #include <vector>
 
+#include "CheckTreeView.h"
+#include "Controls.h"
 #include "Dialog.h"
+#include "DriveCombo.h"
 #include "ImageList.h"
 #include "IniFile.h"
 #include "PopupMenu.h"
+#include "Settings.h"
 #include "StartupArgs.h"
 #include "TrayIcon.h"
+#include "uoexpress.h"
 
 class TFRM_Logo;
 
@@ -30,6 +35,11 @@ class TFRM_Main : public Ui::Dialog {
   void Create();
   // The settings window ("/SETUP", tray "設定", double click on the tray icon).
   void OpenSettingsWindow();
+
+  // The settings file: fills the monitor's settings and the settings window
+  // from the open settings object / writes them into it and to disk.
+  void LoadSettings();
+  void SaveSettings();
 
   // Tray images.
   enum TrayImage { kTrayMonitoring = 0, kTrayStopped = 1, kTrayCopying = 2 };
@@ -59,7 +69,6 @@ class TFRM_Main : public Ui::Dialog {
   void OpenTransferChannel();
   void ActivateTransferChannel();
   void OpenSettingsFile();
-  void LoadSettings();
   bool CheckDestinationAtStart();
   void WriteIdentityFile();
   void DeleteOldRegistrySnapshots();
@@ -69,12 +78,31 @@ class TFRM_Main : public Ui::Dialog {
   void FinishStartup();
   // Ends the process from a start-up branch.
   void EndProcess();
+  // Starts a program of the program folder, gives it 500 ms and ends the process.
+  void StartProgramAndEnd(std::wstring_view program);
   // True (and the start-up window closed) when the application was ended while messages ran.
   bool StartupCancelled();
   void CloseStartupWindow();
 
+  // Backup destination at start-up.
+  void ChooseFirstBackupDrive();
+  void StoreFirstBackupDrive();
+  bool AcceptsForeignBackup();
+  std::wstring CreateBackupIdentity();
+  bool SearchForBackup();
+  void UseFoundBackup(const std::wstring& folder);
+  // Warning boxes of start-up sit above the start-up window.
+  HWND StartupOwner() const;
+
+  // Settings window controls.
+  void CreateSettingsControls();
+  std::vector<std::wstring> SpecifiedFiles() const;
+  bool WriteSettingsFile();
+
   // Running.
   void SetUpTrayIcon();
+  // A problem the user has to look at: status line text, animated tray icon.
+  void EnterAttentionState(std::wstring_view text);
   void ApplicationIdle();
   void ApplicationException(const std::exception& error);
   void TrayMenuCommand(UINT id);
@@ -89,6 +117,7 @@ class TFRM_Main : public Ui::Dialog {
   void SaveStateAtExit();
 
   std::wstring SettingsFileName() const;
+  static std::wstring InstallIniName();
 
   ArgumentList arguments_;
 
@@ -101,8 +130,9 @@ class TFRM_Main : public Ui::Dialog {
   std::wstring mailFolderListName_;
   std::wstring mailFolderListCopyName_;
 
-  // The settings file, open for the whole run.
+  // The settings file, open for the whole run, and the monitor's values from it.
   std::unique_ptr<IniFile> settings_;
+  MonitorSettings monitorSettings_;
   int triggerIndex_ = 1;
 
   // Flags.
@@ -126,6 +156,21 @@ class TFRM_Main : public Ui::Dialog {
   std::array<Ui::UniqueIcon, 4> panelPictures_;
 
   std::unique_ptr<TFRM_Logo> logo_;
+
+  // Settings window controls whose state the settings file holds. Their
+  // layout is provisional until the settings window is built.
+  std::unique_ptr<CheckTreeView> OESTV;  // Outlook Express setup items
+  std::unique_ptr<CheckTreeView> IETV;   // Internet Explorer items
+  std::unique_ptr<CheckTreeView> OETV;   // mail folders
+  std::unique_ptr<CheckTreeView> DRTV;   // folders
+  Ui::CheckBox CB_OETVAllCheck;
+  Ui::ListBox CLB_Files;
+  Ui::Label LBL_Drive;
+  Ui::DriveCombo CBX_DRV;
+  Ui::Edit EDT_BKFolder;
+  Ui::Button BTN_BKFolder;
+  Ui::StatusBar SB;
+  Toe5_FolderList mailFolders_;
 
   // The tray icon goes first, before the icons and the menu it shows.
   std::vector<Ui::UniqueIcon> trayImages_;

@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "Application.h"
@@ -32,6 +34,79 @@ void Button::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& 
 
 void Edit::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds) {
   CreateControl(parent, L"EDIT", id, text, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, bounds);
+}
+
+void StatusBar::Create(HWND parent, UINT id) {
+  CreateControl(parent, STATUSCLASSNAMEW, id, L"", CCS_BOTTOM, 0, {});
+  // The bar takes its height from its font when it is next sized.
+  SendMessageW(hwnd_, WM_SIZE, 0, 0);
+}
+
+void CheckBox::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds) {
+  CreateControl(parent, L"BUTTON", id, text, WS_TABSTOP | BS_AUTOCHECKBOX, 0, bounds);
+}
+
+bool CheckBox::Checked() const { return hwnd_ && SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void CheckBox::SetChecked(bool checked) const {
+  if (hwnd_) SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void GroupBox::Create(HWND parent, UINT id, std::wstring_view title, const Bounds& bounds) {
+  CreateControl(parent, L"BUTTON", id, title, BS_GROUPBOX, 0, bounds);
+}
+
+void RadioButton::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds, bool firstOfGroup) {
+  CreateControl(parent, L"BUTTON", id, text, BS_AUTORADIOBUTTON | (firstOfGroup ? WS_GROUP | WS_TABSTOP : 0), 0,
+                bounds);
+}
+
+bool RadioButton::Checked() const { return hwnd_ && SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void RadioButton::SetChecked(bool checked) const {
+  if (hwnd_) SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void ListBox::Create(HWND parent, UINT id, const Bounds& bounds) {
+  CreateControl(parent, L"LISTBOX", id, L"", WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                WS_EX_CLIENTEDGE, bounds);
+}
+
+void ListBox::Clear() const {
+  if (hwnd_) SendMessageW(hwnd_, LB_RESETCONTENT, 0, 0);
+}
+
+void ListBox::Add(std::wstring_view text) const {
+  if (!hwnd_) return;
+  const std::wstring item(text);
+  SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  // Long paths stay readable: the scroll range follows the widest line.
+  HDC dc = GetDC(hwnd_);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, item.c_str(), static_cast<int>(item.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd_, dc);
+  const auto extent = static_cast<LONG>(SendMessageW(hwnd_, LB_GETHORIZONTALEXTENT, 0, 0));
+  if (size.cx + 8 > extent) SendMessageW(hwnd_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(size.cx + 8), 0);
+}
+
+int ListBox::Count() const { return hwnd_ ? static_cast<int>(SendMessageW(hwnd_, LB_GETCOUNT, 0, 0)) : 0; }
+
+std::wstring ListBox::Item(int index) const {
+  if (!hwnd_) return {};
+  const LRESULT length = SendMessageW(hwnd_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == LB_ERR) return {};
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const LRESULT copied = SendMessageW(hwnd_, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied == LB_ERR ? 0 : static_cast<size_t>(copied));
+  return text;
+}
+
+int ListBox::Selected() const { return hwnd_ ? static_cast<int>(SendMessageW(hwnd_, LB_GETCURSEL, 0, 0)) : -1; }
+
+void ListBox::Select(int index) const {
+  if (hwnd_) SendMessageW(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 }  // namespace Ui

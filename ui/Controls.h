@@ -4,6 +4,7 @@
 // with its parent.
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 #include "Window.h"
@@ -34,6 +35,46 @@ class Button : public Control {
 class Edit : public Control {
  public:
   void Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds);
+};
+
+// One text along the bottom edge of its parent (SetText and Text reach it);
+// no size grip, as on a dialog border.
+class StatusBar : public Control {
+ public:
+  void Create(HWND parent, UINT id);
+};
+
+class CheckBox : public Control {
+ public:
+  void Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds);
+  bool Checked() const;
+  void SetChecked(bool checked) const;
+};
+
+// A group box with a title; the radio buttons it shows are made apart, the
+// first of a group with firstOfGroup so the arrow keys stay inside it.
+class GroupBox : public Control {
+ public:
+  void Create(HWND parent, UINT id, std::wstring_view title, const Bounds& bounds);
+};
+
+class RadioButton : public Control {
+ public:
+  void Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds, bool firstOfGroup);
+  bool Checked() const;
+  void SetChecked(bool checked) const;
+};
+
+class ListBox : public Control {
+ public:
+  void Create(HWND parent, UINT id, const Bounds& bounds);
+  void Clear() const;
+  void Add(std::wstring_view text) const;
+  int Count() const;
+  std::wstring Item(int index) const;
+  // -1 when no line is selected.
+  int Selected() const;
+  void Select(int index) const;
 };
 
 }  // namespace Ui

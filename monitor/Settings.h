@@ -1,0 +1,48 @@
+#pragma once
+// The monitor's part of the settings file: the values of section "Main", the
+// check marks of the two small trees ("OESTV", "IETV") and the specified
+// files ("Files"). The mail tree and the folder tree keep their own sections
+// through their own routines.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CheckTreeModel.h"
+
+class IniFile;
+
+inline constexpr int kMaxSpecifiedFiles = 50;
+inline constexpr int kDefaultCheckInterval = 300000;  // ms
+
+struct MonitorSettings {
+  int timing = 0;  // kept: read and written back unchanged
+  bool now = false;
+  int time = kDefaultCheckInterval;
+  bool information = true;
+  bool transferInfo = true;
+  int trig = 1;
+  bool cpu = true;
+  bool oetvAllCheck = false;
+  std::wstring backupFolder;
+
+  // Reads "Main"; an empty "BackupFolder" is taken from installIni (which may not exist).
+  void Load(const IniFile& settings, const std::wstring& installIni);
+  // Writes "Main" but "Trig", "Top" and "Left", which are written at exit.
+  void Save(IniFile& settings) const;
+
+  // The check timer runs only with an interval of 1 ms or more.
+  bool CheckTimerEnabled() const { return time >= 1; }
+};
+
+// "BackupFolder" of section "Main" of install.ini; empty when the file or key is missing.
+std::wstring ReadInstallBackupFolder(const std::wstring& installIni);
+
+// A fixed tree of "OESTV" or "IETV": a stored "T" checks node n, anything else
+// unchecks it; the root then has no box. Only nodes the tree has are read.
+void LoadFixedTreeChecks(CheckTreeModel& tree, const IniFile& settings, std::wstring_view section);
+// "Count" = the number of nodes, "ITEM"+n = "T" for a checked node, else "F".
+void SaveFixedTreeChecks(const CheckTreeModel& tree, IniFile& settings, std::wstring_view section);
+
+// "Files": at most kMaxSpecifiedFiles paths, however large "Count" is.
+std::vector<std::wstring> LoadSpecifiedFiles(const IniFile& settings);
+void SaveSpecifiedFiles(const std::vector<std::wstring>& files, IniFile& settings);

@@ -1,0 +1,97 @@
+#include "DriveCombo.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include "FileSystem.h"
+
+namespace Ui {
+namespace {
+
+bool IsLocalDriveType(UINT type) {
+  return type == DRIVE_REMOVABLE || type == DRIVE_FIXED || type == DRIVE_CDROM || type == DRIVE_RAMDISK;
+}
+
+std::wstring RootOf(wchar_t letter) { return {letter, L':', L'\\'}; }
+
+// "C:", and for a fixed disk its volume label in brackets. Removable and
+// CD-ROM drives are not asked: a drive without a medium would keep the box waiting.
+std::wstring DriveCaption(wchar_t letter, UINT type) {
+  std::wstring caption{letter, L':'};
+  if (type != DRIVE_FIXED) return caption;
+  wchar_t label[MAX_PATH + 1] = {};
+  if (GetVolumeInformationW(RootOf(letter).c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) &&
+      label[0])
+    caption += L" [" + std::wstring(label) + L"]";
+  return caption;
+}
+
+int SmallIconIndex(wchar_t letter, HIMAGELIST& list) {
+  SHFILEINFOW info{};
+  list = reinterpret_cast<HIMAGELIST>(
+      SHGetFileInfoW(RootOf(letter).c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+  return list ? info.iIcon : -1;
+}
+
+}  // namespace
+
+std::wstring LocalDriveLetters() {
+  NoCriticalErrorBoxes quiet;
+  std::wstring letters;
+  const DWORD drives = GetLogicalDrives();
+  for (int i = 0; i < 26; ++i) {
+    const wchar_t letter = static_cast<wchar_t>(L'A' + i);
+    if ((drives & (1u << i)) && IsLocalDriveType(GetDriveTypeW(RootOf(letter).c_str()))) letters += letter;
+  }
+  return letters;
+}
+
+void DriveCombo::Create(HWND parent, UINT id, const Bounds& bounds) {
+  INITCOMMONCONTROLSEX init{sizeof init, ICC_USEREX_CLASSES};
+  InitCommonControlsEx(&init);
+  CreateControl(parent, WC_COMBOBOXEXW, id, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, bounds);
+  Refresh();
+}
+
+void DriveCombo::Refresh() {
+  if (!hwnd_) return;
+  NoCriticalErrorBoxes quiet;
+  const wchar_t selected = SelectedLetter();
+  SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
+  letters_ = LocalDriveLetters();
+  for (size_t i = 0; i < letters_.size(); ++i) {
+    const wchar_t letter = letters_[i];
+    HIMAGELIST images = nullptr;
+    const int icon = SmallIconIndex(letter, images);
+    if (images) SendMessageW(hwnd_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+    std::wstring caption = DriveCaption(letter, GetDriveTypeW(RootOf(letter).c_str()));
+    COMBOBOXEXITEMW item{};
+    item.mask = CBEIF_TEXT | (icon >= 0 ? CBEIF_IMAGE | CBEIF_SELECTEDIMAGE : 0);
+    item.iItem = static_cast<INT_PTR>(i);
+    item.pszText = caption.data();
+    item.iImage = icon;
+    item.iSelectedImage = icon;
+    SendMessageW(hwnd_, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  if (selected) SelectLetter(selected);
+}
+
+wchar_t DriveCombo::SelectedLetter() const {
+  if (!hwnd_) return 0;
+  const auto index = SendMessageW(hwnd_, CB_GETCURSEL, 0, 0);
+  return index >= 0 && static_cast<size_t>(index) < letters_.size() ? letters_[static_cast<size_t>(index)] : 0;
+}
+
+bool DriveCombo::SelectLetter(wchar_t letter) const {
+  if (!hwnd_) return false;
+  if (letter >= L'a' && letter <= L'z') letter = static_cast<wchar_t>(letter - L'a' + L'A');
+  const size_t index = letters_.find(letter);
+  SendMessageW(hwnd_, CB_SETCURSEL, index == std::wstring::npos ? static_cast<WPARAM>(-1) : index, 0);
+  return index != std::wstring::npos;
+}
+
+void DriveCombo::ClearSelection() const {
+  if (hwnd_) SendMessageW(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+}
+
+}  // namespace Ui

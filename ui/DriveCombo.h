@@ -1,0 +1,35 @@
+#pragma once
+// A drive box: a drop-down list of the local drives (removable, fixed, CD-ROM
+// and RAM disks; never network drives), each with the shell's small icon and
+// its letter in upper case. The object names the control; it dies with its
+// parent.
+#include <windows.h>
+
+#include <string>
+
+#include "Controls.h"
+
+namespace Ui {
+
+class DriveCombo : public Control {
+ public:
+  // bounds.height is the height of the dropped-down list.
+  void Create(HWND parent, UINT id, const Bounds& bounds);
+  // Lists the drives again; the selected letter stays selected while its drive is there.
+  void Refresh();
+  // The listed letters in order, for example L"CDEF".
+  const std::wstring& Letters() const { return letters_; }
+  // 0 when no drive is selected.
+  wchar_t SelectedLetter() const;
+  // False (and nothing selected) when the drive is not listed.
+  bool SelectLetter(wchar_t letter) const;
+  void ClearSelection() const;
+
+ private:
+  std::wstring letters_;
+};
+
+// The letters of the local drives as the drive box lists them.
+std::wstring LocalDriveLetters();
+
+}  // namespace Ui
