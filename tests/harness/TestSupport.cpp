@@ -358,7 +358,8 @@ std::wstring WindowText(HWND wnd) {
   wchar_t text[1024] = {};
   DWORD_PTR result = 0;
   SendMessageTimeoutW(wnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &result);
-  return text;
+  // Only the characters the window says it copied: an empty status bar leaves the buffer unterminated.
+  return std::wstring(text, wcsnlen(text, result < 1024 ? result : 1023));
 }
 
 bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& condition) {

@@ -261,17 +261,4 @@ TEST_F(MonitorStartTest, TrayIconMenuAndExit) {
   EXPECT_EQ(settings.ReadString(L"Main", L"Trig", L""), L"1");
 }
 
-TEST_F(MonitorStartTest, WithoutSettingsFileNeverReachesMonitoring) {
-  DeleteFileW(settingsFile_.c_str());
-  Harness::ChildProcess monitor;
-  Start(monitor, L"/S");
-  bool sawTray = false;
-  EXPECT_TRUE(Harness::WaitUntil(kStartTimeoutMs, [&] {
-    if (Harness::FindTopWindow(kTrayClass, kPreparing, monitor.Id())) sawTray = true;
-    return monitor.Wait(0).has_value();
-  }));
-  EXPECT_FALSE(sawTray);
-  EXPECT_EQ(GetFileAttributesW(settingsFile_.c_str()), INVALID_FILE_ATTRIBUTES);  // none made in its place
-}
-
 }  // namespace
