@@ -30,7 +30,8 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
   std::wstring folder = ExtractFilePath(path);
   if (folder.empty()) folder = L".\\";
   wchar_t temp[MAX_PATH + 1] = {};
-  if (!GetTempFileNameW(folder.c_str(), L"kmt", 0, temp)) ThrowLastError("cannot create a temporary file for " + ToAnsi(path));
+  if (!GetTempFileNameW(folder.c_str(), L"kmt", 0, temp))
+    ThrowLastError("cannot create a temporary file for " + ToAnsi(path));
 
   HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   bool ok = file != INVALID_HANDLE_VALUE;

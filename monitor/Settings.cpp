@@ -49,8 +49,10 @@ void LoadFixedTreeChecks(CheckTreeModel& tree, const IniFile& settings, std::wst
 
 void SaveFixedTreeChecks(const CheckTreeModel& tree, IniFile& settings, std::wstring_view section) {
   settings.WriteInteger(section, L"Count", tree.Count());
-  for (int n = 0; n < tree.Count(); ++n)
-    settings.WriteString(section, IniFile::ItemKey(n), tree.State(tree.NodeAt(n)) == CheckTreeModel::kChecked ? L"T" : L"F");
+  for (int n = 0; n < tree.Count(); ++n) {
+    const bool checked = tree.State(tree.NodeAt(n)) == CheckTreeModel::kChecked;
+    settings.WriteString(section, IniFile::ItemKey(n), checked ? L"T" : L"F");
+  }
 }
 
 std::vector<std::wstring> LoadSpecifiedFiles(const IniFile& settings) {

@@ -213,8 +213,8 @@ void TFRM_Main::FirstRunStart() {
   }
   TFRM_WizChoice choice(foreign);
   if (choice.ShowModal(hwnd_) == IDOK) {
-    Support::ExecSHProg(hwnd_, ProgramFolder() + (choice.Selected() == TFRM_WizChoice::kRestoreWizard ? kMendaro : kPlandor),
-                        L"");
+    const wchar_t* wizard = choice.Selected() == TFRM_WizChoice::kRestoreWizard ? kMendaro : kPlandor;
+    Support::ExecSHProg(hwnd_, ProgramFolder() + wizard, L"");
     Ui::Application::Wait(500);
   }
   EndProcess();

@@ -84,7 +84,8 @@ void FillDisk(const std::wstring& path) {
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   const std::string block(4096, 'x');
   DWORD written = 0;
-  while (WriteFile(file, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written == block.size()) {
+  const auto size = static_cast<DWORD>(block.size());
+  while (WriteFile(file, block.data(), size, &written, nullptr) && written == size) {
   }
   for (DWORD size = 2048; size > 0; size /= 2) WriteFile(file, block.data(), size, &written, nullptr);
   CloseHandle(file);
@@ -178,7 +179,8 @@ TEST_F(DestinationStartTest, FirstRunWithoutInstallIniAsksForADriveUntilOK) {
   Harness::TakeScreenshot(L"first-run-drive");
 
   // Neither the close box nor Esc gets past it: it comes back.
-  for (const auto& [message, id] : {std::pair<UINT, WPARAM>{WM_CLOSE, 0}, std::pair<UINT, WPARAM>{WM_COMMAND, IDCANCEL}}) {
+  using Dismissal = std::pair<UINT, WPARAM>;
+  for (const auto& [message, id] : {Dismissal{WM_CLOSE, 0}, Dismissal{WM_COMMAND, IDCANCEL}}) {
     PostMessageW(dialog, message, id, 0);
     HWND again = nullptr;
     ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] {
@@ -262,7 +264,8 @@ TEST_F(DestinationStartTest, FirstStartOfThisUserOffersTheBackupsFoundOnTheDrive
       "[OESTV]\r\nCount=4\r\nItem0=F\r\nItem1=T\r\nItem2=F\r\nItem3=T\r\n"
       "[IETV]\r\nCount=4\r\nITEM0=T\r\nITEM1=F\r\nITEM2=T\r\nITEM3=yes\r\n"
       "[Files]\r\nCount=60\r\n";
-  for (int i = 0; i < 60; ++i) settings += "ITEM" + std::to_string(i) + "=C:\\\x95\x5C\\f" + std::to_string(i) + ".txt\r\n";
+  for (int i = 0; i < 60; ++i)
+    settings += "ITEM" + std::to_string(i) + "=C:\\\x95\x5C\\f" + std::to_string(i) + ".txt\r\n";
   settings += "[Custom]\r\nKey=\x92\x6C\r\n";
   Harness::WriteFileBytes(settingsFile_, settings);
   Harness::WriteFileBytes(L"C:\\karumoa\\desttest.BID", IdentityFileText(kOtherIdentity, "5,0"));

@@ -58,8 +58,9 @@ class MonitorStartTest : public testing::Test {
     return Harness::WaitForWindow(kTrayClass, kPreparing, timeoutMs, monitor.Id());
   }
 
+  // A moment's wait: the window may be busy being shown (its title is read with a time-out).
   static HWND MainWindow(const Harness::ChildProcess& monitor) {
-    return Harness::FindTopWindow(L"TFRM_Main", kTitle, monitor.Id());
+    return Harness::WaitForWindow(L"TFRM_Main", kTitle, 5000, monitor.Id());
   }
 
   // Ends the monitor as the tray menu's "終了" or another program would.
@@ -95,7 +96,7 @@ TEST_F(MonitorStartTest, RefusesToRunWhenNotInstalled) {
     if (!value) Harness::TakeScreenshot(L"monitor-not-installed");
     const HWND ok = Harness::FindChildWindow(box, L"Button", L"OK");
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(MainWindow(monitor), nullptr);
+    EXPECT_EQ(Harness::FindTopWindow(L"TFRM_Main", L"", monitor.Id()), nullptr);
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
     EXPECT_EQ(monitor.Wait(10000), std::optional<DWORD>(0));
   }

@@ -80,7 +80,8 @@ TEST(IdentityFile, SavedWholeHiddenAndSystemAndReplacedNextTime) {
   ASSERT_TRUE(SaveIdentityFile(path, L"{ID-1}", L"5,1"));
   EXPECT_EQ(Harness::ReadFileBytes(path), "{ID-1}\r\n5,1\r\n");
   const DWORD attributes = GetFileAttributesW(path.c_str());
-  EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), DWORD{FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM});
+  constexpr DWORD kHiddenSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  EXPECT_EQ(attributes & kHiddenSystem, kHiddenSystem);
 
   ASSERT_TRUE(SaveIdentityFile(path, L"{ID-2}", L"6,1"));
   EXPECT_EQ(Harness::ReadFileBytes(path), "{ID-2}\r\n6,1\r\n");

@@ -131,7 +131,8 @@ TEST(SpecifiedFiles, AtMostFiftyAndTheListIsNeverShortenedOnDisk) {
   SaveSpecifiedFiles(files, ini);
   EXPECT_EQ(ini.ReadInteger(L"Files", L"Count", 0), 3);
   EXPECT_EQ(ini.ReadString(L"Files", L"ITEM3", L""), L"C:\\表\\f3.txt");  // stale, ignored by readers
-  EXPECT_EQ(LoadSpecifiedFiles(ini), (std::vector<std::wstring>{L"C:\\表\\f0.txt", L"C:\\表\\f1.txt", L"C:\\表\\f2.txt"}));
+  EXPECT_EQ(LoadSpecifiedFiles(ini),
+            (std::vector<std::wstring>{L"C:\\表\\f0.txt", L"C:\\表\\f1.txt", L"C:\\表\\f2.txt"}));
 
   EXPECT_TRUE(LoadSpecifiedFiles(FromText(L"[Files]\nCount=2147483647\n")).empty());
 }
