@@ -35,11 +35,12 @@ bool ReadStamp(const std::wstring& path, FileStamp& stamp) {
   return true;
 }
 
+// Two cheap queries: GetFileInformationByHandle also asks for the volume,
+// which costs far more than copying a block.
 bool ReadStamp(HANDLE file, FileStamp& stamp) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(file, &info)) return false;
-  stamp.written = info.ftLastWriteTime;
-  stamp.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  LARGE_INTEGER size{};
+  if (!GetFileTime(file, nullptr, nullptr, &stamp.written) || !GetFileSizeEx(file, &size)) return false;
+  stamp.size = static_cast<ULONGLONG>(size.QuadPart);
   return true;
 }
 
@@ -103,6 +104,14 @@ void Copier::SetNamedFiles(const StringList& names) {
 void Copier::Pause(DWORD ms) {
   Sleep(ms);
   host_.ProcessMessages();
+  lastMessages_ = GetTickCount64();
+}
+
+void Copier::KeepResponsive() {
+  const ULONGLONG now = GetTickCount64();
+  if (now - lastMessages_ < Pauses::kMessageIntervalMs) return;
+  host_.ProcessMessages();
+  lastMessages_ = now;
 }
 
 bool Copier::CopyOne(std::wstring_view code, const std::wstring& source, const std::wstring& target) {
@@ -155,7 +164,7 @@ bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
       ok = false;
       break;
     }
-    host_.ProcessMessages();
+    KeepResponsive();
     DWORD error = ERROR_SUCCESS;
     if (read > 0 && !WriteAll(out.Get(), buffer.get(), read, error)) {
       if (error == ERROR_DISK_FULL) {
@@ -170,7 +179,7 @@ bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
       ok = false;
       break;
     }
-    host_.ProcessMessages();
+    KeepResponsive();
     if (read == 0 || flags_.shutdown) break;
   }
   // The copy carries the source's time before it takes the target's place.
@@ -248,7 +257,7 @@ void Copier::WalkTree(const std::wstring& sourceFolder, const std::wstring& targ
   if (!find.Valid()) return;
   do {
     if (flags_.cancel) break;
-    host_.ProcessMessages();
+    KeepResponsive();
     if (flags_.cancel) break;
     const std::wstring name = data.cFileName;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {

@@ -69,6 +69,8 @@ class Copier {
   void CheckCapacity(std::wstring_view code);
   bool FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const;
   void Pause(DWORD ms);
+  // Processes messages when the last look is kMessageIntervalMs ago.
+  void KeepResponsive();
 
   CopyHost& host_;
   WorkerFlags& flags_;
@@ -77,4 +79,5 @@ class Copier {
   std::wstring includeMasks_ = L"*\r\n";
   std::wstring excludeMasks_;
   std::unordered_set<std::wstring> namedFiles_;  // upper case
+  ULONGLONG lastMessages_ = 0;
 };

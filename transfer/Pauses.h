@@ -12,4 +12,8 @@ inline constexpr DWORD kAfterAddressBookFolderMs = 200;  // after creating the a
 inline constexpr DWORD kBeforeRetryMs = 500;         // before the second attempt of a failed copy
 inline constexpr DWORD kAfterCopyMs = 200;           // after closing the files of a block copy
 inline constexpr DWORD kAfterReplaceMs = 200;        // after the copy took the place of the old one
+// Long work (block copies, folder walks) looks at its messages this often,
+// not after every block or file: each look costs a round trip to the window
+// system, which would otherwise take most of a large copy's time.
+inline constexpr ULONGLONG kMessageIntervalMs = 10;
 }  // namespace Pauses

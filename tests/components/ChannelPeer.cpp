@@ -2,7 +2,9 @@
 //   ChannelPeer.exe <map name> <report file>
 // Posts "ready <slot>" once attached. For every update it appends
 // "<own slot> <update slot> <text>" to the report file (ANSI lines), answers
-// "ping <x>" with "pong <own slot> <x>" and ends on "quit".
+// "ping <own slot> <x>" with "pong <own slot> <x>" and ends on "quit". Only
+// the addressed peer answers: the channel keeps one text, and two answers
+// at once would overwrite each other.
 #include <windows.h>
 
 #include <string>
@@ -32,7 +34,8 @@ int wmain(int argc, wchar_t** argv) {
   channel.SetOnUpdate([&](int slot) {
     const std::wstring text = channel.Text();
     AppendLine(report, std::to_wstring(channel.Slot()) + L" " + std::to_wstring(slot) + L" " + text);
-    if (text.rfind(L"ping ", 0) == 0) channel.Post(L"pong " + std::to_wstring(channel.Slot()) + L" " + text.substr(5));
+    const std::wstring ping = L"ping " + std::to_wstring(channel.Slot()) + L" ";
+    if (text.rfind(ping, 0) == 0) channel.Post(L"pong " + text.substr(5));
     if (text == L"quit") PostQuitMessage(0);
   });
   if (!channel.Activate()) return 3;

@@ -145,22 +145,29 @@ TEST(MemoryMap, TwoProcessesTalkThroughTheChannel) {
   const std::set<int> peerSlots = test.SlotsHeardFrom();
   EXPECT_EQ(peerSlots.count(test.channel.Slot()), 0u);
 
-  test.updates.clear();
-  test.channel.Post(L"ping 表7");
-  ASSERT_TRUE(Harness::WaitUntil(5000, [&] { return test.SlotsHeardFrom() == peerSlots; }));
-  for (const auto& u : test.updates) EXPECT_EQ(u.text.rfind(L"pong ", 0), 0u) << u.text;
+  for (int slot : peerSlots) {
+    const std::wstring pong = L"pong " + std::to_wstring(slot) + L" 表7";
+    test.updates.clear();
+    test.channel.Post(L"ping " + std::to_wstring(slot) + L" 表7");
+    ASSERT_TRUE(Harness::WaitUntil(5000, [&] {
+      return std::any_of(test.updates.begin(), test.updates.end(),
+                         [&](const Listener::Update& u) { return u.slot == slot && u.text == pong; });
+    })) << slot;
+  }
 
   test.channel.Post(L"quit");
   EXPECT_EQ(first.Process().Wait(5000), 0u);
   EXPECT_EQ(second.Process().Wait(5000), 0u);
-  const std::wstring ping = L" " + std::to_wstring(test.channel.Slot()) + L" ping 表7";
   for (Peer* peer : {&first, &second}) {
     const auto lines = peer->ReportLines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::wstring& l) { return l.ends_with(ping); }), 1)
-        << lines.size();
-    for (const std::wstring& line : lines) {  // "<own slot> <update slot> <text>"
+    ASSERT_FALSE(lines.empty());
+    const std::wstring own = lines[0].substr(0, 1);
+    // "<own slot> <update slot> <text>": its own ping came from the test's slot, and no update from itself.
+    const std::wstring ping = own + L" " + std::to_wstring(test.channel.Slot()) + L" ping " + own + L" 表7";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), ping), 1) << ToAnsi(ping);
+    for (const std::wstring& line : lines) {
       ASSERT_GE(line.size(), 3u);
-      EXPECT_NE(line[0], line[2]) << line;
+      EXPECT_NE(line[0], line[2]) << ToAnsi(line);
     }
   }
 }
@@ -182,6 +189,7 @@ TEST(MemoryMap, SlotsOfEndedProcessesAreTakenBack) {
   EXPECT_TRUE(late.Activate());
 
   test.channel.Post(L"quit");
-  for (size_t i = 0; i < peers.size(); ++i)
+  for (size_t i = 0; i < peers.size(); ++i) {
     if (i != 1) EXPECT_EQ(peers[i]->Process().Wait(5000), 0u);
+  }
 }
