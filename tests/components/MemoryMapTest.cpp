@@ -190,6 +190,7 @@ TEST(MemoryMap, SlotsOfEndedProcessesAreTakenBack) {
 
   test.channel.Post(L"quit");
   for (size_t i = 0; i < peers.size(); ++i) {
-    if (i != 1) EXPECT_EQ(peers[i]->Process().Wait(5000), 0u);
+    if (i == 1) continue;
+    EXPECT_EQ(peers[i]->Process().Wait(5000), 0u);
   }
 }
