@@ -287,6 +287,26 @@ TEST_F(WorkerTest, SourceThatKeepsChangingIsReported) {
   EXPECT_EQ(ListFiles(targetFolder), std::vector<std::wstring>{L"表ソ.bin"});
 }
 
+TEST_F(WorkerTest, AReplaceThatFailsKeepsTheOldCopyAndCountsAsFailed) {
+  const std::wstring folder = Sources() + L"Work";
+  const std::wstring target = kUser + std::wstring(L"DR\\C") + folder.substr(2) + L"\\";
+  MakeFile(folder + L"\\表ソ.doc", "new contents", TimeAt(4));
+  MakeFile(target + L"表ソ.doc", "old copy", TimeAt(3));
+  Spool(FolderEntryName(L'D', folder), {folder});
+  // A reader of the backup that does not allow the file to be replaced under it.
+  HANDLE reader = CreateFileW((target + L"表ソ.doc").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+
+  const auto exitCode = RunWorker();
+  CloseHandle(reader);
+  ASSERT_EQ(exitCode, 0u);
+
+  EXPECT_EQ(Harness::ReadFileBytes(target + L"表ソ.doc"), "old copy");
+  EXPECT_EQ(ListFiles(target), std::vector<std::wstring>{L"表ソ.doc"});
+  EXPECT_EQ(CountPosted(L"Mコピー出来ません。E:F10 " + folder + L"\\表ソ.doc"), 1) << PostedText();
+}
+
 TEST_F(WorkerTest, KilledInTheMiddleOfACopyTheOldCopyStays) {
   const std::wstring folder = Sources() + L"Big";
   const std::wstring target = kUser + std::wstring(L"DR\\C") + folder.substr(2) + L"\\";
