@@ -346,34 +346,42 @@ TEST_F(WorkerTest, ShutdownQueryStopsTheCopyAndDropsTheTemporaryFile) {
 }
 
 TEST_F(WorkerTest, CancelStopsBeforeTheNextFile) {
-  std::vector<std::wstring> folders;
-  for (const wchar_t* name : {L"P", L"Q"}) {
-    folders.push_back(Sources() + name);
-    for (int i = 0; i < 10; ++i) MakeFile(folders.back() + L"\\f" + std::to_wstring(i) + L".txt", "x", TimeAt(3));
-    Spool(FolderEntryName(L'D', folders.back()), {folders.back()});
+  // "CCancel" from the monitor, or a close request to the worker's window (as
+  // an outside program ends it): both stop the pass before the next file.
+  for (const bool byChannel : {true, false}) {
+    SCOPED_TRACE(byChannel ? "CCancel" : "WM_CLOSE");
+    for (const std::wstring& entry : SpoolFiles()) DeleteFileW((SpoolFolder() + entry).c_str());
+    const std::wstring base = Sources() + (byChannel ? L"channel\\" : L"close\\");
+    for (const wchar_t* name : {L"P", L"Q"}) {
+      for (int i = 0; i < 10; ++i) MakeFile(base + name + L"\\f" + std::to_wstring(i) + L".txt", "x", TimeAt(3));
+      Spool(FolderEntryName(L'D', base + name), {base + name});
+    }
+    const std::wstring fileMessage = L"M" + base;
+    const size_t before = Posted().size();
+
+    Harness::ChildProcess worker;
+    ASSERT_TRUE(StartWorker(worker));
+    ASSERT_TRUE(Harness::WaitUntil(30000, [&] {
+      for (const std::wstring& text : Received())
+        if (text.rfind(fileMessage, 0) == 0) return true;
+      return false;
+    }));
+    if (byChannel) PostToWorker(L"CCancel");
+    else PostMessageW(Harness::FindTopWindow(L"TApplication", L"Transfer", worker.Id()), WM_CLOSE, 0, 0);
+    ASSERT_EQ(WaitForWorker(worker), 0u);
+
+    const auto all = Posted();
+    const std::vector<std::wstring> posted(all.begin() + static_cast<long>(before), all.end());
+    const auto files = std::count_if(posted.begin(), posted.end(),
+                                     [&](const std::wstring& m) { return m.rfind(fileMessage, 0) == 0; });
+    EXPECT_GE(files, 1);
+    EXPECT_LE(files, 2);
+    EXPECT_EQ(SpoolFiles().size(), 1u);  // the other entry waits for the next run
+    ASSERT_GE(posted.size(), 2u);
+    EXPECT_EQ(posted[posted.size() - 2], kTerminate);
+    EXPECT_EQ(posted.back(), kTerminate);
+    EXPECT_EQ(Received().back(), kTerminate);
   }
-  const std::wstring fileMessage = L"M" + Sources();
-
-  Harness::ChildProcess worker;
-  ASSERT_TRUE(StartWorker(worker));
-  ASSERT_TRUE(Harness::WaitUntil(30000, [&] {
-    for (const std::wstring& text : Received())
-      if (text.rfind(fileMessage, 0) == 0) return true;
-    return false;
-  }));
-  PostToWorker(L"CCancel");
-  ASSERT_EQ(WaitForWorker(worker), 0u);
-
-  const auto posted = Posted();
-  const auto files = std::count_if(posted.begin(), posted.end(),
-                                   [&](const std::wstring& m) { return m.rfind(fileMessage, 0) == 0; });
-  EXPECT_GE(files, 1);
-  EXPECT_LE(files, 2);
-  EXPECT_EQ(SpoolFiles().size(), 1u);  // the other entry waits for the next run
-  ASSERT_GE(posted.size(), 2u);
-  EXPECT_EQ(posted[posted.size() - 2], kTerminate);
-  EXPECT_EQ(posted.back(), kTerminate);
-  EXPECT_EQ(Received().back(), kTerminate);
 }
 
 TEST_F(WorkerTest, CapacityIsCheckedAfterEveryCopy) {
