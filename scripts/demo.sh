@@ -1,17 +1,44 @@
 #!/bin/bash
 # Builds everything and runs the suite's demonstration in a demo Wine prefix
-# with a second fixed disk D: as the backup disk.
+# with a second fixed disk D: as the backup disk: a tour of the support
+# library, then the monitor karumoa.exe starting with its start-up window and
+# sitting in the notification area for a few seconds before it is ended the
+# way its tray menu ends it. Screenshots land in build/demo-output/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUMOA_BUILD_DIR:-$root/build}
+
+# The notification area needs a display; without one, run on a virtual screen.
+if [ -z "${DISPLAY:-}" ]; then
+  "$root/scripts/setup-deps.sh"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
 "$root/scripts/build.sh"
 prefix=$build/demo-prefix
 drives=$build/demo-drives
+output=$build/demo-output
+mkdir -p "$output"
 "$root/tests/harness/prefix.sh" create "$prefix" "$drives"
 export WINEPREFIX=$prefix WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-env LC_ALL=ja_JP.UTF-8 wine "$build/bin/KarumoaDemo.exe" 'D:\'
+jwine() { env LC_ALL=ja_JP.UTF-8 wine "$@"; }
+trap '"$root/tests/harness/prefix.sh" stop "$prefix" "$drives"' EXIT
+
+jwine "$build/bin/KarumoaDemo.exe" 'D:\'
 echo
 echo "Backup disk D: is $drives/d:"
 find "$drives/d" | sed "s|^$drives/d|  D:|"
-"$root/tests/harness/prefix.sh" stop "$prefix" "$drives"
+
+echo
+echo "カルモア 常駐モニター"
+jwine "$build/bin/MonitorDemo.exe" prepare 'D:\'
+jwine "$build/bin/karumoa.exe" </dev/null >/dev/null 2>&1 &
+sleep 1
+import -window root "$output/monitor-splash.png" || true
+jwine "$build/bin/MonitorDemo.exe" wait
+sleep 2
+import -window root "$output/monitor-tray.png" || true
+echo "  画面: $output/monitor-splash.png, $output/monitor-tray.png"
+jwine "$build/bin/MonitorDemo.exe" stop
+wait

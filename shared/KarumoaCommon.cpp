@@ -1,6 +1,7 @@
 #include "KarumoaCommon.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "AnsiText.h"
 #include "FileSystem.h"
@@ -130,22 +131,69 @@ void SplitPath(std::wstring_view text, StringList& list) {
   list.emplace_back(text);
 }
 
-void MarkTreePath(TreeNodes& nodes, std::wstring_view item, StringList& scratch) {
+namespace {
+
+// Upper-cased caption chains ("/caption/parent/.../root") of all nodes, and
+// the first node of each chain in index order.
+class TreePathIndex {
+ public:
+  explicit TreePathIndex(const TreeNodes& nodes) {
+    const int count = nodes.NodeCount();
+    paths_.resize(static_cast<size_t>(count));
+    std::vector<bool> done(static_cast<size_t>(count), false);
+    std::vector<int> pending;
+    for (int i = 0; i < count; ++i) {
+      // Parents usually come first; any order works, a damaged parent chain ends at the root.
+      for (int n = i; n >= 0 && n < count && !done[n] && pending.size() <= static_cast<size_t>(count);
+           n = nodes.NodeParent(n))
+        pending.push_back(n);
+      while (!pending.empty()) {
+        const int n = pending.back();
+        pending.pop_back();
+        const int parent = nodes.NodeParent(n);
+        paths_[n] = L"/" + UpperCase(nodes.NodeCaption(n)) +
+                    (parent >= 0 && parent < count && done[parent] ? paths_[parent] : std::wstring());
+        done[n] = true;
+      }
+      first_.emplace(paths_[i], i);  // keeps the first node of a chain
+    }
+  }
+
+  int Find(const std::wstring& upperPath) const {
+    const auto it = first_.find(upperPath);
+    return it == first_.end() ? -1 : it->second;
+  }
+
+ private:
+  std::vector<std::wstring> paths_;
+  std::unordered_map<std::wstring, int> first_;
+};
+
+// The upper-cased chain an item asks for, or empty when it asks for nothing.
+std::wstring WantedPath(std::wstring_view item, StringList& scratch) {
   SplitPath(item, scratch);
-  if (scratch.empty() || scratch[0] == L"F") return;
+  if (scratch.empty() || scratch[0] == L"F") return {};
   std::wstring wanted;
   for (size_t i = 1; i < scratch.size(); ++i) wanted += L"/" + scratch[i];
+  return UpperCase(wanted);
+}
+
+}  // namespace
+
+void MarkTreePath(TreeNodes& nodes, std::wstring_view item, StringList& scratch) {
+  const std::wstring wanted = WantedPath(item, scratch);
   if (wanted.empty()) return;
-  const std::wstring upperWanted = UpperCase(wanted);
-  const int count = nodes.NodeCount();
-  for (int i = 0; i < count; ++i) {
-    std::wstring path;
-    for (int n = i, depth = 0; n >= 0 && depth <= count; n = nodes.NodeParent(n), ++depth)
-      path += L"/" + nodes.NodeCaption(n);
-    if (UpperCase(path) == upperWanted) {
-      nodes.SetNodeState(i, 2);
-      return;
-    }
+  const int node = TreePathIndex(nodes).Find(wanted);
+  if (node >= 0) nodes.SetNodeState(node, 2);
+}
+
+void MarkTreePaths(TreeNodes& nodes, const StringList& items) {
+  const TreePathIndex index(nodes);
+  StringList scratch;
+  for (const std::wstring& item : items) {
+    const std::wstring wanted = WantedPath(item, scratch);
+    const int node = wanted.empty() ? -1 : index.Find(wanted);
+    if (node >= 0) nodes.SetNodeState(node, 2);
   }
 }
 

@@ -34,6 +34,9 @@ bool IsBackupFolder(std::wstring_view path);
 bool IsDriveReady(wchar_t letter);
 // Checks the first node whose caption chain matches the stored item.
 void MarkTreePath(TreeNodes& nodes, std::wstring_view item, StringList& scratch);
+// MarkTreePath for every item of a list, reading the tree's caption chains
+// once instead of once per item.
+void MarkTreePaths(TreeNodes& nodes, const StringList& items);
 // Splits at every "/"; the list always gets at least one element.
 void SplitPath(std::wstring_view text, StringList& list);
 // Appends the checked masks of "CLB_Tar" (or "*") and "CLB_Neg".

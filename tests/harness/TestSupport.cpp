@@ -307,6 +307,7 @@ namespace {
 struct WindowQuery {
   std::wstring cls, title;
   DWORD processId;
+  bool visibleOnly = false;
   HWND found = nullptr;
 };
 
@@ -317,7 +318,7 @@ BOOL CALLBACK MatchWindow(HWND wnd, LPARAM param) {
   DWORD pid = 0;
   GetWindowThreadProcessId(wnd, &pid);
   if ((query->cls.empty() || query->cls == cls) && (query->title.empty() || query->title == WindowText(wnd)) &&
-      (query->processId == 0 || query->processId == pid)) {
+      (query->processId == 0 || query->processId == pid) && (!query->visibleOnly || IsWindowVisible(wnd))) {
     query->found = wnd;
     return FALSE;
   }
@@ -335,6 +336,15 @@ HWND WaitForWindow(std::wstring_view cls, std::wstring_view title, DWORD timeout
   HWND found = nullptr;
   WaitUntil(timeoutMs, [&] { return (found = FindTopWindow(cls, title, processId)) != nullptr; });
   return found;
+}
+
+HWND WaitForDialog(std::wstring_view title, DWORD timeoutMs, DWORD processId) {
+  WindowQuery query{L"#32770", std::wstring(title), processId, true};
+  WaitUntil(timeoutMs, [&] {
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&query));
+    return query.found != nullptr;
+  });
+  return query.found;
 }
 
 HWND FindChildWindow(HWND parent, std::wstring_view cls, std::wstring_view text) {

@@ -85,6 +85,8 @@ void KillProcesses(std::wstring_view exe);
 // Top-level windows; an empty class or title matches any. processId 0 = any process.
 HWND FindTopWindow(std::wstring_view cls, std::wstring_view title, DWORD processId = 0);
 HWND WaitForWindow(std::wstring_view cls, std::wstring_view title, DWORD timeoutMs, DWORD processId = 0);
+// A dialog box ("#32770") once it is shown: its controls and texts are set by then.
+HWND WaitForDialog(std::wstring_view title, DWORD timeoutMs, DWORD processId = 0);
 HWND FindChildWindow(HWND parent, std::wstring_view cls, std::wstring_view text);
 std::wstring WindowText(HWND wnd);
 // Waits for condition() while letting this thread's messages run.

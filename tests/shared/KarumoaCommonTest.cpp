@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 
 #include "AnsiText.h"
 #include "IniFile.h"
@@ -218,12 +219,20 @@ TEST(MarkTreePath, ChecksTheFirstNodeWithTheCaptionChain) {
       {L"T/Sub", {}},            // Sub is never a root
       {L"X/Sub/Top", {1}},       // only "F" means unchecked
   };
+  StringList all;
+  std::set<int> union_;
   for (const auto& c : cases) {
     FakeTree t = tree();
     StringList scratch;
     MarkTreePath(t, c.item, scratch);
     EXPECT_EQ(t.Checked(), c.checked) << c.item;
+    all.push_back(c.item);
+    union_.insert(c.checked.begin(), c.checked.end());
   }
+  // The list form marks exactly what the items marked one by one.
+  FakeTree t = tree();
+  MarkTreePaths(t, all);
+  EXPECT_EQ(t.Checked(), std::vector<int>(union_.begin(), union_.end()));
 }
 
 TEST(ReadFileMasks, ChecksFlagsAndDefaults) {

@@ -1,0 +1,135 @@
+#pragma once
+// TFRM_Main, karumoa.exe's one window: hidden while the monitor sits in the
+// notification area, shown as the settings window. It owns the whole
+// monitoring state. Its creation handler runs the start-up sequence.
+#include <windows.h>
+
+#include <array>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Dialog.h"
+#include "ImageList.h"
+#include "IniFile.h"
+#include "PopupMenu.h"
+#include "StartupArgs.h"
+#include "TrayIcon.h"
+
+class TFRM_Logo;
+
+class TFRM_Main : public Ui::Dialog {
+ public:
+  explicit TFRM_Main(ArgumentList arguments);
+  ~TFRM_Main() override;
+
+  // Makes the hidden window; the start-up sequence runs while it is made and
+  // may end the application (Ui::Application::Terminated()).
+  void Create();
+  // The settings window ("/SETUP", tray "設定", double click on the tray icon).
+  void OpenSettingsWindow();
+
+  // Tray images.
+  enum TrayImage { kTrayMonitoring = 0, kTrayStopped = 1, kTrayCopying = 2 };
+  // Tray menu commands.
+  enum : UINT { PMI_Stop = 1001, PMI_Now, PMI_Setting, PMI_Exit };
+
+ protected:
+  void OnInit() override;
+  void OnClose() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnDestroy() override;
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // Start-up sequence, in its order.
+  void RunStartupSequence();
+  void WaitAsRequested();
+  void TakeFirstCpuReading();
+  void PrepareToolbarImages();
+  void InstallErrorHandler();
+  void PrepareSpoolAndNames();
+  bool SettingsFileExists() const;
+  void FirstRunStart();
+  void ShowStartupWindow();
+  void SetStartupText(std::wstring_view text);
+  void OpenTransferChannel();
+  void ActivateTransferChannel();
+  void OpenSettingsFile();
+  void LoadSettings();
+  bool CheckDestinationAtStart();
+  void WriteIdentityFile();
+  void DeleteOldRegistrySnapshots();
+  void WriteStartupSpoolEntries();
+  void StartTransfer();
+  void PrepareMonitorMode();
+  void FinishStartup();
+  // Ends the process from a start-up branch.
+  void EndProcess();
+  // True (and the start-up window closed) when the application was ended while messages ran.
+  bool StartupCancelled();
+  void CloseStartupWindow();
+
+  // Running.
+  void SetUpTrayIcon();
+  void ApplicationIdle();
+  void ApplicationException(const std::exception& error);
+  void TrayMenuCommand(UINT id);
+  void PMI_StopClick();
+  void PMI_NowClick();
+  void PMI_SettingClick();
+  void PMI_ExitClick();
+  void TrayDoubleClick();
+
+  // Shutdown and exit.
+  void QueryEndSession();
+  void SaveStateAtExit();
+
+  std::wstring SettingsFileName() const;
+
+  ArgumentList arguments_;
+
+  // Names fixed at start-up.
+  std::wstring channelName_;
+  std::wstring iniName_;
+  std::wstring identityFileName_;
+  std::wstring backupDestination_;
+  std::wstring backupIdentity_;
+  std::wstring mailFolderListName_;
+  std::wstring mailFolderListCopyName_;
+
+  // The settings file, open for the whole run.
+  std::unique_ptr<IniFile> settings_;
+  int triggerIndex_ = 1;
+
+  // Flags.
+  bool startupRunning_ = false;
+  bool silentStart_ = false;
+  bool resumeRequest_ = false;
+  bool errorSeen_ = false;
+  bool transferDone_ = false;
+  bool oeChanged_ = false;
+  bool afterRunNow_ = false;
+  bool shutdown_ = false;
+
+  // Lists of the mail source, filled by the watch list.
+  std::vector<std::wstring> mailFolderList_;
+  std::vector<std::wstring> mailFileList_;
+
+  // Settings window pictures: the toolbar lists and the four pane pictures
+  // (specified files, folders, Internet Explorer, Outlook Express).
+  Ui::ImageList toolbarImages_;
+  Ui::ImageList toolbarShadowImages_;
+  std::array<Ui::UniqueIcon, 4> panelPictures_;
+
+  std::unique_ptr<TFRM_Logo> logo_;
+
+  // The tray icon goes first, before the icons and the menu it shows.
+  std::vector<Ui::UniqueIcon> trayImages_;
+  std::vector<Ui::UniqueIcon> trayAnimation_;
+  Ui::PopupMenu trayMenu_;
+  Ui::TrayIcon trayIcon_;
+};

@@ -1,0 +1,87 @@
+#include "OETVMakeup.h"
+
+#include <windows.h>
+
+#include <exception>
+
+#include "AnsiText.h"
+#include "FileSystem.h"
+#include "IniFile.h"
+#include "KarumoaCommon.h"
+#include "SupportLib.h"
+
+namespace {
+
+const wchar_t kSection[] = L"OETV";
+
+void ShowMailStoreBusyMessage() {
+  MessageBoxW(GetActiveWindow(), L"OutlookExpressが起動している場合は終了してください。", L"カルモア", MB_OK | MB_ICONINFORMATION);
+}
+
+// The node's caption, then "/" and each ancestor's caption up to the root.
+std::wstring LeafFirstPath(const CheckTreeModel& tree, CheckTreeModel::NodeId node) {
+  std::wstring path = tree.Caption(node);
+  for (auto up = tree.Parent(node); up != CheckTreeModel::kNoNode; up = tree.Parent(up)) path += L"/" + tree.Caption(up);
+  return path;
+}
+
+}  // namespace
+
+void BuildMailTree(CheckTreeModel& tree, Toe5_FolderList& folders, std::wstring_view liveName,
+                   std::wstring_view copyName) {
+  TreeUpdate update(tree);
+  tree.Clear();
+  folders.clear();
+
+  // No store registered means no folders, not a folder list at the drive's root.
+  const std::wstring store = Support::GetRegFolder(L"OutlookExpress");
+  if (!store.empty()) {
+    const std::wstring folder = IncludeTrailingBackslash(store);
+    const std::wstring live = folder + std::wstring(liveName);
+    if (FileExists(live)) {
+      // The mail program may hold the live file; only the copy is read.
+      CopyFileW(live.c_str(), (folder + std::wstring(copyName)).c_str(), FALSE);
+      try {
+        ReadFolderList(copyName, folders);
+      } catch (const std::exception&) {
+        ShowMailStoreBusyMessage();
+        return;
+      }
+    }
+  }
+  FillMailTree(tree, folders);
+}
+
+void LoadMailChecks(CheckTreeModel& tree, IniFile& settings, bool checkAll) {
+  {
+    TreeUpdate update(tree);
+    StringList items;
+    const int count = settings.ReadListCount(kSection);
+    for (int n = 0; n < count; ++n) items.push_back(settings.ReadString(kSection, IniFile::ItemKey(n), L""));
+    MarkTreePaths(tree, items);
+  }
+  if (checkAll) {
+    CheckAllMailFolders(tree);
+    SaveMailChecks(tree, settings);
+  }
+}
+
+void SaveMailChecks(const CheckTreeModel& tree, IniFile& settings) {
+  if (tree.Count() == 0) return;
+  int stored = 0;
+  for (int i = 0; i < tree.Count(); ++i) {
+    const auto node = tree.NodeAt(i);
+    if (tree.State(node) == CheckTreeModel::kChecked)
+      settings.WriteString(kSection, IniFile::ItemKey(stored++), L"T/" + LeafFirstPath(tree, node));
+  }
+  settings.WriteInteger(kSection, L"Count", stored);
+  settings.UpdateFile();
+}
+
+std::wstring ReadCheckItem(const IniFile& settings, std::wstring_view section, std::wstring_view key) {
+  const std::wstring value = settings.ReadString(section, key, L"");
+  if (value.empty() || value[0] != L'T') return L"False";
+  StringList parts;
+  SplitPath(value, parts);
+  return parts.size() >= 2 ? parts[1] : L"True";
+}

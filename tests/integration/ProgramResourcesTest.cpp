@@ -1,0 +1,79 @@
+// Every program of the suite carries its version resource (Japanese string
+// table) and its manifest (common controls 6, per-monitor DPI awareness).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace {
+
+std::vector<std::wstring> Programs() {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((Harness::BinFolder() + L"*.exe").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do names.emplace_back(data.cFileName);
+  while (FindNextFileW(find, &data));
+  FindClose(find);
+  return names;
+}
+
+std::wstring VersionString(const std::vector<BYTE>& info, const wchar_t* name) {
+  void* value = nullptr;
+  UINT length = 0;
+  const std::wstring path = std::wstring(L"\\StringFileInfo\\041104B0\\") + name;
+  if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0) return {};
+  return static_cast<const wchar_t*>(value);
+}
+
+std::string Manifest(const std::wstring& file) {
+  HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (!module) return {};
+  std::string text;
+  if (HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+    if (HGLOBAL loaded = LoadResource(module, resource))
+      text.assign(static_cast<const char*>(LockResource(loaded)), SizeofResource(module, resource));
+  }
+  FreeLibrary(module);
+  return text;
+}
+
+TEST(ProgramResourcesTest, EveryProgramHasVersionAndManifest) {
+  const std::vector<std::wstring> programs = Programs();
+  ASSERT_FALSE(programs.empty());
+  for (const std::wstring& name : programs) {
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    const std::wstring file = Harness::BinFolder() + name;
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &handle);
+    ASSERT_GT(size, 0u);
+    std::vector<BYTE> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(file.c_str(), 0, size, info.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, fixed->dwProductVersionMS);
+    EXPECT_NE(fixed->dwFileVersionMS, 0u);
+
+    DWORD* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                               &length));
+    EXPECT_EQ(*translation, MAKELONG(0x0411, 1200));
+    EXPECT_EQ(VersionString(info, L"ProductName"), L"カルモア");
+    EXPECT_EQ(VersionString(info, L"CompanyName"), L"Quorvane Inc.");
+    EXPECT_EQ(VersionString(info, L"OriginalFilename"), name);
+    EXPECT_FALSE(VersionString(info, L"FileVersion").empty());
+
+    const std::string manifest = Manifest(file);
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+    EXPECT_NE(manifest.find(">PerMonitorV2"), std::string::npos);
+    EXPECT_NE(manifest.find(">true/pm<"), std::string::npos);
+  }
+}
+
+}  // namespace
