@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Application.h"
 #include "ScopedHandle.h"
 #include "SupportLib.h"
 #include "main.h"
@@ -24,7 +25,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   std::unique_ptr<TFRM_Main> worker;
   try {
-    worker = std::make_unique<TFRM_Main>(instance);
+    // The application window, class "TApplication" titled "Transfer", is what
+    // the monitor looks for to see that a worker runs.
+    Ui::Application::SetTitle(L"Transfer");
+    Ui::Application::Initialize(instance);
+    Ui::Application::SetExceptionHandler([&](const std::exception& error) {
+      if (worker) worker->RecordError(error);
+    });
+    worker = std::make_unique<TFRM_Main>();
     worker->ReadSettings();
     if (!worker->Aborted()) {
       worker->ProcessMessages();

@@ -1,25 +1,31 @@
 #pragma once
 // TFRM_Warning: asks before a backup copy is overwritten by a much smaller
-// file. Modal, centred on the screen, brought to the front: the worker has no
-// other visible window, and the user must see the question.
+// file. Modal, centred on the screen and brought to the front: the worker
+// has no other visible window, and the user must see the question.
 #include <windows.h>
 
-#include <exception>
 #include <string>
 
-class TFRM_Warning {
+#include "Controls.h"
+#include "Dialog.h"
+
+class TFRM_Warning : public Ui::Dialog {
  public:
-  TFRM_Warning(HINSTANCE instance, HWND owner, std::wstring sourcePath);
-  // IDYES for "はい"; IDNO for "いいえ" and for a dialog closed otherwise.
-  int ShowModal();
+  explicit TFRM_Warning(std::wstring sourcePath);
+  // True for "はい"; "いいえ" and a dialog closed otherwise keep the old copy.
+  bool Ask(HWND owner);
+
+ protected:
+  void OnInit() override;
+  void OnCommand(UINT id, UINT code, HWND control) override;
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  static INT_PTR CALLBACK DialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam);
-  void OnInit(HWND dlg);
-  static void GrowToFit(HWND dlg, int labelId);
+  void GrowToFit(const Ui::Label& label);
 
-  HINSTANCE instance_;
-  HWND owner_;
   std::wstring sourcePath_;
-  std::exception_ptr error_;
+  Ui::Label LBL_Message;
+  Ui::Label LBL_Path;
+  Ui::Button BTN_Yes;
+  Ui::Button BTN_No;
 };

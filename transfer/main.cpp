@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "AnsiText.h"
+#include "Application.h"
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
@@ -14,8 +15,7 @@
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"TApplication";
-constexpr wchar_t kWindowTitle[] = L"Transfer";
+constexpr wchar_t kFormClass[] = L"TFRM_Main";
 constexpr wchar_t kTerminate[] = L"TTerminate";
 constexpr wchar_t kNoDestination[] = L"Eバックアップ先が存在しません。 E:000";
 constexpr wchar_t kHistoryCacheKey[] =
@@ -37,22 +37,17 @@ bool HasDriveLetter(std::wstring_view path) {
 
 }  // namespace
 
-TFRM_Main::TFRM_Main(HINSTANCE instance) : instance_(instance), copier_(*this, flags_) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &TFRM_Main::WindowProc;
-  wc.hInstance = instance_;
-  wc.lpszClassName = kWindowClass;
-  RegisterClassExW(&wc);
-  wnd_ = CreateWindowExW(0, kWindowClass, kWindowTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, this);
-  if (!wnd_) throw std::runtime_error("cannot create the main window");
+TFRM_Main::TFRM_Main() : copier_(*this, flags_) {
+  CreateHandle({kFormClass}, L"", WS_POPUP, 0, {}, nullptr);
+  // A close request to the application window comes here.
+  Ui::Application::SetMainWindow(hwnd_);
   channel_.SetOnUpdate([this](int slot) { OnChannelUpdate(slot); });
   channel_.SetJournalFile(EnvironmentValue(kJournalVariable));
 }
 
 TFRM_Main::~TFRM_Main() {
+  Ui::Application::SetMainWindow(nullptr);
   channel_.Deactivate();
-  if (wnd_) DestroyWindow(wnd_);
 }
 
 void TFRM_Main::ReadSettings() {
@@ -227,22 +222,19 @@ void TFRM_Main::PostTerminate() {
 void TFRM_Main::Post(std::wstring_view message) { channel_.Post(message); }
 
 bool TFRM_Main::ConfirmSmallerCopy(const std::wstring& source) {
-  TFRM_Warning warning(instance_, wnd_, source);
-  return warning.ShowModal() == IDYES;
+  TFRM_Warning warning(source);
+  return warning.Ask(hwnd_);
 }
 
 void TFRM_Main::ProcessMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      flags_.cancel = true;
-      continue;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  Ui::Application::ProcessMessages();
+  if (Ui::Application::Terminated()) flags_.cancel = true;  // WM_QUIT
   if (std::exception_ptr error = channel_.TakeHandlerError()) std::rethrow_exception(error);
   if (pendingError_) std::rethrow_exception(std::exchange(pendingError_, nullptr));
+}
+
+void TFRM_Main::RecordError(const std::exception& error) {
+  if (!pendingError_) pendingError_ = std::make_exception_ptr(std::runtime_error(error.what()));
 }
 
 void TFRM_Main::OnChannelUpdate(int slot) {
@@ -257,28 +249,16 @@ LRESULT TFRM_Main::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_QUERYENDSESSION:
       // A block copy in progress stops and drops its temporary file.
       flags_.shutdown = true;
-      ProcessMessages();
+      try {
+        ProcessMessages();
+      } catch (const std::exception& error) {
+        RecordError(error);  // the answer stays yes; the pass ends at its next look
+      }
       return TRUE;
     case WM_CLOSE:
       // Someone asks the worker to end: it stops before the next file, as on "CCancel".
       flags_.cancel = true;
       return 0;
   }
-  return DefWindowProcW(wnd_, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK TFRM_Main::WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<TFRM_Main*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->wnd_ = wnd;
-    SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<TFRM_Main*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(wnd, msg, wParam, lParam);
-  try {
-    return self->HandleMessage(msg, wParam, lParam);
-  } catch (...) {
-    self->pendingError_ = std::current_exception();  // rethrown by the next ProcessMessages outside
-    return msg == WM_QUERYENDSESSION ? TRUE : 0;
-  }
+  return CustomWindow::HandleMessage(msg, wParam, lParam);
 }

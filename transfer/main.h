@@ -2,8 +2,9 @@
 // TFRM_Main: the copy worker. It reads the settings, checks the backup
 // destination, makes one pass over this user's spool entries, copies what
 // they name into the user backup folder and reports on the transfer channel.
-// Its hidden top-level window (class "TApplication", title "Transfer") tells
-// the monitor that a worker runs and receives the shutdown query.
+// The application window (class "TApplication", titled "Transfer") tells
+// the monitor that a worker runs; this hidden form receives the shutdown
+// query and close requests.
 #include <windows.h>
 
 #include <exception>
@@ -12,13 +13,12 @@
 
 #include "FileCopy.h"
 #include "MemoryMap.h"
+#include "Window.h"
 
-class TFRM_Main : private CopyHost {
+class TFRM_Main : public Ui::CustomWindow, private CopyHost {
  public:
-  explicit TFRM_Main(HINSTANCE instance);
-  ~TFRM_Main();
-  TFRM_Main(const TFRM_Main&) = delete;
-  TFRM_Main& operator=(const TFRM_Main&) = delete;
+  TFRM_Main();
+  ~TFRM_Main() override;
 
   // Settings file, destination, channel and masks; sets the abort flag when
   // there is nothing this run can do.
@@ -30,14 +30,17 @@ class TFRM_Main : private CopyHost {
   // Runs the pending window messages (channel updates, shutdown query);
   // rethrows what a handler could not deal with.
   void ProcessMessages() override;
+  // An error that reached a window procedure; the next ProcessMessages rethrows it.
+  void RecordError(const std::exception& error);
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void Post(std::wstring_view message) override;
   bool ConfirmSmallerCopy(const std::wstring& source) override;
 
   void OnChannelUpdate(int slot);
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
   void ProcessEntries(const std::wstring& spoolFolder);
   void HandleEntry(const std::wstring& path, std::wstring_view fileName);
@@ -50,8 +53,6 @@ class TFRM_Main : private CopyHost {
   void HandleMyDocFolder();
   void HandleRegistry(bool netTrans);
 
-  HINSTANCE instance_;
-  HWND wnd_ = nullptr;
   MemMapEvt channel_;
   WorkerFlags flags_;
   Copier copier_;

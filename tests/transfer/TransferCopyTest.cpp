@@ -46,6 +46,30 @@ bool WaitForFile(const std::wstring& path, DWORD timeoutMs) {
   return false;
 }
 
+// Asks every top-level window of the process whether the session may end, as
+// Windows does at log-off; true when all of them answer yes.
+bool QueryEndSession(DWORD processId) {
+  struct Query {
+    DWORD processId;
+    int windows = 0;
+    bool allYes = true;
+  } query{processId};
+  EnumWindows(
+      [](HWND window, LPARAM param) {
+        auto* q = reinterpret_cast<Query*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != q->processId) return TRUE;
+        DWORD_PTR answer = 0;
+        ++q->windows;
+        if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) || !answer)
+          q->allYes = false;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&query));
+  return query.windows > 0 && query.allYes;
+}
+
 unsigned long long DiskSize(const wchar_t* root, unsigned long long* freeBytes = nullptr) {
   ULARGE_INTEGER available{}, total{};
   GetDiskFreeSpaceExW(root, &available, &total, nullptr);
@@ -333,11 +357,7 @@ TEST_F(WorkerTest, ShutdownQueryStopsTheCopyAndDropsTheTemporaryFile) {
   Harness::ChildProcess worker;
   ASSERT_TRUE(StartWorker(worker));
   ASSERT_TRUE(WaitForFile(target + L"data.qv~", 60000));
-  HWND presence = Harness::FindTopWindow(L"TApplication", L"Transfer", worker.Id());
-  ASSERT_NE(presence, nullptr);
-  DWORD_PTR answer = 0;
-  ASSERT_TRUE(SendMessageTimeoutW(presence, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer));
-  EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+  EXPECT_TRUE(QueryEndSession(worker.Id()));
   ASSERT_EQ(WaitForWorker(worker), 0u);
 
   EXPECT_EQ(ListFiles(target), std::vector<std::wstring>{L"data.bin"});
