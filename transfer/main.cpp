@@ -32,7 +32,9 @@ std::wstring EnvironmentValue(const wchar_t* name) {
 }
 
 bool HasDriveLetter(std::wstring_view path) {
-  return path.size() >= 2 && path[1] == L':' && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+  if (path.size() < 2 || path[1] != L':') return false;
+  const wchar_t letter = path[0];
+  return (letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z');
 }
 
 }  // namespace
