@@ -261,7 +261,11 @@ void Copier::WalkTree(const std::wstring& sourceFolder, const std::wstring& targ
     if (flags_.cancel) break;
     const std::wstring name = data.cFileName;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (name != L"." && name != L"..") WalkTree(from + name, to + name, mode);
+      // Links and junctions are not followed: one that leads back into the
+      // tree would make the walk endless, and the sizes shown to the user
+      // (GetTreeSize) do not count them either.
+      const bool link = data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+      if (name != L"." && name != L".." && !link) WalkTree(from + name, to + name, mode);
       continue;
     }
     const std::wstring target = to + name;

@@ -116,6 +116,22 @@ TEST_F(WorkerTest, OnlyFilesWhoseTimeDiffersAreCopied) {
   EXPECT_EQ(ListFiles(target).size(), std::size(cases));  // no temporary file left
 }
 
+TEST_F(WorkerTest, FolderLinksAreNotFollowed) {
+  const std::wstring folder = Sources() + L"Links";
+  const std::wstring target = kUser + std::wstring(L"DR\\C") + folder.substr(2) + L"\\";
+  MakeFile(folder + L"\\sub\\real.txt", "real", TimeAt(3));
+  MakeFile(Sources() + L"elsewhere\\outside.txt", "outside", TimeAt(3));
+  const std::string host = Harness::WindowsToHost(folder);
+  // A link back to the folder itself would make the walk endless.
+  ASSERT_EQ(Harness::RunHost("ln -s .. '" + host + "/sub/loop' && ln -s ../elsewhere '" + host + "/out'"), 0);
+  Spool(FolderEntryName(L'D', folder), {folder});
+
+  ASSERT_EQ(RunWorker(), 0u);
+  EXPECT_EQ(Harness::ReadFileBytes(target + L"sub\\real.txt"), "real");
+  EXPECT_FALSE(DirectoryExists(target + L"sub\\loop"));
+  EXPECT_FALSE(DirectoryExists(target + L"out"));
+}
+
 TEST_F(WorkerTest, MasksChooseWhatIsCopiedButEveryChangedFileIsAnnounced) {
   WriteSettings(L"D:\\", L"",
                 L"[CLB_Tar]\r\nCount=2\r\nItem0=T/*.doc\r\nItem1=F/*.*\r\n"
