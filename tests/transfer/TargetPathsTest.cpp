@@ -1,0 +1,49 @@
+#include "TargetPaths.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const std::wstring kUser = L"D:\\karumoa\\alice\\";
+}
+
+TEST(TargetPaths, EveryEntryKindHasItsPlaceBelowTheUserBackupFolder) {
+  const struct {
+    std::wstring actual, expected;
+  } cases[] = {
+      {MailStoreTarget(kUser, L"C:\\WINDOWS\\Application Data\\Identities\\{X}\\Microsoft\\Outlook Express"),
+       kUser + L"OE\\Outlook Express"},
+      {MailStoreTarget(kUser, L"C:\\メール\\"), kUser + L"OE\\"},  // trailing backslash: files land in OE\ itself
+      {AddressBookFolder(kUser, L"C:\\Application Data\\Microsoft\\Address Book\\表ソ.wab"),
+       kUser + L"OE\\Address Book"},
+      {SpecifiedFilesFolder(kUser), kUser + L"Files\\"},
+      {UserDicFolder(kUser, L"Microsoft IME"), kUser + L"UserDic\\Microsoft IME"},
+      {BrowserTarget(kUser, L"C:\\WINDOWS\\Favorites"), kUser + L"IE\\Favorites"},
+      {BrowserTarget(kUser, L"C:\\WINDOWS\\History\\History.IE5"), kUser + L"IE\\History.IE5"},
+      {DriveFolderTarget(kUser, L"E:\\Photos\\2003"), kUser + L"DR\\E\\Photos\\2003"},
+      {DriveFolderTarget(kUser, L"C:\\表計算\\ソフト"), kUser + L"DR\\C\\表計算\\ソフト"},
+      {MyDocTarget(kUser, L"C:\\My Documents", L"C:\\My Documents"), kUser + L"DR\\MyDoc"},
+      {MyDocTarget(kUser, L"C:\\My Documents\\Letters", L"C:\\My Documents"), kUser + L"DR\\MyDoc\\Letters"},
+      {MyDocTarget(kUser, L"C:\\my documents\\Letters", L"C:\\My Documents"),  // compared exactly
+       kUser + L"DR\\MyDocC:\\my documents\\Letters"},
+      {RegistryFolder(kUser, L"4,10"), kUser + L"REG\\4,10\\"},
+      {RegistryFolder(kUser, L"5,1"), kUser + L"REG\\5,1\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
+}
+
+TEST(TargetPaths, RegistryExportNames) {
+  EXPECT_EQ(RegistryExportName(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager", false),
+            L"Internet Account Manager.Reg");
+  EXPECT_EQ(RegistryExportName(L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\NetTrans\\0000", true),
+            L"NetTrans0000.Reg");
+  EXPECT_EQ(RegistryExportName(L"HKEY_CURRENT_USER\\Software\\表ソ", false), L"表ソ.Reg");
+}
+
+TEST(TargetPaths, TemporaryFileReplacesTheExtension) {
+  EXPECT_EQ(TemporaryName(L"D:\\k\\Data.doc"), L"D:\\k\\Data.qv~");
+  EXPECT_EQ(TemporaryName(L"D:\\k\\a.txt"), TemporaryName(L"D:\\k\\a.doc"));
+  EXPECT_EQ(TemporaryName(L"D:\\k.d\\README"), L"D:\\k.d\\README.qv~");
+  EXPECT_EQ(TemporaryName(L"D:\\k\\表.ソ"), L"D:\\k\\表.qv~");
+  // A source that is itself named *.qv~ must not share the name with its temporary file.
+  EXPECT_EQ(TemporaryName(L"D:\\k\\Data.QV~"), L"D:\\k\\Data.QV~.qv~");
+}

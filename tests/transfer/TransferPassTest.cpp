@@ -1,0 +1,166 @@
+// Transfer.exe start-up and the spool pass: which runs do nothing, how
+// entries are taken, and where every kind of entry lands.
+#include <functional>
+
+#include "AnsiText.h"
+#include "FileSystem.h"
+#include "WorkerFixture.h"
+
+using Harness::SetMakerValue;
+
+namespace {
+
+constexpr wchar_t kTerminate[] = L"TTerminate";
+const std::wstring kExtensibleCache =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\5.0\\Cache\\Extensible Cache";
+const std::wstring kNetTrans0000 = L"System\\CurrentControlSet\\Services\\Class\\NetTrans\\0000";
+const std::wstring kTestKey = L"Software\\KarumoaTest\\表ソ";
+
+}  // namespace
+
+TEST_F(WorkerTest, EveryEntryKindLandsAtItsPlace) {
+  const std::wstring src = Sources();
+  struct Expected {
+    std::wstring source, target;
+  };
+  std::vector<Expected> expected;
+  const auto add = [&](const std::wstring& source, const std::wstring& target) {
+    MakeFile(source, ToAnsi(L"内容 " + source), TimeAt(3));
+    expected.push_back({source, kUser + target});
+  };
+
+  // O, spooled with a lower-case letter: only the named files, in the store's subfolders too.
+  const std::wstring store = src + L"表ソ\\Outlook Express";
+  add(store + L"\\Folders.dbx", L"OE\\Outlook Express\\Folders.dbx");
+  add(store + L"\\受信トレイ.dbx", L"OE\\Outlook Express\\受信トレイ.dbx");
+  add(store + L"\\ソフト\\送信済み.dbx", L"OE\\Outlook Express\\ソフト\\送信済み.dbx");
+  MakeFile(store + L"\\not checked.dbx", "x", TimeAt(3));
+  Spool(L"oOutlookExpress.alice", {store, L"Folders.dbx", L"受信トレイ.dbx", L"送信済み.DBX"});
+
+  add(src + L"Address Book\\表ソ.wab", L"OE\\Address Book\\表ソ.wab");
+  Spool(L"AAddressBook.alice", {src + L"Address Book\\表ソ.wab"});
+
+  add(src + L"指定\\報告書.txt", L"Files\\報告書.txt");
+  add(src + L"別\\ソース.ini", L"Files\\ソース.ini");
+  Spool(L"FFiles.alice", {src + L"指定\\報告書.txt", src + L"別\\ソース.ini"});
+
+  add(src + L"IME\\表ソ辞書.dic", L"UserDic\\Microsoft IME\\表ソ辞書.dic");
+  Spool(L"UUserDic.alice", {src + L"IME\\表ソ辞書.dic", L"Microsoft IME"});
+
+  add(src + L"Favorites\\リンク\\表.url", L"IE\\Favorites\\リンク\\表.url");
+  Spool(L"IInternetExplorer.alice", {src + L"Favorites"});
+  add(src + L"History\\History.IE5\\index.dat", L"IE\\History.IE5\\index.dat");
+  Spool(L"HHistory.alice", {src + L"History\\History.IE5"});
+  add(src + L"Cookies\\alice@ソ.txt", L"IE\\Cookies\\alice@ソ.txt");
+  Spool(L"CCookies.alice", {src + L"Cookies"});
+
+  add(L"E:\\Photos\\2003\\表ソ.jpg", L"DR\\E\\Photos\\2003\\表ソ.jpg");
+  Spool(FolderEntryName(L'D', L"E:\\Photos\\2003"), {L"E:\\Photos\\2003"});
+
+  const std::wstring myDoc = src + L"My Documents";
+  SetMakerValue(L"MyDoc", myDoc);
+  add(myDoc + L"\\手紙.doc", L"DR\\MyDoc\\手紙.doc");
+  add(myDoc + L"\\Letters\\表ソ.doc", L"DR\\MyDoc\\Letters\\表ソ.doc");
+  Spool(FolderEntryName(L'M', myDoc), {myDoc});
+
+  Harness::SetRegString(HKEY_CURRENT_USER, kExtensibleCache, L"", L"cache");
+  Harness::SetRegString(HKEY_LOCAL_MACHINE, kNetTrans0000, L"DriverDesc", L"TCP/IP");
+  Harness::SetRegString(HKEY_CURRENT_USER, kTestKey, L"値", L"データ");
+  Spool(L"RNetTrans.alice", {L"HKEY_LOCAL_MACHINE\\" + kNetTrans0000});
+  Spool(L"RAccount.alice", {L"HKEY_CURRENT_USER\\" + kTestKey, L""});  // a key this machine lacks comes as ""
+
+  ASSERT_EQ(RunWorker(), 0u);
+
+  for (const Expected& e : expected) {
+    EXPECT_EQ(Harness::ReadFileBytes(e.target), Harness::ReadFileBytes(e.source)) << ToAnsi(e.target);
+    if (FileExists(e.target)) {
+      EXPECT_TRUE(SameTime(e.source, e.target)) << ToAnsi(e.target);
+    }
+  }
+  EXPECT_FALSE(FileExists(kUser + std::wstring(L"OE\\Outlook Express\\not checked.dbx")));
+  EXPECT_TRUE(SpoolFiles().empty());
+
+  // The Registry Editor runs on its own; give it time.
+  const std::wstring reg = kUser + std::wstring(L"REG\\5,1\\");
+  const std::vector<std::wstring> exports = {reg + L"NetTrans0000.Reg", reg + L"表ソ.Reg",
+                                             kUser + std::wstring(L"IE\\History.IE5\\History.Reg")};
+  EXPECT_TRUE(Harness::WaitUntil(30000, [&] {
+    for (const auto& file : exports)
+      if (Harness::ReadFileBytes(file).empty()) return false;
+    return true;
+  }));
+  Harness::WaitUntil(1000, [] { return false; });
+  EXPECT_EQ(ListFiles(reg), (std::vector<std::wstring>{L"NetTrans0000.Reg", L"表ソ.Reg"}));
+
+  for (const wchar_t* progress : {L"Mアドレス帳を確認中", L"M指定ファイルを確認中", L"Mユーザー辞書を確認中",
+                                  L"Mお気に入りを確認中", L"M履歴を確認中", L"Mクッキーを確認中",
+                                  L"Mフォルダを確認中", L"Mマイドキュメントを確認中"})
+    EXPECT_EQ(CountPosted(progress), 1) << ToAnsi(progress);
+  EXPECT_EQ(CountPosted(L"Mレジストリを確認中"), 2);
+  EXPECT_EQ(CountPosted(L"M" + store + L"\\受信トレイ.dbx"), 1);
+  const auto posted = Posted();
+  ASSERT_GE(posted.size(), 2u);
+  EXPECT_EQ(posted[posted.size() - 2], kTerminate);
+  EXPECT_EQ(posted.back(), kTerminate);
+  ASSERT_FALSE(Received().empty());
+  EXPECT_EQ(Received().back(), kTerminate);
+
+  Harness::DeleteRegKey(HKEY_CURRENT_USER, L"Software\\KarumoaTest");
+  Harness::DeleteRegKey(HKEY_LOCAL_MACHINE, kNetTrans0000);
+}
+
+TEST_F(WorkerTest, EntriesAreTakenByLetterAndNeedTheirLines) {
+  const std::wstring favorites = Sources() + L"Favorites";
+  MakeFile(favorites + L"\\a.url", "a", TimeAt(3));
+  Spool(L"XSomething.alice", {L"keep me"});                   // no handler: left alone
+  Spool(L"FFiles.bob", {favorites + L"\\a.url"});             // another user's entry
+  Spool(L"IInternetExplorer.alice", {favorites, favorites});  // needs exactly one line
+  Spool(L"UUserDic.alice", {favorites + L"\\a.url"});         // needs two lines
+  ASSERT_TRUE(ForceDirectories(SpoolFolder() + L"DC@_folder.alice"));
+
+  ASSERT_EQ(RunWorker(), 0u);
+
+  EXPECT_EQ(SpoolFiles(), (std::vector<std::wstring>{L"FFiles.bob", L"XSomething.alice"}));
+  EXPECT_EQ(Harness::ReadFileBytes(SpoolFolder() + L"XSomething.alice"), "keep me\r\n");
+  EXPECT_TRUE(DirectoryExists(SpoolFolder() + L"DC@_folder.alice"));
+  EXPECT_FALSE(DirectoryExists(kUser + std::wstring(L"IE")));
+  EXPECT_FALSE(DirectoryExists(kUser + std::wstring(L"UserDic")));
+  EXPECT_FALSE(DirectoryExists(kUser + std::wstring(L"Files")));
+  EXPECT_EQ(CountPosted(L"Mお気に入りを確認中"), 1);
+  EXPECT_EQ(CountPosted(L"Mユーザー辞書を確認中"), 1);
+  EXPECT_EQ(CountPosted(kTerminate), 2);
+}
+
+TEST_F(WorkerTest, RunsThatCannotReachTheBackupEndWithoutCopying) {
+  const std::wstring file = Sources() + L"報告.txt";
+  MakeFile(file, "data", TimeAt(3));
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::vector<std::wstring> posted;
+  } cases[] = {
+      {"network share", [&] { WriteSettings(L"\\\\server\\share\\"); }, {}},
+      {"no destination", [&] { WriteSettings(L""); }, {}},
+      {"no settings file", [&] { DeleteFileW((DataFolder() + L"alice.ini").c_str()); }, {}},
+      {"drive without a medium", [&] { WriteSettings(L"G:\\"); }, {}},
+      {"no karumoa folder", [&] { WriteSettings(L"E:\\"); }, {}},
+      {"another user's disk",
+       [&] { Harness::WriteFileBytes(L"D:\\karumoa\\alice.BID", "{99999999-0000-1111-2222-333344445555}\r\n"); },
+       {L"Eバックアップ先が存在しません。 E:000", kTerminate, kTerminate}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings(L"D:\\");
+    WriteIdentity(L"D:\\");
+    const auto before = Posted().size();
+    c.prepare();
+    Spool(L"FFiles.alice", {file});
+
+    ASSERT_EQ(RunWorker(), 0u);
+
+    const auto posted = Posted();
+    EXPECT_EQ(std::vector<std::wstring>(posted.begin() + static_cast<long>(before), posted.end()), c.posted);
+    EXPECT_EQ(SpoolFiles(), std::vector<std::wstring>{L"FFiles.alice"});
+    EXPECT_FALSE(DirectoryExists(kUser + std::wstring(L"Files")));
+  }
+}

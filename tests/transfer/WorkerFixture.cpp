@@ -1,0 +1,162 @@
+#include "WorkerFixture.h"
+
+#include <algorithm>
+
+#include "AnsiText.h"
+#include "FileSystem.h"
+
+using Harness::SetMakerValue;
+
+namespace {
+
+constexpr wchar_t kJournalVariable[] = L"KARUMOA_CHANNEL_JOURNAL";
+constexpr const wchar_t* kMakerValues[] = {L"AppData", L"INIFName", L"BackID",       L"WMID",
+                                           L"OSVersion", L"MyDoc",  L"BackupShareEx"};
+
+std::wstring ChannelName() { return L"{KarumoaTransferTest-" + std::to_wstring(GetCurrentProcessId()) + L"}"; }
+
+void ListInto(const std::wstring& folder, const std::wstring& prefix, std::vector<std::wstring>& out) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ListInto(folder + name + L"\\", prefix + name + L"\\", out);
+    else out.push_back(prefix + name);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+
+}  // namespace
+
+std::vector<std::wstring> ReadAnsiLines(const std::wstring& path) {
+  const std::wstring text = FromAnsi(Harness::ReadFileBytes(path));
+  std::vector<std::wstring> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+std::vector<std::wstring> ListFiles(const std::wstring& folder) {
+  std::vector<std::wstring> files;
+  ListInto(IncludeTrailingBackslash(folder), L"", files);
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+void WorkerTest::SetUp() {
+  appData_ = std::make_unique<Harness::ScratchFolder>();
+  sources_ = std::make_unique<Harness::ScratchFolder>(L"C:\\karumoa-src");
+  journal_ = appData_->Path() + L"journal.txt";
+  SetMakerValue(L"AppData", ExcludeTrailingBackslash(appData_->Path()));
+  SetMakerValue(L"INIFName", L"alice");
+  SetMakerValue(L"BackID", kIdentity);
+  SetMakerValue(L"WMID", ChannelName());
+  SetMakerValue(L"OSVersion", L"5,1");
+  SetEnvironmentVariableW(kJournalVariable, journal_.c_str());
+  for (wchar_t drive : {L'D', L'E'}) Harness::ResetDrive(drive);
+  WriteIdentity(L"D:\\");
+  WriteSettings(L"D:\\");
+  ASSERT_TRUE(ForceDirectories(SpoolFolder()));
+
+  channel_.SetMapName(ChannelName());
+  channel_.SetOnUpdate([this](int) { received_.push_back(channel_.Text()); });
+  ASSERT_TRUE(channel_.Activate());
+}
+
+void WorkerTest::TearDown() {
+  channel_.Deactivate();
+  SetEnvironmentVariableW(kJournalVariable, nullptr);
+  for (const wchar_t* name : kMakerValues) SetMakerValue(name, std::nullopt);
+  for (wchar_t drive : {L'D', L'E'}) Harness::ResetDrive(drive);
+  sources_.reset();
+  appData_.reset();
+}
+
+std::wstring WorkerTest::DataFolder() const { return appData_->Path() + L"Quorvane Inc\\karumoa\\"; }
+
+void WorkerTest::WriteSettings(std::wstring_view backupFolder, std::wstring_view extraMain,
+                               std::wstring_view sections) {
+  const std::wstring text =
+      L"[Main]\r\nBackupFolder=" + std::wstring(backupFolder) + L"\r\n" + std::wstring(extraMain) + std::wstring(sections);
+  Harness::WriteFileBytes(DataFolder() + L"alice.ini", ToAnsi(text));
+}
+
+void WorkerTest::WriteIdentity(std::wstring_view root) {
+  Harness::WriteFileBytes(std::wstring(root) + L"karumoa\\alice.BID", ToAnsi(std::wstring(kIdentity) + L"\r\n5,1\r\n"));
+}
+
+void WorkerTest::Spool(std::wstring_view name, const std::vector<std::wstring>& lines) {
+  std::wstring text;
+  for (const std::wstring& line : lines) text += line + L"\r\n";
+  Harness::WriteFileBytes(SpoolFolder() + std::wstring(name), ToAnsi(text));
+}
+
+std::wstring WorkerTest::FolderEntryName(wchar_t letter, std::wstring_view folder) {
+  std::wstring name(1, letter);
+  for (wchar_t c : folder) name += c == L'\\' ? L'_' : c == L':' ? L'@' : c;
+  return name + L".alice";
+}
+
+std::vector<std::wstring> WorkerTest::SpoolFiles() const { return ListFiles(SpoolFolder()); }
+
+void WorkerTest::MakeFile(const std::wstring& path, std::string_view bytes, const FILETIME& time) {
+  Harness::WriteFileBytes(path, bytes);
+  Harness::SetFileTime(path, time);
+}
+
+void WorkerTest::MakeBigFile(const std::wstring& path, unsigned long long bytes) {
+  Harness::WriteFileBytes(path, "");
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  std::string block(1 << 20, '\0');
+  for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
+  for (unsigned long long done = 0; done < bytes; done += block.size()) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(std::min<unsigned long long>(block.size(), bytes - done));
+    ASSERT_TRUE(WriteFile(file, block.data(), size, &written, nullptr));
+  }
+  CloseHandle(file);
+  Harness::SetFileTime(path, TimeAt(1));
+}
+
+FILETIME WorkerTest::TimeAt(int dayOfMonth) {
+  SYSTEMTIME st{2003, 5, 0, static_cast<WORD>(dayOfMonth), 10, 0, 0, 0};
+  FILETIME local, utc;
+  SystemTimeToFileTime(&st, &local);
+  LocalFileTimeToFileTime(&local, &utc);
+  return utc;
+}
+
+bool WorkerTest::SameTime(const std::wstring& a, const std::wstring& b) {
+  const FILETIME ta = Harness::GetFileWriteTime(a), tb = Harness::GetFileWriteTime(b);
+  return CompareFileTime(&ta, &tb) == 0;
+}
+
+bool WorkerTest::StartWorker(Harness::ChildProcess& worker) {
+  return worker.Start(L"\"" + Harness::ProgramPath(L"Transfer.exe") + L"\"");
+}
+
+std::optional<DWORD> WorkerTest::WaitForWorker(Harness::ChildProcess& worker, DWORD timeoutMs) {
+  Harness::WaitUntil(timeoutMs, [&] { return WaitForSingleObject(worker.Handle(), 0) == WAIT_OBJECT_0; });
+  const std::optional<DWORD> code = worker.Wait(0);
+  Harness::WaitUntil(100, [] { return false; });  // the last channel update
+  return code;
+}
+
+std::optional<DWORD> WorkerTest::RunWorker(DWORD timeoutMs) {
+  Harness::ChildProcess worker;
+  if (!StartWorker(worker)) return std::nullopt;
+  return WaitForWorker(worker, timeoutMs);
+}
+
+std::vector<std::wstring> WorkerTest::Posted() const { return ReadAnsiLines(journal_); }
+
+int WorkerTest::CountPosted(std::wstring_view message) const {
+  const auto posted = Posted();
+  return static_cast<int>(std::count(posted.begin(), posted.end(), message));
+}
+
+std::string WorkerTest::PostedText() const { return "posted:\n" + Harness::ReadFileBytes(journal_); }

@@ -1,0 +1,83 @@
+#pragma once
+// All copying of the worker: one procedure per file (CopyOne) with its two
+// copy methods, the walk over folder trees (WalkTree) and the registry
+// exports. A backup copy is only ever replaced by a complete copy, in one
+// step, so the backup holds the old copy or the new one at every moment.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "CopyRules.h"
+
+// What the copying needs from the worker around it.
+class CopyHost {
+ public:
+  virtual void Post(std::wstring_view message) = 0;
+  virtual void ProcessMessages() = 0;
+  // The small-file warning for this source; true when the user answers "はい".
+  virtual bool ConfirmSmallerCopy(const std::wstring& source) = 0;
+
+ protected:
+  ~CopyHost() = default;
+};
+
+// Flags that the worker's message handlers set while the copying runs.
+struct WorkerFlags {
+  bool shellCopyMode = false;  // "N" (a run-now): copy with the shell's file operation
+  bool shutdown = false;       // Windows asked whether the session may end
+  bool cancel = false;         // "CCancel"
+  bool abort = false;          // the pass must end (disk full, unusable destination)
+};
+
+enum class WalkMode {
+  Masks = 0,       // files that pass the include and exclude masks (code "F10")
+  AllFiles = 1,    // every file (code "F08")
+  NamedFiles = 2,  // files whose names are in the named list (code "F11")
+};
+
+class Copier {
+ public:
+  static constexpr DWORD kBlockSize = 32768;
+  // Registry exports only start when the destination has more free bytes than this.
+  static constexpr ULONGLONG kRegistryExportMinFree = 102399;
+
+  Copier(CopyHost& host, WorkerFlags& flags) : host_(host), flags_(flags) {}
+
+  // The backup destination such as "D:\"; its drive is the one whose capacity is checked.
+  void SetDestination(std::wstring destination) { destination_ = std::move(destination); }
+  void SetSmallFileWarning(bool on) { smallFileWarning_ = on; }
+  void SetMasks(const StringList& include, const StringList& exclude);
+  // The names that WalkMode::NamedFiles copies (letter case ignored).
+  void SetNamedFiles(const StringList& names);
+
+  // Copies source over target; true on success and when there was nothing
+  // to do (source missing or locked, the user kept the old copy).
+  bool CopyOne(std::wstring_view code, const std::wstring& source, const std::wstring& target);
+  // CopyOne, but only when the last-write times of source and target differ.
+  bool CopyIfChanged(std::wstring_view code, const std::wstring& source, const std::wstring& target);
+  void WalkTree(const std::wstring& sourceFolder, const std::wstring& targetFolder, WalkMode mode);
+  // Starts the Registry Editor's export of key into file when the destination has room for it.
+  void ExportRegistry(const std::wstring& key, const std::wstring& file);
+
+ private:
+  bool CopyOnce(const std::wstring& source, const std::wstring& target);
+  bool BlockCopy(const std::wstring& source, const std::wstring& target);
+  bool ShellCopy(const std::wstring& source, const std::wstring& target);
+  bool ReplaceTarget(const std::wstring& temporary, const std::wstring& target);
+  void CheckCapacity(std::wstring_view code);
+  bool FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const;
+  void Pause(DWORD ms);
+  // Processes messages when the last look is kMessageIntervalMs ago.
+  void KeepResponsive();
+
+  CopyHost& host_;
+  WorkerFlags& flags_;
+  std::wstring destination_;
+  bool smallFileWarning_ = true;
+  std::wstring includeMasks_ = L"*\r\n";
+  std::wstring excludeMasks_;
+  std::unordered_set<std::wstring> namedFiles_;  // upper case
+  ULONGLONG lastMessages_ = 0;
+};

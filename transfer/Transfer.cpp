@@ -1,0 +1,52 @@
+// Transfer.exe, the copy worker: one pass over the spool, then it ends.
+// Exit code 0 after a normal run or an early stop, 16 after an unhandled error.
+#include <windows.h>
+
+#include <memory>
+
+#include "Application.h"
+#include "ScopedHandle.h"
+#include "SupportLib.h"
+#include "main.h"
+
+namespace {
+constexpr int kExitError = 16;
+}
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  const std::wstring channelName = Support::GetRegFolder(L"WMID");
+  if (channelName.empty()) return 0;  // the monitor has not run yet; only it creates the name
+
+  // One worker per channel name. Creating (not only opening) the mutex also
+  // catches a second worker started in the same moment.
+  ScopedHandle mutex(CreateMutexW(nullptr, FALSE, (L"EX_OEBTransfer" + channelName).c_str()));
+  if (!mutex) return kExitError;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+
+  std::unique_ptr<TFRM_Main> worker;
+  try {
+    // The application window, class "TApplication" titled "Transfer", is what
+    // the monitor looks for to see that a worker runs.
+    Ui::Application::SetTitle(L"Transfer");
+    Ui::Application::Initialize(instance);
+    Ui::Application::SetExceptionHandler([&](const std::exception& error) {
+      if (worker) worker->RecordError(error);
+    });
+    worker = std::make_unique<TFRM_Main>();
+    worker->ReadSettings();
+    if (!worker->Aborted()) {
+      worker->ProcessMessages();
+      worker->RunSpoolPass();
+    }
+    return 0;
+  } catch (...) {
+    if (worker) {
+      try {
+        worker->PostTerminate();
+      } catch (...) {
+        // Ending anyway; the monitor learns of the end from the missing window.
+      }
+    }
+    return kExitError;
+  }
+}
