@@ -227,23 +227,23 @@ TEST_F(FolderTree, ChecksSurviveSaveAndLoadWithJapaneseNames) {
 
 TEST_F(FolderTree, StoredItemsMatchInAnyLetterCaseAndUnmatchedOnesAreDropped) {
   MakeFolders(docs_, {L"Marked\\Sub", L"Other"});
-  MakeFolders(other_, {L"Spec"});
+  MakeFolders(other_, {L"Extra"});
   IniFile settings(SettingsFile());
-  SetEntries(settings, {kDocs, other_ / L"Spec"});
+  SetEntries(settings, {kDocs, other_ / L"Extra"});
   SetChecks(settings, {L"T/sub/MARKED/" + kDocs + L"/" + kRoot,
                        L"F/Other/" + kDocs + L"/" + kRoot,
                        L"T/Gone/" + kDocs + L"/" + kRoot,
-                       L"T/" + UpperCase(other_ / L"spec") + L"/" + kRoot});
+                       L"T/" + UpperCase(other_ / L"extra") + L"/" + kRoot});
   BuildFolderTree(tree_, settings);
   LoadFolderChecks(tree_, settings);
   EXPECT_EQ(tree_.State(Find(tree_, kDocs + L"/Marked/Sub")), 2);
   EXPECT_EQ(tree_.State(Find(tree_, kDocs + L"/Marked")), 3);
   EXPECT_EQ(tree_.State(Find(tree_, kDocs + L"/Other")), 1);
-  EXPECT_EQ(tree_.State(Find(tree_, other_ / L"Spec")), 2);
+  EXPECT_EQ(tree_.State(Find(tree_, other_ / L"Extra")), 2);
 
   SaveFolderChecks(tree_, settings);
   EXPECT_EQ(ListItems(IniFile(SettingsFile()), L"DRTV"),
-            (StringList{L"T/Sub/Marked/" + kDocs + L"/" + kRoot, L"T/" + other_ / L"Spec" + L"/" + kRoot}));
+            (StringList{L"T/Sub/Marked/" + kDocs + L"/" + kRoot, L"T/" + other_ / L"Extra" + L"/" + kRoot}));
 }
 
 TEST_F(FolderTree, AnEmptyTreeSavesNothing) {
@@ -393,9 +393,9 @@ TEST_F(FolderTree, RemoveRefusesTheTopEntriesAndAsksBeforeRemovingOthers) {
   Ui::Application::Initialize(GetModuleHandleW(nullptr));
   Ui::Application::SetTitle(L"カルモア");
   MakeFolders(docs_, {L"sub\\deeper", L"other"});
-  MakeFolders(other_, {L"spec\\in"});
+  MakeFolders(other_, {L"extra\\in"});
   IniFile settings(SettingsFile());
-  SetEntries(settings, {kDocs, other_ / L"spec"});
+  SetEntries(settings, {kDocs, other_ / L"extra"});
 
   WNDCLASSW cls{};
   cls.lpfnWndProc = DefWindowProcW;
@@ -417,14 +417,14 @@ TEST_F(FolderTree, RemoveRefusesTheTopEntriesAndAsksBeforeRemovingOthers) {
       const wchar_t* text;
       bool removed;
     };
-    const std::wstring spec = other_ / L"spec";
-    const std::wstring specText = spec + L"をリストから削除します。";
+    const std::wstring extra = other_ / L"extra";
+    const std::wstring extraText = extra + L"をリストから削除します。";
     const Case cases[] = {
         {nullptr, IDOK, L"指定フォルダリストでリストから削除する項目を選択してください。", false},
         {L"", IDOK, L"トップ項目は削除できません。", false},
         {kMyDocumentsCaption, IDOK, L"マイドキュメント項目は削除できません。チェックを外してください。", false},
-        {spec.c_str(), IDNO, specText.c_str(), false},
-        {spec.c_str(), IDYES, specText.c_str(), true},
+        {extra.c_str(), IDNO, extraText.c_str(), false},
+        {extra.c_str(), IDYES, extraText.c_str(), true},
     };
     for (const Case& c : cases) {
       const NodeId node = c.select ? Find(model, c.select) : kNone;
