@@ -171,7 +171,8 @@ NodeId AddFolderNode(CheckTreeModel& tree, std::wstring_view folder) {
   if (myDocuments.size() > 1 && caption.find(myDocuments) != std::wstring::npos) {
     // "マイドキュメント" is always the root's first child.
     if (!tree.Children(root).empty()) parent = tree.Children(root).front();
-    for (size_t at; (at = caption.find(myDocuments)) != std::wstring::npos;) caption.erase(at, myDocuments.size());
+    for (size_t at = 0; (at = caption.find(myDocuments, at)) != std::wstring::npos;)
+      caption.erase(at, myDocuments.size());
   }
   const NodeId node = tree.AddChild(parent, caption, CheckTreeModel::kUnchecked);
   AddSubfolders(tree, folder, node);

@@ -87,7 +87,8 @@ ShellTreeView::ComApartment::~ComApartment() {
 }
 
 ShellTreeView::~ShellTreeView() {
-  if (tree_ && IsWindow(tree_)) TreeView_DeleteAllItems(tree_);
+  // While the frame still answers, so every node is freed through TVN_DELETEITEM.
+  if (tree_) TreeView_DeleteAllItems(tree_);
 }
 
 void ShellTreeView::Create(HWND parent, UINT id, const Bounds& bounds, bool includeHidden) {
@@ -101,8 +102,8 @@ void ShellTreeView::Create(HWND parent, UINT id, const Bounds& bounds, bool incl
   tree_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS |
                               TVS_DISABLEDRAGDROP,
-                          0, 0, client.right, client.bottom, hwnd_, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTreeId)),
-                          GetModuleHandleW(nullptr), nullptr);
+                          0, 0, client.right, client.bottom, hwnd_,
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTreeId)), GetModuleHandleW(nullptr), nullptr);
   if (!tree_) ThrowLastError("cannot create the shell folder tree");
   // A replaced procedure rather than SetWindowSubclass, as CheckTreeView does:
   // Wine looks the latter up in a window property on every message.
@@ -114,7 +115,8 @@ void ShellTreeView::Create(HWND parent, UINT id, const Bounds& bounds, bool incl
   // The system's list of small icons belongs to the shell; a tree view never destroys its lists.
   SHFILEINFOW info{};
   const auto icons = reinterpret_cast<HIMAGELIST>(
-      SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+      SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                     SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
   if (icons) TreeView_SetImageList(tree_, icons, TVSIL_NORMAL);
 
   LPITEMIDLIST desktop = nullptr;
@@ -273,6 +275,10 @@ LRESULT ShellTreeView::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
       if (tree_) SetFocus(tree_);
       return 0;
+    case WM_DESTROY:
+      // The tree goes with the frame; its handle may soon name another window.
+      tree_ = nullptr;
+      break;
     default:
       break;
   }
