@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "Application.h"
@@ -32,6 +34,12 @@ void Button::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& 
 
 void Edit::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds) {
   CreateControl(parent, L"EDIT", id, text, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, bounds);
+}
+
+void StatusBar::Create(HWND parent, UINT id) {
+  CreateControl(parent, STATUSCLASSNAMEW, id, L"", CCS_BOTTOM, 0, {});
+  // The bar takes its height from its font when it is next sized.
+  SendMessageW(hwnd_, WM_SIZE, 0, 0);
 }
 
 }  // namespace Ui

@@ -36,4 +36,11 @@ class Edit : public Control {
   void Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds);
 };
 
+// One text along the bottom edge of its parent (SetText and Text reach it);
+// no size grip, as on a dialog border.
+class StatusBar : public Control {
+ public:
+  void Create(HWND parent, UINT id);
+};
+
 }  // namespace Ui
