@@ -32,6 +32,8 @@ void LogQuietly(std::wstring_view text) noexcept {
 
 // Calls add(name) for each subfolder of folder (with its trailing
 // backslash) but ".", ".." and "MYDOC", in the order the file system lists them.
+// Links and junctions are left out: one leading back into the tree would make
+// the listing endless, and the copy worker does not follow them either.
 template <typename Add>
 void ForEachSubfolder(const std::wstring& folder, Add add) {
   WIN32_FIND_DATAW data;
@@ -39,7 +41,8 @@ void ForEachSubfolder(const std::wstring& folder, Add add) {
                                  nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+      continue;
     const std::wstring_view name = data.cFileName;
     if (name == L"." || name == L".." || UpperCase(name) == L"MYDOC") continue;
     add(std::wstring(name));

@@ -111,6 +111,8 @@ TEST_F(FolderTree, BuildListsMyDocumentsAndTheSpecifiedFoldersToTheirFullDepth) 
   SetFileAttributesW((docs_ / L"システム").c_str(), FILE_ATTRIBUTE_SYSTEM);
   Harness::WriteFileBytes(docs_ / L"memo.txt", "not a folder");
   MakeFolders(other_, {L"仕事\\a", L"仕事\\MyDoc", L"資料", L"後"});
+  // Links are not listed: this one would lead back into the tree for ever.
+  ASSERT_EQ(Harness::RunHost("ln -s .. '" + Harness::WindowsToHost(docs_ / L"写真\\2023") + "/loop'"), 0);
   IniFile settings(SettingsFile());
   const std::wstring missing = other_ / L"消えた";
   SetEntries(settings, {kDocs, other_ / L"仕事", missing, other_ / L"資料"});
