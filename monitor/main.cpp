@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "BKSelDrv.h"
 #include "BackupDestination.h"
+#include "DRTVMakeup.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "MessageBox.h"
@@ -442,14 +443,19 @@ void TFRM_Main::SaveSettings() {
   backupDestination_ = monitorSettings_.backupFolder;
   monitorSettings_.oetvAllCheck = CB_OETVAllCheck.Checked();
   monitorSettings_.Save(*settings_);
+  // The two tree routines also write the file; a failure there is reported
+  // by the write at the end, which carries everything.
   try {
     SaveMailChecks(OETV->Model(), *settings_);
   } catch (const Win32Error&) {
-    // Written below with everything else.
   }
   SaveFixedTreeChecks(OESTV->Model(), *settings_, L"OESTV");
   SaveFixedTreeChecks(IETV->Model(), *settings_, L"IETV");
-  // TODO(folder tree): "DRTVL1" and "DRTV" through SaveFolderChecks once the folder tree routines are merged.
+  // A folder tree not built yet (it is built when the window opens) leaves "DRTVL1" and "DRTV" as they are.
+  try {
+    SaveFolderChecks(DRTV->Model(), *settings_);
+  } catch (const Win32Error&) {
+  }
   SaveSpecifiedFiles(SpecifiedFiles(), *settings_);
   WriteSettingsFile();
 }

@@ -197,6 +197,12 @@ void MarkTreePaths(TreeNodes& nodes, const StringList& items) {
   }
 }
 
+std::wstring LeafFirstPath(const TreeNodes& nodes, int index) {
+  std::wstring path = nodes.NodeCaption(index);
+  for (int up = nodes.NodeParent(index); up >= 0; up = nodes.NodeParent(up)) path += L"/" + nodes.NodeCaption(up);
+  return path;
+}
+
 void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exclude) {
   const auto readChecked = [&](const wchar_t* section, StringList& list) {
     const int count = settings.ReadListCount(section);

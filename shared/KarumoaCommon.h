@@ -37,6 +37,9 @@ void MarkTreePath(TreeNodes& nodes, std::wstring_view item, StringList& scratch)
 // MarkTreePath for every item of a list, reading the tree's caption chains
 // once instead of once per item.
 void MarkTreePaths(TreeNodes& nodes, const StringList& items);
+// The tree path that stored items hold for a node: its caption, then "/" and
+// each ancestor's caption up to the root.
+std::wstring LeafFirstPath(const TreeNodes& nodes, int index);
 // Splits at every "/"; the list always gets at least one element.
 void SplitPath(std::wstring_view text, StringList& list);
 // Appends the checked masks of "CLB_Tar" (or "*") and "CLB_Neg".

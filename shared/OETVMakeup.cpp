@@ -18,13 +18,6 @@ void ShowMailStoreBusyMessage() {
   MessageBoxW(GetActiveWindow(), L"OutlookExpressが起動している場合は終了してください。", L"カルモア", MB_OK | MB_ICONINFORMATION);
 }
 
-// The node's caption, then "/" and each ancestor's caption up to the root.
-std::wstring LeafFirstPath(const CheckTreeModel& tree, CheckTreeModel::NodeId node) {
-  std::wstring path = tree.Caption(node);
-  for (auto up = tree.Parent(node); up != CheckTreeModel::kNoNode; up = tree.Parent(up)) path += L"/" + tree.Caption(up);
-  return path;
-}
-
 }  // namespace
 
 void BuildMailTree(CheckTreeModel& tree, Toe5_FolderList& folders, std::wstring_view liveName,
@@ -70,9 +63,8 @@ void SaveMailChecks(const CheckTreeModel& tree, IniFile& settings) {
   if (tree.Count() == 0) return;
   int stored = 0;
   for (int i = 0; i < tree.Count(); ++i) {
-    const auto node = tree.NodeAt(i);
-    if (tree.State(node) == CheckTreeModel::kChecked)
-      settings.WriteString(kSection, IniFile::ItemKey(stored++), L"T/" + LeafFirstPath(tree, node));
+    if (tree.State(tree.NodeAt(i)) == CheckTreeModel::kChecked)
+      settings.WriteString(kSection, IniFile::ItemKey(stored++), L"T/" + LeafFirstPath(tree, i));
   }
   settings.WriteInteger(kSection, L"Count", stored);
   settings.UpdateFile();

@@ -267,6 +267,10 @@ TEST_F(DestinationStartTest, FirstStartOfThisUserOffersTheBackupsFoundOnTheDrive
   for (int i = 0; i < 60; ++i)
     settings += "ITEM" + std::to_string(i) + "=C:\\\x95\x5C\\f" + std::to_string(i) + ".txt\r\n";
   settings += "[Custom]\r\nKey=\x92\x6C\r\n";
+  const std::string folderSections = ToAnsi(
+      L"[DRTVL1]\r\nCount=2\r\nITEM0=マイドキュメント\r\nITEM1=D:\\Work\r\n"
+      L"[DRTV]\r\nCount=1\r\nITEM0=T/D:\\Work/作成したファイルのあるフォルダ\r\n");
+  settings += folderSections;
   Harness::WriteFileBytes(settingsFile_, settings);
   Harness::WriteFileBytes(L"C:\\karumoa\\desttest.BID", IdentityFileText(kOtherIdentity, "5,0"));
   Harness::WriteFileBytes(L"E:\\karumoa\\desttest.BID", IdentityFileText(kOtherIdentity, "5,1"));
@@ -308,6 +312,8 @@ TEST_F(DestinationStartTest, FirstStartOfThisUserOffersTheBackupsFoundOnTheDrive
   EXPECT_EQ(saved.ReadString(L"Files", L"ITEM49", L""), L"C:\\表\\f49.txt");
   EXPECT_EQ(saved.ReadString(L"Files", L"ITEM59", L""), L"C:\\表\\f59.txt");  // lists are never shortened
   EXPECT_EQ(saved.ReadString(L"Custom", L"Key", L""), L"値");
+  // The folder tree is built only when the window opens: its sections stay as they were.
+  EXPECT_NE(Harness::ReadFileBytes(settingsFile_).find(folderSections), std::string::npos);
   EXPECT_EQ(Harness::ReadFileBytes(settingsFile_).rfind("; from the wizard\r\n", 0), 0u);
   EXPECT_FALSE(RegisteredIdentity().empty());  // made for this user on this installation
 }

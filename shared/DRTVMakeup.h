@@ -1,0 +1,82 @@
+#pragma once
+// The folder tree: the check-box tree in which the user picks My Documents,
+// other specified folders and any of their subfolders for protection; its
+// entries and check marks, kept in sections "DRTVL1" and "DRTV" of the
+// settings file; and the folder paths its nodes and stored items stand for.
+//
+// Layout: the root "作成したファイルのあるフォルダ" (no box); below it
+// "マイドキュメント", always first, and one node per specified folder with
+// the folder's full path as caption; below those every subfolder by name.
+// The tree is a recursive CheckTreeModel: a node checked or unchecked takes
+// its whole subtree along, and its ancestors are recomputed from their
+// children.
+//
+// A node's folder path is the folder of its level-1 node (the My Documents
+// folder for "マイドキュメント", else the caption) followed by the captions
+// below it, each with a trailing backslash, so the path of every node but
+// the root (whose path is empty) ends in a backslash.
+//
+// All routines work on the model; only adding and removing a specified
+// folder talk to the user and so take the view.
+#include <string>
+#include <string_view>
+
+#include "CheckTreeModel.h"
+#include "KarumoaCommon.h"
+
+class CheckTreeView;
+class IniFile;
+
+inline constexpr wchar_t kFolderTreeRootCaption[] = L"作成したファイルのあるフォルダ";
+inline constexpr wchar_t kMyDocumentsCaption[] = L"マイドキュメント";
+
+// The root node; kNoNode while the tree is empty.
+CheckTreeModel::NodeId FolderTreeRoot(const CheckTreeModel& tree);
+
+// Rebuilds the tree from disk and "DRTVL1", every box unchecked, inside one
+// tree update; the root ends expanded one level. A specified folder that no
+// longer exists is left out and logged.
+void BuildFolderTree(CheckTreeModel& tree, const IniFile& settings);
+// Adds the subfolders of folder below parent, the whole depth, unchecked, in
+// the order the file system lists them; folders named "MYDOC" (any case) are
+// left out.
+void AddSubfolders(CheckTreeModel& tree, std::wstring_view folder, CheckTreeModel::NodeId parent);
+
+// Checks the node of every stored "DRTV" item (items in any letter case;
+// items beginning "F" and items matching no node are passed over).
+void LoadFolderChecks(CheckTreeModel& tree, const IniFile& settings);
+// Rewrites "DRTVL1" (the root's children) and "DRTV" (the top-most checked
+// nodes) and writes the settings file to disk; an empty tree changes
+// nothing. Throws Win32Error when the file cannot be written.
+void SaveFolderChecks(const CheckTreeModel& tree, IniFile& settings);
+
+// Asks for a folder with TFRM_SelFolder (which refuses folders already in
+// the tree and folders containing backupDestination) over the tree's window
+// and adds it checked; false when the user cancelled.
+bool AddSpecifiedFolder(CheckTreeView& tree, std::wstring_view backupDestination);
+// The part of AddSpecifiedFolder after the choice: a folder inside My
+// Documents goes below "マイドキュメント" with its path relative to My
+// Documents as caption, any other below the root with its full path; its
+// subfolders are added and it is checked. Returns the new node.
+CheckTreeModel::NodeId AddFolderNode(CheckTreeModel& tree, std::wstring_view folder);
+// Removes the selected entry and everything below it after the user
+// confirmed; the root and "マイドキュメント" are refused with a message.
+// True when a node was removed.
+bool RemoveSpecifiedFolder(CheckTreeView& tree);
+
+// The node's folder path (see above); empty for the root and for kNoNode.
+std::wstring NodeToPath(const CheckTreeModel& tree, CheckTreeModel::NodeId node);
+// Append the paths of the nodes below node (not node itself), depth first,
+// a node before its children:
+void CollectNodePaths(const CheckTreeModel& tree, CheckTreeModel::NodeId node, StringList& list);  // all
+void CollectCheckedPaths(const CheckTreeModel& tree, CheckTreeModel::NodeId node, StringList& list);  // state 2
+void CollectPartialPaths(const CheckTreeModel& tree, CheckTreeModel::NodeId node, StringList& list);  // state 3
+// For each child of node: checked, its path is appended; partly checked, the
+// same is done for its children; otherwise it is passed over. So only the
+// top-most checked folders are listed.
+void CollectTopCheckedPaths(const CheckTreeModel& tree, CheckTreeModel::NodeId node, StringList& list);
+
+// The folder of one stored "DRTV" item (section, key) without a trailing
+// backslash (a drive root keeps its own), or empty when the key is missing
+// or names no folder below the root.
+std::wstring StoredItemToPath(const IniFile& settings, std::wstring_view section, std::wstring_view key);
