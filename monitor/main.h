@@ -196,7 +196,7 @@ class TFRM_Main : public Ui::Dialog {
   std::array<Ui::UniqueIcon, 4> panelPictures_;
 
   std::unique_ptr<TFRM_Logo> logo_;
-  std::unique_ptr<ProcessorLoad> processorLoad_;
+  std::unique_ptr<class ProcessorLoad> processorLoad_;  // "class": <windows.h> has an enumerator of that name
 
   // Settings window controls whose state the settings file holds. Their
   // layout is provisional until the settings window is built.

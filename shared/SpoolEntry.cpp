@@ -12,6 +12,9 @@
 
 namespace {
 
+constexpr int kReplaceAttempts = 40;
+constexpr DWORD kReplaceRetryMs = 25;
+
 // "~sp" + process + "-" + serial: no dot, so neither the name nor its short
 // name ever matches the worker's "*." + ini name.
 std::wstring TemporaryEntryName() {
@@ -70,8 +73,14 @@ bool WriteEntry(const std::wstring& folder, std::wstring_view name, const String
   const std::wstring target = IncludeTrailingBackslash(folder) + std::wstring(name);
   const std::wstring temp = WriteTemporaryEntry(IncludeTrailingBackslash(folder), EntryText(lines));
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (mode == EntryWrite::Replace ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (MoveFileExW(temp.c_str(), target.c_str(), flags)) return true;
-  const DWORD error = GetLastError();
+  DWORD error = ERROR_SUCCESS;
+  for (int attempt = 0; attempt < kReplaceAttempts; ++attempt) {
+    if (MoveFileExW(temp.c_str(), target.c_str(), flags)) return true;
+    error = GetLastError();
+    // The worker has the entry open for a moment while it reads it.
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
+    Sleep(kReplaceRetryMs);
+  }
   DeleteFileW(temp.c_str());
   if (mode == EntryWrite::KeepExisting && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return false;
   throw Win32Error("cannot write the spool entry " + ToAnsi(target), error);

@@ -26,7 +26,8 @@ enum class EntryWrite {
 };
 // Writes the entry through a temporary file in the same folder whose name
 // the worker's pattern never matches, then renames it into place, so the
-// worker never reads half an entry. False when KeepExisting found the entry
+// worker never reads half an entry; an entry the worker holds open is waited
+// for a moment. False when KeepExisting found the entry
 // there. Throws Win32Error when it cannot be written.
 bool WriteEntry(const std::wstring& folder, std::wstring_view name, const StringList& lines, EntryWrite mode);
 

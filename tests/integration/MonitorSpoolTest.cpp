@@ -17,6 +17,7 @@
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "MonitorWindows.h"
 #include "SpoolEntry.h"
 #include "TestSupport.h"
 #include "UserDic.h"
@@ -28,7 +29,6 @@ constexpr wchar_t kChannel[] = L"{3C9E5B27-84D1-4F60-A2B8-1D7E6C05F943}";
 constexpr wchar_t kIdentity[] = L"{8F2A4D61-0B3C-4E5D-9A7B-6C1D2E3F4051}";
 constexpr wchar_t kInstallKey[] = L"Software\\Quorvane Inc.\\karumoa";
 constexpr wchar_t kTitle[] = L"カルモア";
-constexpr wchar_t kTrayClass[] = L"UiTrayIcon";
 constexpr wchar_t kMonitoring[] = L"カルモア - 監視中";
 constexpr wchar_t kLookAtSettings[] = L"設定を確認してください。";
 constexpr wchar_t kWork[] = L"E:\\作業表";  // 表 ends in the byte of a backslash in ANSI
@@ -104,6 +104,8 @@ class MonitorSpoolTest : public testing::Test {
     ASSERT_TRUE(
         CopyFileW((TestFolder() + L"standins\\Transfer.exe").c_str(), (program_ / L"Transfer.exe").c_str(), FALSE));
     ASSERT_TRUE(ForceDirectories(kWork));
+    // A destination the wizard has prepared: the monitor writes its identity file there.
+    ASSERT_TRUE(ForceDirectories(L"D:\\karumoa"));
   }
 
   void TearDown() override {
@@ -119,13 +121,14 @@ class MonitorSpoolTest : public testing::Test {
     Harness::RemoveMedium(L'G');
   }
 
-  // The settings file: D:\ as the destination, no check timer, no load test,
-  // then these lines of "Main" and these sections.
+  // The settings file: these lines of "Main", else D:\ as the destination,
+  // no check timer, no load test; then these sections.
   static void WriteSettings(std::wstring_view main, std::wstring_view sections = L"") {
     ASSERT_TRUE(ForceDirectories(GetDataFolder()));
     IniFile settings(SettingsFile());
-    settings.SetText(ToAnsi(L"[Main]\r\nBackupFolder=D:\\\r\nTime=0\r\nCPU=0\r\n" + std::wstring(main) +
-                            L"\r\n" + std::wstring(sections)));
+    // The first of two equal keys counts: the test's lines go before the defaults.
+    settings.SetText(ToAnsi(L"[Main]\r\n" + std::wstring(main) + L"\r\nBackupFolder=D:\\\r\nTime=0\r\nCPU=0\r\n" +
+                            std::wstring(sections)));
     settings.UpdateFile();
   }
   static std::wstring SettingsFile() { return GetDataFolder() + kIniName + L".ini"; }
@@ -134,12 +137,14 @@ class MonitorSpoolTest : public testing::Test {
   // worker start behind it.
   void StartMonitoring() {
     ASSERT_TRUE(monitor_.Start(L"\"" + (program_ / L"karumoa.exe") + L"\" /S", program_.Path()));
-    ASSERT_NE(Harness::WaitForWindow(kTrayClass, kMonitoring, kTimeoutMs, monitor_.Id()), nullptr);
+    ASSERT_NE(Harness::WaitForWindow(kTrayClass, kMonitoring, kTimeoutMs, monitor_.Id()), nullptr)
+        << "hint: " << ToAnsi(Tray() ? Harness::WindowText(Tray()) : L"(no tray)") << "\nstatus: " << ToAnsi(StatusLine())
+        << "\nlog:\n" << MonitorLog();
     ASSERT_TRUE(WaitForRun(++expectedRuns_));
   }
 
   void CloseMonitor() {
-    const HWND main = Harness::FindTopWindow(L"TFRM_Main", kTitle, monitor_.Id());
+    const HWND main = WaitForMainWindow(monitor_.Id());
     ASSERT_NE(main, nullptr);
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(monitor_.Wait(10000), std::optional<DWORD>(0));
@@ -166,6 +171,8 @@ class MonitorSpoolTest : public testing::Test {
     const HWND bar = main ? Harness::FindChildWindow(main, L"msctls_statusbar32", L"") : nullptr;
     return bar ? Harness::WindowText(bar) : L"(no status bar)";
   }
+
+  static std::string MonitorLog() { return Harness::ReadFileBytes(GetDataFolder() + kIniName + L".Log"); }
 
   static std::wstring Entry(std::wstring_view letterAndSubject) {
     return std::wstring(letterAndSubject) + L"." + kIniName;
@@ -203,8 +210,9 @@ TEST_F(MonitorSpoolTest, StartupWritesTheSnapshotFilesAndDictionaryEntries) {
   const std::wstring locations = L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Telephony\\Locations\\";
   EXPECT_EQ(TakenBytes(1, Entry(L"RTelephony")), AnsiLines({locations + L"My Home", locations + L"Office"}));
   EXPECT_EQ(TakenBytes(1, Entry(L"RMSTCP")), "\r\n");
-  if (dictionary)
+  if (dictionary) {
     EXPECT_EQ(TakenBytes(1, Entry(L"UUserDic")), AnsiLines({GetUserDicPath(), GetCurrentIMEName()}));
+  }
   CloseMonitor();
 }
 
@@ -240,7 +248,9 @@ TEST_F(MonitorSpoolTest, AChangeInAWatchedFolderWritesItsEntryOnce) {
       if (Taken(n).count(kWorkEntry)) run = n;
     return run > 0;
   }));
-  if (run > 0) EXPECT_EQ(TakenBytes(run, kWorkEntry), AnsiLines({kWork}));
+  if (run > 0) {
+    EXPECT_EQ(TakenBytes(run, kWorkEntry), AnsiLines({kWork}));
+  }
   CloseMonitor();
 }
 
@@ -261,7 +271,7 @@ TEST_F(MonitorSpoolTest, TheCheckTimerSpoolsOneLocationPerTickAndTheFilesOncePer
   const std::set<std::wstring> ticks[] = {
       {kWorkEntry}, cycleEnd, {Entry(L"HHistory")}, {kWorkEntry}};
   for (const auto& tick : ticks) {
-    ASSERT_TRUE(WaitForRun(++expectedRuns_)) << "tick " << expectedRuns_ - 1;
+    ASSERT_TRUE(WaitForRun(++expectedRuns_)) << "tick " << expectedRuns_ - 1 << "\nlog:\n" << MonitorLog();
     EXPECT_EQ(Taken(expectedRuns_), tick) << "tick " << expectedRuns_ - 1;
   }
   EXPECT_EQ(TakenBytes(3, Entry(L"IInternetExplorer")), AnsiLines({L"E:\\お気に入り"}));

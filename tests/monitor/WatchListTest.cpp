@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
 #include "TestSupport.h"
@@ -143,6 +144,8 @@ TEST_F(WatchList, MissingFoldersAreDroppedLastFirstAndLogged) {
   Harness::ScratchFolder scratch;
   const std::wstring kept = scratch / L"残る", gone1 = scratch / L"消えた表", gone2 = scratch / L"gone";
   CreateDirectoryW(kept.c_str(), nullptr);
+  // The monitor has made its data folder (for the spool) before it builds the list.
+  ASSERT_TRUE(ForceDirectories(GetDataFolder()));
   const std::wstring log = GetDataFolder() + kIni + L".Log";
   DeleteFileW(log.c_str());
 

@@ -164,9 +164,18 @@ TEST(SpoolEntry, TheWorkerNeverFindsHalfAnEntry) {
       FindClose(find);
     }
   });
-  for (int i = 0; i < 300; ++i) WriteEntry(folder, name, i % 2 ? shortList : longList, EntryWrite::Replace);
+  // The worker holds the entry open while it reads it: a write then waits for it.
+  int failedWrites = 0;
+  for (int i = 0; i < 300; ++i) {
+    try {
+      WriteEntry(folder, name, i % 2 ? shortList : longList, EntryWrite::Replace);
+    } catch (const Win32Error&) {
+      ++failedWrites;
+    }
+  }
   done = true;
   worker.join();
+  EXPECT_EQ(failedWrites, 0);
   EXPECT_GT(reads, 0);
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(strangers, 0);
