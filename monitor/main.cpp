@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "AnsiText.h"
 #include "Application.h"
 #include "BKSelDrv.h"
@@ -13,8 +15,10 @@
 #include "OETVMakeup.h"
 #include "RegisteredProgram.h"
 #include "SelBKFolder.h"
+#include "SpoolEntry.h"
 #include "SupportLib.h"
 #include "UiFont.h"
+#include "UserDic.h"
 #include "Win32Error.h"
 #include "WizChoice.h"
 #include "logo.h"
@@ -49,10 +53,19 @@ enum : UINT {
 };
 
 constexpr wchar_t kBackupFolderNotFound[] = L"バックアップフォルダが見つかりませんでした。";
+constexpr wchar_t kBackupFolderMissing[] = L"バックアップフォルダが存在していません。";
+constexpr wchar_t kSpecifiedFileMissing[] = L"指定ファイルに存在しないファイルがあります。";
+constexpr wchar_t kSpoolFolderFailed[] = L"スプールフォルダを作成できませんでした。";
 constexpr wchar_t kForeignBackup[] =
     L"このユーザもしくは、パソコンでバックアップされたデータではありません。\r\nこのまま続けますか?";
 constexpr wchar_t kPlandor[] = L"Plandor.exe";
 constexpr wchar_t kMendaro[] = L"Mendaro.exe";
+
+constexpr UINT_PTR kCheckTimerId = 1;
+// Nodes of the Outlook Express setup tree whose registry keys are snapshotted.
+constexpr int kAccountNode = 2;
+constexpr int kRulesNode = 3;
+constexpr unsigned kLocationChanges = WatchFilter::FileName | WatchFilter::DirectoryName | WatchFilter::LastWrite;
 
 // Logging must never add a failure of its own to the one being logged.
 void LogQuietly(std::wstring_view text) noexcept {
@@ -91,6 +104,7 @@ void TFRM_Main::OnInit() {
   CenterOnScreen();
   CreateSettingsControls();
   SetUpTrayIcon();
+  SetUpWatcher();
   startupRunning_ = true;
   RunStartupSequence();
   startupRunning_ = false;
@@ -153,8 +167,11 @@ void TFRM_Main::WaitAsRequested() {
 }
 
 // The load meter measures from one reading to the next, so the first reading
-// only makes the later ones meaningful. Empty until the meter component lands.
-void TFRM_Main::TakeFirstCpuReading() {}
+// only makes the later ones meaningful.
+void TFRM_Main::TakeFirstCpuReading() {
+  processorLoad_ = std::make_unique<SystemProcessorLoad>();
+  processorLoad_->Percent();
+}
 
 void TFRM_Main::PrepareToolbarImages() {
   const int size = Px(kToolbarImageSize);
@@ -182,7 +199,7 @@ void TFRM_Main::InstallErrorHandler() {
 
 void TFRM_Main::PrepareSpoolAndNames() {
   // A failure shows when the watch list is built.
-  ForceDirectories(GetDataFolder() + L"spool\\");
+  ForceDirectories(SpoolFolder());
   mailFolderList_.clear();
   mailFileList_.clear();
   iniName_ = Support::GetINIFName();
@@ -373,10 +390,23 @@ void TFRM_Main::DeleteOldRegistrySnapshots() {
 }
 
 // The account, rules, files, user dictionary and registry entries of every
-// start. Empty until the spool is built.
-void TFRM_Main::WriteStartupSpoolEntries() {}
+// start. An entry that cannot be written is logged; the start goes on, and
+// the next change or timer tick writes to the spool again.
+void TFRM_Main::WriteStartupSpoolEntries() {
+  const auto attempt = [](auto&& write) {
+    try {
+      write();
+    } catch (const std::exception& error) {
+      LogQuietly(L"Main:" + FromAnsi(error.what()));
+    }
+  };
+  attempt([this] { SpoolMailRegistry(); });
+  attempt([this] { SpoolFiles(); });
+  attempt([this] { SpoolUserDictionary(); });
+  for (const wchar_t* item : kSystemRegistryItems) attempt([this, item] { SpoolRegistry(item); });
+}
 
-void TFRM_Main::StartTransfer() { Support::ExecSHProg(hwnd_, ProgramFolder() + L"Transfer.exe", L""); }
+void TFRM_Main::StartTransfer() { StartWorkerDirectly(); }
 
 // From now on the destination is chosen with the drive box only.
 // TODO(settings window): make the specified-files list the drop target.
@@ -418,7 +448,7 @@ void TFRM_Main::StartProgramAndEnd(std::wstring_view program) {
 void TFRM_Main::LoadSettings() {
   monitorSettings_.Load(*settings_, InstallIniName());
   CB_OETVAllCheck.SetChecked(monitorSettings_.oetvAllCheck);
-  // TODO(monitoring): the check timer runs with monitorSettings_.time when CheckTimerEnabled().
+  SetCheckTimerEnabled(true);
   triggerIndex_ = monitorSettings_.trig;
   backupDestination_ = monitorSettings_.backupFolder;
 
@@ -543,15 +573,47 @@ void TFRM_Main::SetUpTrayIcon() {
   Ui::Application::SetIdleHandler([this] { ApplicationIdle(); });
 }
 
+// ---------------------------------------------------------------------------
+// Worker starts
+
+void TFRM_Main::RequestWorkerStart() {
+  // A running worker owns a top-level "TApplication" window titled "Transfer".
+  if (FindWindowW(L"TApplication", L"Transfer")) return;
+  if (shutdown_) return;
+  if (monitorSettings_.cpu && processorLoad_ && processorLoad_->Percent() > 80) return;
+  StartWorkerDirectly();
+}
+
+void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + L"Transfer.exe", L""); }
+
+// ---------------------------------------------------------------------------
+// Attention state
+
 void TFRM_Main::EnterAttentionState(std::wstring_view text) {
   SB.SetText(text);
   trayIcon_.SetAnimated(true);
   trayIcon_.SetHint(L"設定を確認してください。");
 }
 
+void TFRM_Main::LeaveAttentionState() { trayIcon_.SetAnimated(false); }
+
 // Rebuilds the watch list and resumes monitoring when resumeRequest_ is set.
-// Empty until monitoring is built.
-void TFRM_Main::ApplicationIdle() {}
+void TFRM_Main::ApplicationIdle() {
+  if (!resumeRequest_) return;
+  Repaint();
+  SetCheckTimerEnabled(true);
+  resumeRequest_ = false;
+  BuildWatchList();
+  watcher_->SetActive(true);
+  trayMenu_.SetCaption(PMI_Stop, L"監視停止");
+  if (IsBackupFolder(backupDestination_)) {
+    trayIcon_.SetHint(L"カルモア - 監視中");
+    trayIcon_.SetImageIndex(kTrayMonitoring);
+  } else {
+    trayIcon_.SetHint(L"バックアップ先が確認できません。");
+    trayIcon_.SetImageIndex(kTrayStopped);
+  }
+}
 
 // Nothing is shown for an unexpected error: monitoring is rebuilt at the next idle moment.
 void TFRM_Main::ApplicationException(const std::exception& error) {
@@ -598,6 +660,169 @@ void TFRM_Main::OpenSettingsWindow() {
 }
 
 // ---------------------------------------------------------------------------
+// Change monitoring and the spool
+
+// What goes wrong while a change is handled goes where every unexpected error goes.
+void TFRM_Main::SetUpWatcher() {
+  watcher_ = std::make_unique<DirectoryWatcher>(
+      [this](const std::wstring& directory, int) { WatcherChange(directory); },
+      [](std::exception_ptr error) {
+        try {
+          std::rethrow_exception(error);
+        } catch (...) {
+          Ui::Application::HandleCurrentException();
+        }
+      });
+}
+
+// Leaves the watcher inactive; the idle handler activates it.
+void TFRM_Main::BuildWatchList() {
+  if (watcher_->Count() > 0) watcher_->Clear();
+  watchList_.clear();
+  const std::wstring spool = SpoolFolder();
+  if (ForceDirectories(spool)) watchList_.push_back({spool, kSpoolFolderKind, false, WatchFilter::LastWrite});
+  else Ui::ShowMessage(hwnd_, kSpoolFolderFailed, Ui::MessageIcon::Error);
+
+  StringList storeFiles;
+  for (const Toe5_FolderInfo& folder : mailFolders_) storeFiles.push_back(folder.fileName);
+  std::vector<WatchLocation> locations = CollectWatchLocations(*settings_, storeFiles, mailFileList_);
+  DropMissingLocations(locations);
+  for (const WatchLocation& location : locations)
+    watchList_.push_back({location.directory, location.kind, true, kLocationChanges});
+  AddWatchListToWatcher();
+}
+
+// The watcher takes at most 64 entries. Refusing the whole list would leave
+// nothing watched and the rebuild failing again at every idle moment; the
+// entries beyond stay in the watch list, where the check timer and run-now
+// reach them.
+void TFRM_Main::AddWatchListToWatcher() {
+  for (const WatchEntry& entry : watchList_) {
+    try {
+      watcher_->Add(entry);
+    } catch (const WatchListError& error) {
+      if (watcher_->Count() < DirectoryWatcher::kMaxEntries) throw;
+      LogQuietly(L"Main:" + error.Message());
+      return;
+    }
+  }
+}
+
+void TFRM_Main::WatcherChange(const std::wstring& directory) {
+  if (InAttentionState() && IsBackupFolder(backupDestination_)) {
+    resumeRequest_ = true;
+    errorSeen_ = false;
+    LeaveAttentionState();
+  }
+  if (SameText(directory, SpoolFolder())) {
+    Ui::Application::ProcessMessages();
+    if (monitorSettings_.now) RequestWorkerStart();
+    return;
+  }
+  const auto entry = std::find_if(watchList_.begin(), watchList_.end(),
+                                  [&](const WatchEntry& e) { return SameText(e.directory, directory); });
+  if (entry == watchList_.end()) return;
+  const int kind = entry->kind;
+  SpoolLocation(entry->directory, kind);
+  if (kind == kMailStoreKind) oeChanged_ = true;
+}
+
+// An entry still waiting for the worker already says everything: a burst of
+// changes costs one entry.
+void TFRM_Main::SpoolLocation(const std::wstring& directory, int kind) {
+  if (kind == kSpoolFolderKind) return;  // not a protected location
+  if (!IsBackupFolder(backupDestination_)) {
+    EnterAttentionState(kBackupFolderMissing);
+    return;
+  }
+  const std::wstring name = LocationEntryName(kind, directory, iniName_);
+  if (!FileExists(SpoolFolder() + name))
+    WriteSpoolEntry(name, LocationEntryLines(kind, directory, mailFileList_), EntryWrite::KeepExisting);
+  if (monitorSettings_.now) RequestWorkerStart();
+}
+
+// A file on a drive that is not ready (a removable disk taken out) is passed
+// over silently; one missing from a drive that is there is reported.
+void TFRM_Main::SpoolFiles() {
+  StringList taken;
+  for (const std::wstring& file : LoadSpecifiedFiles(*settings_)) {
+    if (file.empty() || !IsDriveReady(UpperCase(file.substr(0, 1))[0])) continue;
+    if (FileExists(file)) taken.push_back(file);
+    else EnterAttentionState(kSpecifiedFileMissing + ExtractFileName(file));
+  }
+  WriteSpoolEntry(EntryName(L'F', L"Files", iniName_), taken, EntryWrite::Replace);
+}
+
+// Only the standard IMEs' dictionaries are known; no path means no dictionary.
+void TFRM_Main::SpoolUserDictionary() {
+  if (!IsStandardIME()) return;
+  const std::wstring dictionary = GetUserDicPath();
+  if (dictionary.empty()) return;
+  WriteSpoolEntry(EntryName(L'U', L"UserDic", iniName_), {dictionary, GetCurrentIMEName()}, EntryWrite::Replace);
+}
+
+void TFRM_Main::SpoolRegistry(std::wstring_view item) {
+  WriteSpoolEntry(EntryName(L'R', item, iniName_), RegistryEntryLines(item), EntryWrite::Replace);
+}
+
+void TFRM_Main::SpoolMailRegistry() {
+  if (SetupItemChecked(kAccountNode)) SpoolRegistry(L"Account");
+  if (SetupItemChecked(kRulesNode)) SpoolRegistry(L"Rules");
+}
+
+void TFRM_Main::SpoolSystemRegistry() {
+  for (const wchar_t* item : kSystemRegistryItems) SpoolRegistry(item);
+}
+
+void TFRM_Main::WriteSpoolEntry(std::wstring_view name, const StringList& lines, EntryWrite mode) {
+  const std::wstring folder = SpoolFolder();
+  ForceDirectories(folder);
+  WriteEntry(folder, name, lines, mode);
+}
+
+bool TFRM_Main::SetupItemChecked(int node) const {
+  const CheckTreeModel& tree = OESTV->Model();
+  return node < tree.Count() && tree.State(tree.NodeAt(node)) == CheckTreeModel::kChecked;
+}
+
+// Runs with the interval "Time" when that is 1 ms or more. Enabling a timer
+// that runs with that interval already keeps its count: frequent resumes must
+// not keep putting the next tick off.
+void TFRM_Main::SetCheckTimerEnabled(bool enabled) {
+  const UINT interval = enabled && monitorSettings_.CheckTimerEnabled() ? static_cast<UINT>(monitorSettings_.time) : 0;
+  if (interval == checkTimerInterval_) return;
+  if (interval > 0) SetTimer(hwnd_, kCheckTimerId, interval, nullptr);
+  else KillTimer(hwnd_, kCheckTimerId);
+  checkTimerInterval_ = interval;
+}
+
+void TFRM_Main::OnTimer(UINT_PTR id) {
+  if (id == kCheckTimerId) CheckTimerTimer();
+}
+
+// One location per tick, the specified files and the user dictionary once
+// per cycle, so changes the watcher missed reach the backup all the same.
+void TFRM_Main::CheckTimerTimer() {
+  ++triggerIndex_;
+  if (triggerIndex_ >= static_cast<int>(watchList_.size())) {
+    triggerIndex_ = 1;
+    SpoolFiles();
+    SpoolUserDictionary();
+  }
+  if (triggerIndex_ >= 0 && triggerIndex_ < static_cast<int>(watchList_.size())) {
+    const WatchEntry entry = watchList_[static_cast<size_t>(triggerIndex_)];
+    SpoolLocation(entry.directory, entry.kind);
+  }
+  if (CB_OETVAllCheck.Checked() && oeChanged_) {
+    BuildMailTree(OETV->Model(), mailFolders_, mailFolderListName_, mailFolderListCopyName_);
+    LoadMailChecks(OETV->Model(), *settings_, true);
+    oeChanged_ = false;
+  }
+  Sleep(200);
+  RequestWorkerStart();
+}
+
+// ---------------------------------------------------------------------------
 // Shutdown and exit
 
 // The window goes with the application. A request during start-up only ends
@@ -632,6 +857,8 @@ INT_PTR TFRM_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TFRM_Main::OnDestroy() {
+  SetCheckTimerEnabled(false);
+  if (watcher_) watcher_->SetActive(false);
   SaveStateAtExit();
   trayIcon_.SetVisible(false);
   mailFolderList_.clear();

@@ -14,13 +14,16 @@
 #include "CheckTreeView.h"
 #include "Controls.h"
 #include "Dialog.h"
+#include "DirectoryWatcher.h"
 #include "DriveCombo.h"
 #include "ImageList.h"
 #include "IniFile.h"
 #include "PopupMenu.h"
+#include "ProcessorLoad.h"
 #include "Settings.h"
 #include "StartupArgs.h"
 #include "TrayIcon.h"
+#include "WatchList.h"
 #include "uoexpress.h"
 
 class TFRM_Logo;
@@ -52,6 +55,7 @@ class TFRM_Main : public Ui::Dialog {
   void OnOK() override;
   void OnCancel() override;
   void OnDestroy() override;
+  void OnTimer(UINT_PTR id) override;
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -99,10 +103,42 @@ class TFRM_Main : public Ui::Dialog {
   std::vector<std::wstring> SpecifiedFiles() const;
   bool WriteSettingsFile();
 
+  // Worker starts. The gate lets a start through only when no worker runs,
+  // no shutdown is pending and, with "CPU" on, the processor load is at most
+  // 80 percent; callers: the check timer and, with "Now", the change handler.
+  void RequestWorkerStart();
+  // The end of start-up and run-now start the worker without the gate.
+  void StartWorkerDirectly();
+
+  // A problem the user has to look at: status line text, animated tray icon,
+  // hint "設定を確認してください。". Left when the destination is confirmed
+  // again or the settings window is closed; the hint and still image come
+  // back with the next resume.
+  void EnterAttentionState(std::wstring_view text);
+  void LeaveAttentionState();
+  bool InAttentionState() const { return trayIcon_.Animated(); }
+
+  // Change monitoring and the spool. The watch list is the spool folder
+  // (entry 0) and the protected locations; the watcher holds as many of
+  // them as it can watch, the check timer goes through all of them.
+  void SetUpWatcher();
+  void BuildWatchList();
+  void AddWatchListToWatcher();
+  void WatcherChange(const std::wstring& directory);
+  void SpoolLocation(const std::wstring& directory, int kind);
+  void SpoolFiles();
+  void SpoolUserDictionary();
+  void SpoolRegistry(std::wstring_view item);
+  // "Account" and "Rules" when their setup nodes are checked / the other snapshot items.
+  void SpoolMailRegistry();
+  void SpoolSystemRegistry();
+  void WriteSpoolEntry(std::wstring_view name, const StringList& lines, EntryWrite mode);
+  bool SetupItemChecked(int node) const;
+  void SetCheckTimerEnabled(bool enabled);
+  void CheckTimerTimer();
+
   // Running.
   void SetUpTrayIcon();
-  // A problem the user has to look at: status line text, animated tray icon.
-  void EnterAttentionState(std::wstring_view text);
   void ApplicationIdle();
   void ApplicationException(const std::exception& error);
   void TrayMenuCommand(UINT id);
@@ -134,6 +170,7 @@ class TFRM_Main : public Ui::Dialog {
   std::unique_ptr<IniFile> settings_;
   MonitorSettings monitorSettings_;
   int triggerIndex_ = 1;
+  UINT checkTimerInterval_ = 0;  // 0 while the check timer is off
 
   // Flags.
   bool startupRunning_ = false;
@@ -149,6 +186,9 @@ class TFRM_Main : public Ui::Dialog {
   std::vector<std::wstring> mailFolderList_;
   std::vector<std::wstring> mailFileList_;
 
+  // The watch list, entry 0 the spool folder while it could be created.
+  std::vector<WatchEntry> watchList_;
+
   // Settings window pictures: the toolbar lists and the four pane pictures
   // (specified files, folders, Internet Explorer, Outlook Express).
   Ui::ImageList toolbarImages_;
@@ -156,6 +196,7 @@ class TFRM_Main : public Ui::Dialog {
   std::array<Ui::UniqueIcon, 4> panelPictures_;
 
   std::unique_ptr<TFRM_Logo> logo_;
+  std::unique_ptr<class ProcessorLoad> processorLoad_;  // "class": <windows.h> has an enumerator of that name
 
   // Settings window controls whose state the settings file holds. Their
   // layout is provisional until the settings window is built.
@@ -177,4 +218,7 @@ class TFRM_Main : public Ui::Dialog {
   std::vector<Ui::UniqueIcon> trayAnimation_;
   Ui::PopupMenu trayMenu_;
   Ui::TrayIcon trayIcon_;
+
+  // Last, so it goes first: no change is reported to a half-destroyed window.
+  std::unique_ptr<DirectoryWatcher> watcher_;
 };

@@ -98,7 +98,7 @@ void TFRM_Main::RunSpoolPass() {
   if (!DirectoryExists(userFolder_) && !ForceDirectories(userFolder_)) return;
 
   if (IsBackupFolder(destination_)) {
-    ProcessEntries(GetDataFolder() + L"spool\\");
+    ProcessEntries(SpoolFolder());
   } else {
     Post(kNoDestination);
     flags_.abort = true;

@@ -13,6 +13,7 @@
 #include "AnsiText.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "MonitorWindows.h"
 #include "TestSupport.h"
 
 namespace {
@@ -24,8 +25,6 @@ constexpr wchar_t kOtherIdentity[] = L"{11111111-2222-3333-4444-555555555555}";
 constexpr wchar_t kInstallKey[] = L"Software\\Quorvane Inc.\\karumoa";
 constexpr wchar_t kMakerKey[] = L"Software\\Quorvane Inc.\\karumoa";
 constexpr wchar_t kTitle[] = L"カルモア";
-constexpr wchar_t kTrayClass[] = L"UiTrayIcon";
-constexpr wchar_t kPreparing[] = L"準備中";
 constexpr wchar_t kPlandor[] = L"Plandor";
 constexpr wchar_t kMendaro[] = L"Mendaro";
 constexpr wchar_t kDriveMessage[] = L"バックアップドライブが指定されていません。\r\nドライブを選択してください。";
@@ -147,16 +146,16 @@ class DestinationStartTest : public testing::Test {
   bool EndsWithoutMonitoring() {
     bool sawTray = false;
     const bool ended = Harness::WaitUntil(kTimeoutMs, [&] {
-      if (Harness::FindTopWindow(kTrayClass, kPreparing, monitor_.Id())) sawTray = true;
+      if (FindStartedTray(monitor_.Id())) sawTray = true;
       return monitor_.Wait(0).has_value();
     });
     return ended && !sawTray && monitor_.Wait(0) == std::optional<DWORD>(0);
   }
 
-  HWND WaitForTray() { return Harness::WaitForWindow(kTrayClass, kPreparing, kTimeoutMs, monitor_.Id()); }
+  HWND WaitForTray() { return WaitForStartedTray(monitor_.Id(), kTimeoutMs); }
 
   void CloseMonitor() {
-    const HWND main = Harness::FindTopWindow(L"TFRM_Main", kTitle, monitor_.Id());
+    const HWND main = WaitForMainWindow(monitor_.Id());
     ASSERT_NE(main, nullptr);
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(monitor_.Wait(10000), std::optional<DWORD>(0));
@@ -372,7 +371,7 @@ TEST_F(DestinationStartTest, NormalStartWritesTheIdentityFileOrWarns) {
     if (c.backupFolder) Harness::WriteFileBytes(std::wstring(c.backupFolder) + L"\\old.BID", "");
     Start();
     ASSERT_NE(WaitForTray(), nullptr);
-    const HWND main = Harness::FindTopWindow(L"TFRM_Main", kTitle, monitor_.Id());
+    const HWND main = WaitForMainWindow(monitor_.Id());
     ASSERT_NE(main, nullptr);
     const HWND status = Harness::FindChildWindow(main, STATUSCLASSNAMEW, L"");
     ASSERT_NE(status, nullptr);

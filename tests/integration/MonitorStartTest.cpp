@@ -11,6 +11,7 @@
 
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "MonitorWindows.h"
 #include "TestSupport.h"
 
 namespace {
@@ -22,8 +23,6 @@ constexpr wchar_t kVersionKey[] = L"Software\\Quorvane Inc.";
 constexpr wchar_t kTitle[] = L"カルモア";
 constexpr wchar_t kNotInstalled[] =
     L"カルモア\r\n\r\nインストールされていません。終了します。\r\n「カルモア」セットアップでインストールを実行してください。";
-constexpr wchar_t kTrayClass[] = L"UiTrayIcon";
-constexpr wchar_t kPreparing[] = L"準備中";
 constexpr UINT kTrayNotify = WM_APP + 1;  // the tray icon's notification message
 constexpr DWORD kStartTimeoutMs = 20000;
 
@@ -55,12 +54,12 @@ class MonitorStartTest : public testing::Test {
 
   // The tray icon's window once start-up is over; its title is the hint.
   static HWND WaitForTray(const Harness::ChildProcess& monitor, DWORD timeoutMs = kStartTimeoutMs) {
-    return Harness::WaitForWindow(kTrayClass, kPreparing, timeoutMs, monitor.Id());
+    return WaitForStartedTray(monitor.Id(), timeoutMs);
   }
 
   // A moment's wait: the window may be busy being shown (its title is read with a time-out).
   static HWND MainWindow(const Harness::ChildProcess& monitor) {
-    return Harness::WaitForWindow(L"TFRM_Main", kTitle, 5000, monitor.Id());
+    return WaitForMainWindow(monitor.Id());
   }
 
   // Ends the monitor as the tray menu's "終了" or another program would.
@@ -150,7 +149,7 @@ TEST_F(MonitorStartTest, StartupWindowUnlessSilent) {
     Harness::WaitUntil(kStartTimeoutMs, [&] {
       const HWND logo = Harness::FindTopWindow(L"TFRM_Logo", L"", monitor.Id());
       if (logo && IsWindowVisible(logo)) logoShown = true;
-      return (tray = Harness::FindTopWindow(kTrayClass, kPreparing, monitor.Id())) != nullptr;
+      return (tray = FindStartedTray(monitor.Id())) != nullptr;
     });
     ASSERT_NE(tray, nullptr);
     EXPECT_FALSE(logoShown);
@@ -187,7 +186,7 @@ TEST_F(MonitorStartTest, CloseRequestDuringTheWaitEndsTheStart) {
   PostMessageW(main, WM_CLOSE, 0, 0);
   bool sawTray = false;
   EXPECT_TRUE(Harness::WaitUntil(10000, [&] {
-    if (Harness::FindTopWindow(kTrayClass, kPreparing, monitor.Id())) sawTray = true;
+    if (FindStartedTray(monitor.Id())) sawTray = true;
     return monitor.Wait(0).has_value();
   }));
   EXPECT_EQ(monitor.Wait(0), std::optional<DWORD>(0));

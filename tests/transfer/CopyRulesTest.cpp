@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "SpoolEntry.h"
-
 namespace {
 
 FILETIME LocalTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
@@ -52,40 +50,4 @@ TEST(CopyRules, SmallFileWarningWhenTheCopyIsMoreThanTwiceTheSource) {
 TEST(CopyRules, MaskTextEndsEveryMaskWithCrLf) {
   EXPECT_EQ(MaskText({L"*.doc", L"表*.xls"}), L"*.doc\r\n表*.xls\r\n");
   EXPECT_EQ(MaskText({}), L"");
-}
-
-TEST(SpoolEntry, LinesAsTheMonitorWritesThem) {
-  const struct {
-    std::wstring text;
-    StringList lines;
-  } cases[] = {
-      {L"", {}},
-      {L"C:\\Data", {L"C:\\Data"}},
-      {L"C:\\Data\r\n", {L"C:\\Data"}},
-      {L"a\r\n\r\nb\r\n", {L"a", L"", L"b"}},
-      {L"a\nb\rc", {L"a", L"b", L"c"}},
-      {L"\r\n", {L""}},
-      {L"C:\\表\\ソ\r\nMicrosoft IME\r\n", {L"C:\\表\\ソ", L"Microsoft IME"}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines);
-}
-
-TEST(SpoolEntry, NamesBelongToOneUser) {
-  const struct {
-    const wchar_t* name;
-    bool ours;
-    const wchar_t* subject;
-  } cases[] = {
-      {L"RNetTrans.alice", true, L"NetTrans"},
-      {L"DC@_Data_Work.ALICE", true, L"C@_Data_Work"},
-      {L"oOutlookExpress.alice", true, L"OutlookExpress"},
-      {L"FFiles.alicex", false, L""},  // another user's entry, found through its short name
-      {L"FFiles.xalice", false, L""},
-      {L".alice", false, L""},
-      {L"F.alice", true, L""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(IsEntryOf(c.name, L"alice"), c.ours) << c.name;
-    EXPECT_EQ(EntrySubject(c.name, L"alice"), c.subject) << c.name;
-  }
 }

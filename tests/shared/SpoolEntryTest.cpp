@@ -1,0 +1,206 @@
+// Spool entries on both sides: how the monitor writes them and how the
+// worker finds and reads them.
+#include "SpoolEntry.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AnsiText.h"
+#include "TestSupport.h"
+#include "Win32Error.h"
+
+namespace {
+
+constexpr wchar_t kIni[] = L"alice";
+
+std::vector<std::wstring> FolderNames(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return names;
+}
+
+// Writes until the disk takes no more.
+void FillDisk(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  const std::string block(4096, 'x');
+  DWORD written = 0;
+  for (DWORD size = 4096; size > 0; size /= 2)
+    while (WriteFile(file, block.data(), size, &written, nullptr) && written == size) {
+    }
+  CloseHandle(file);
+}
+
+unsigned long long DiskSize(const wchar_t* root, unsigned long long* freeBytes = nullptr) {
+  ULARGE_INTEGER available{}, total{}, free{};
+  GetDiskFreeSpaceExW(root, &available, &total, &free);
+  if (freeBytes) *freeBytes = available.QuadPart;
+  return total.QuadPart;
+}
+
+}  // namespace
+
+TEST(SpoolEntry, FolderEntriesTurnBackslashesThenColonsIntoNameCharacters) {
+  const struct {
+    const wchar_t* directory;
+    const wchar_t* subject;
+  } cases[] = {
+      {L"C:\\Data\\Work", L"C@_Data_Work"},
+      {L"D:\\", L"D@_"},
+      {L"E:\\作業表\\ソフト", L"E@_作業表_ソフト"},  // 表 and ソ end in the byte of a backslash in ANSI
+      {L"\\\\server\\share", L"__server_share"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FolderSubject(c.directory), c.subject) << c.directory;
+  EXPECT_EQ(EntryName(L'D', FolderSubject(L"C:\\Data\\Work"), kIni), L"DC@_Data_Work.alice");
+  EXPECT_EQ(EntryName(L'R', L"NetTrans", kIni), L"RNetTrans.alice");
+}
+
+TEST(SpoolEntry, TextIsAnsiWithCrLfAfterEveryLine) {
+  EXPECT_EQ(EntryText({}), "");
+  EXPECT_EQ(EntryText({L""}), "\r\n");
+  EXPECT_EQ(EntryText({L"E:\\作業表", L"Folders.dbx"}), "E:\\\x8d\xec\x8b\xc6\x95\x5c\r\nFolders.dbx\r\n");
+}
+
+TEST(SpoolEntry, LinesAsTheMonitorWritesThem) {
+  const struct {
+    std::wstring text;
+    StringList lines;
+  } cases[] = {
+      {L"", {}},
+      {L"C:\\Data", {L"C:\\Data"}},
+      {L"C:\\Data\r\n", {L"C:\\Data"}},
+      {L"a\r\n\r\nb\r\n", {L"a", L"", L"b"}},
+      {L"a\nb\rc", {L"a", L"b", L"c"}},
+      {L"\r\n", {L""}},
+      {L"C:\\表\\ソ\r\nMicrosoft IME\r\n", {L"C:\\表\\ソ", L"Microsoft IME"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines);
+}
+
+TEST(SpoolEntry, NamesBelongToOneUser) {
+  const struct {
+    const wchar_t* name;
+    bool ours;
+    const wchar_t* subject;
+  } cases[] = {
+      {L"RNetTrans.alice", true, L"NetTrans"},
+      {L"DC@_Data_Work.ALICE", true, L"C@_Data_Work"},
+      {L"oOutlookExpress.alice", true, L"OutlookExpress"},
+      {L"FFiles.alicex", false, L""},  // another user's entry, found through its short name
+      {L"FFiles.xalice", false, L""},
+      {L".alice", false, L""},
+      {L"F.alice", true, L""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsEntryOf(c.name, kIni), c.ours) << c.name;
+    EXPECT_EQ(EntrySubject(c.name, kIni), c.subject) << c.name;
+  }
+}
+
+TEST(SpoolEntry, AWaitingEntryIsKeptWhileReplacedEntriesAreWrittenAfresh) {
+  Harness::ScratchFolder spool;
+  const std::wstring folder = spool.Path();
+  const std::wstring entry = EntryName(L'I', L"InternetExplorer", kIni);
+  const std::wstring files = EntryName(L'F', L"Files", kIni);
+
+  EXPECT_TRUE(WriteEntry(folder, entry, {L"C:\\Favorites"}, EntryWrite::KeepExisting));
+  EXPECT_FALSE(WriteEntry(folder, entry, {L"C:\\Elsewhere"}, EntryWrite::KeepExisting));
+  EXPECT_EQ(Harness::ReadFileBytes(folder + entry), "C:\\Favorites\r\n");
+
+  EXPECT_TRUE(WriteEntry(folder, files, {L"C:\\a.txt", L"C:\\b.txt"}, EntryWrite::Replace));
+  EXPECT_TRUE(WriteEntry(folder, files, {L"C:\\c.txt"}, EntryWrite::Replace));
+  EXPECT_EQ(Harness::ReadFileBytes(folder + files), "C:\\c.txt\r\n");
+  EXPECT_TRUE(WriteEntry(folder, files, {}, EntryWrite::Replace));
+  EXPECT_EQ(Harness::ReadFileBytes(folder + files), "");
+
+  // Nothing but the two entries is left in the folder.
+  std::vector<std::wstring> names = FolderNames(folder);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::wstring>{files, entry}));
+}
+
+// The worker enumerates "*." + ini name and reads what it finds while the
+// monitor rewrites the entry: it must find only whole entries, never a
+// temporary file and never a part of an entry.
+TEST(SpoolEntry, TheWorkerNeverFindsHalfAnEntry) {
+  Harness::ScratchFolder spool;
+  const std::wstring folder = spool.Path();
+  const std::wstring name = EntryName(L'F', L"Files", kIni);
+  const StringList shortList{L"C:\\one.txt"};
+  StringList longList;
+  for (int i = 0; i < 400; ++i) longList.push_back(L"C:\\ファイル表\\" + std::to_wstring(i) + L".txt");
+  WriteEntry(folder, name, shortList, EntryWrite::Replace);
+
+  std::atomic<bool> done{false};
+  std::atomic<int> reads{0}, torn{0}, strangers{0};
+  std::thread worker([&] {
+    while (!done) {
+      WIN32_FIND_DATAW data;
+      HANDLE find = FindFirstFileW((folder + L"*." + kIni).c_str(), &data);
+      if (find == INVALID_HANDLE_VALUE) continue;
+      do {
+        if (!IsEntryOf(data.cFileName, kIni) || data.cFileName != name) {
+          ++strangers;
+          continue;
+        }
+        StringList lines;
+        if (!ReadEntryLines(folder + data.cFileName, lines)) continue;
+        ++reads;
+        if (lines != shortList && lines != longList) ++torn;
+      } while (FindNextFileW(find, &data));
+      FindClose(find);
+    }
+  });
+  // The worker holds the entry open while it reads it: a write then waits for it.
+  int failedWrites = 0;
+  for (int i = 0; i < 300; ++i) {
+    try {
+      WriteEntry(folder, name, i % 2 ? shortList : longList, EntryWrite::Replace);
+    } catch (const Win32Error&) {
+      ++failedWrites;
+    }
+  }
+  done = true;
+  worker.join();
+  EXPECT_EQ(failedWrites, 0);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(strangers, 0);
+}
+
+TEST(SpoolEntry, AnEntryThatCannotBeWrittenLeavesNothingBehind) {
+  Harness::ScratchFolder scratch;
+  EXPECT_THROW(WriteEntry(scratch / L"no spool\\", L"FFiles.alice", {L"C:\\a"}, EntryWrite::Replace), Win32Error);
+
+  // T: is a 4 MB disk when the tests run as root.
+  if (DiskSize(L"T:\\") > (16u << 20)) GTEST_SKIP() << "T: is not a small disk here (tests not run as root)";
+  Harness::ResetDrive(L'T');
+  const std::wstring folder = L"T:\\spool\\";
+  const std::wstring name = L"FFiles.alice";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  WriteEntry(folder, name, {L"C:\\old.txt"}, EntryWrite::Replace);
+  FillDisk(L"T:\\filler.bin");
+  unsigned long long freeBytes = 0;
+  DiskSize(L"T:\\", &freeBytes);
+  StringList many(2000, L"C:\\a rather long folder name\\and a file name that fills the disk.txt");
+  ASSERT_LT(freeBytes, EntryText(many).size());
+
+  EXPECT_THROW(WriteEntry(folder, name, many, EntryWrite::Replace), Win32Error);
+  EXPECT_EQ(Harness::ReadFileBytes(folder + name), "C:\\old.txt\r\n");
+  EXPECT_THROW(WriteEntry(folder, L"DT@_Big.alice", many, EntryWrite::KeepExisting), Win32Error);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::wstring>{name});
+  Harness::ResetDrive(L'T');
+}
