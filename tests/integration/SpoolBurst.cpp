@@ -113,6 +113,7 @@ int wmain(int argc, wchar_t** argv) {
   Harness::ResetDrive(L'D');
   Harness::ResetDrive(L'E');
   ForceDirectories(kFolder);
+  ForceDirectories(L"D:\\karumoa");  // a prepared destination: the monitor writes its identity file there
   ForceDirectories(GetDataFolder());
   IniFile settings(GetDataFolder() + kIniName + L".ini");
   settings.SetText(ToAnsi(L"[Main]\r\nBackupFolder=D:\\\r\nTime=0\r\nNow=0\r\nCPU=0\r\n"
