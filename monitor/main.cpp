@@ -153,8 +153,11 @@ void TFRM_Main::WaitAsRequested() {
 }
 
 // The load meter measures from one reading to the next, so the first reading
-// only makes the later ones meaningful. Empty until the meter component lands.
-void TFRM_Main::TakeFirstCpuReading() {}
+// only makes the later ones meaningful.
+void TFRM_Main::TakeFirstCpuReading() {
+  processorLoad_ = std::make_unique<SystemProcessorLoad>();
+  processorLoad_->Percent();
+}
 
 void TFRM_Main::PrepareToolbarImages() {
   const int size = Px(kToolbarImageSize);
@@ -376,7 +379,7 @@ void TFRM_Main::DeleteOldRegistrySnapshots() {
 // start. Empty until the spool is built.
 void TFRM_Main::WriteStartupSpoolEntries() {}
 
-void TFRM_Main::StartTransfer() { Support::ExecSHProg(hwnd_, ProgramFolder() + L"Transfer.exe", L""); }
+void TFRM_Main::StartTransfer() { StartWorkerDirectly(); }
 
 // From now on the destination is chosen with the drive box only.
 // TODO(settings window): make the specified-files list the drop target.
@@ -543,11 +546,29 @@ void TFRM_Main::SetUpTrayIcon() {
   Ui::Application::SetIdleHandler([this] { ApplicationIdle(); });
 }
 
+// ---------------------------------------------------------------------------
+// Worker starts
+
+void TFRM_Main::RequestWorkerStart() {
+  // A running worker owns a top-level "TApplication" window titled "Transfer".
+  if (FindWindowW(L"TApplication", L"Transfer")) return;
+  if (shutdown_) return;
+  if (monitorSettings_.cpu && processorLoad_ && processorLoad_->Percent() > 80) return;
+  StartWorkerDirectly();
+}
+
+void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + L"Transfer.exe", L""); }
+
+// ---------------------------------------------------------------------------
+// Attention state
+
 void TFRM_Main::EnterAttentionState(std::wstring_view text) {
   SB.SetText(text);
   trayIcon_.SetAnimated(true);
   trayIcon_.SetHint(L"設定を確認してください。");
 }
+
+void TFRM_Main::LeaveAttentionState() { trayIcon_.SetAnimated(false); }
 
 // Rebuilds the watch list and resumes monitoring when resumeRequest_ is set.
 // Empty until monitoring is built.

@@ -18,6 +18,7 @@
 #include "ImageList.h"
 #include "IniFile.h"
 #include "PopupMenu.h"
+#include "ProcessorLoad.h"
 #include "Settings.h"
 #include "StartupArgs.h"
 #include "TrayIcon.h"
@@ -99,10 +100,23 @@ class TFRM_Main : public Ui::Dialog {
   std::vector<std::wstring> SpecifiedFiles() const;
   bool WriteSettingsFile();
 
+  // Worker starts. The gate lets a start through only when no worker runs,
+  // no shutdown is pending and, with "CPU" on, the processor load is at most
+  // 80 percent; callers: the check timer and, with "Now", the change handler.
+  void RequestWorkerStart();
+  // The end of start-up and run-now start the worker without the gate.
+  void StartWorkerDirectly();
+
+  // A problem the user has to look at: status line text, animated tray icon,
+  // hint "設定を確認してください。". Left when the destination is confirmed
+  // again or the settings window is closed; the hint and still image come
+  // back with the next resume.
+  void EnterAttentionState(std::wstring_view text);
+  void LeaveAttentionState();
+  bool InAttentionState() const { return trayIcon_.Animated(); }
+
   // Running.
   void SetUpTrayIcon();
-  // A problem the user has to look at: status line text, animated tray icon.
-  void EnterAttentionState(std::wstring_view text);
   void ApplicationIdle();
   void ApplicationException(const std::exception& error);
   void TrayMenuCommand(UINT id);
@@ -156,6 +170,7 @@ class TFRM_Main : public Ui::Dialog {
   std::array<Ui::UniqueIcon, 4> panelPictures_;
 
   std::unique_ptr<TFRM_Logo> logo_;
+  std::unique_ptr<ProcessorLoad> processorLoad_;
 
   // Settings window controls whose state the settings file holds. Their
   // layout is provisional until the settings window is built.
