@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "BKSelDrv.h"
 #include "BackupDestination.h"
+#include "CpuLoad.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
@@ -53,6 +54,9 @@ constexpr wchar_t kForeignBackup[] =
     L"このユーザもしくは、パソコンでバックアップされたデータではありません。\r\nこのまま続けますか?";
 constexpr wchar_t kPlandor[] = L"Plandor.exe";
 constexpr wchar_t kMendaro[] = L"Mendaro.exe";
+constexpr wchar_t kTransfer[] = L"Transfer.exe";
+// Above this processor load (percent) the gate lets no worker start, with the option "CPU".
+constexpr int kMaxLoadForWorkerStart = 80;
 
 // Logging must never add a failure of its own to the one being logged.
 void LogQuietly(std::wstring_view text) noexcept {
@@ -155,7 +159,7 @@ void TFRM_Main::WaitAsRequested() {
 // The load meter measures from one reading to the next, so the first reading
 // only makes the later ones meaningful.
 void TFRM_Main::TakeFirstCpuReading() {
-  processorLoad_ = std::make_unique<SystemProcessorLoad>();
+  processorLoad_ = std::make_unique<MonitorCpuLoad>();
   processorLoad_->Percent();
 }
 
@@ -283,8 +287,49 @@ void TFRM_Main::OpenTransferChannel() {
   ActivateTransferChannel();
 }
 
-// Opens the shared-memory channel under channelName_. Empty until the channel component lands.
-void TFRM_Main::ActivateTransferChannel() {}
+// Without the channel the monitor still watches and spools and the worker
+// still copies; only its reports go unseen.
+void TFRM_Main::ActivateTransferChannel() {
+  MME.SetMapName(channelName_);
+  MME.SetOnUpdate([this](int slot) {
+    try {
+      MMEUpdate(slot);
+    } catch (...) {
+      Ui::Application::HandleCurrentException();
+    }
+  });
+  if (!MME.Activate()) LogQuietly(L"Main:転送チャネルを開けませんでした。" + channelName_);
+}
+
+// The channel keeps only the latest text, so the text read here may be a
+// later message than the one that caused the update.
+void TFRM_Main::MMEUpdate(int slot) {
+  if (slot == MME.Slot()) return;
+  const WorkerMessage message = ParseWorkerMessage(MME.Text());
+  switch (message.kind) {
+    case WorkerMessage::Kind::Progress:
+      lastProgressText_ = message.payload;
+      trayIcon_.SetImageIndex(kTrayCopying);
+      SetStatusHint(CopyingHint(message.payload));
+      break;
+    case WorkerMessage::Kind::Error:
+      errorSeen_ = true;
+      transferDone_ = true;
+      EnterAttentionState(message.payload);
+      if (!IsBackupFolder(backupDestination_)) trayIcon_.SetHint(kHintDestinationRemoved);
+      break;
+    case WorkerMessage::Kind::Terminate: {
+      lastProgressText_.clear();
+      transferDone_ = true;
+      const TrayStatus status = MonitoringStatus(MonitoringActive());
+      trayIcon_.SetImageIndex(status.image);
+      SetStatusHint(status.hint);
+      break;
+    }
+    case WorkerMessage::Kind::Ignored:
+      break;
+  }
+}
 
 void TFRM_Main::OpenSettingsFile() { settings_ = std::make_unique<IniFile>(SettingsFileName()); }
 
@@ -379,6 +424,7 @@ void TFRM_Main::DeleteOldRegistrySnapshots() {
 // start. Empty until the spool is built.
 void TFRM_Main::WriteStartupSpoolEntries() {}
 
+// The spool entries just written are copied at once.
 void TFRM_Main::StartTransfer() { StartWorkerDirectly(); }
 
 // From now on the destination is chosen with the drive box only.
@@ -392,7 +438,7 @@ void TFRM_Main::PrepareMonitorMode() {
 }
 
 void TFRM_Main::FinishStartup() {
-  trayIcon_.SetHint(L"準備中");
+  trayIcon_.SetHint(kHintPreparing);
   trayIcon_.SetVisible(true);
   CloseStartupWindow();
   resumeRequest_ = true;
@@ -535,6 +581,7 @@ void TFRM_Main::SetUpTrayIcon() {
   trayIcon_.SetImageIndex(kTrayStopped);
 
   trayMenu_.AddItem(PMI_Stop, L"監視停止");
+  trayMenu_.SetItemIcon(PMI_Stop, trayImages_[MonitoringStatus(true).menuImage].Get());
   trayMenu_.AddItem(PMI_Now, L"今すぐ実行");
   trayMenu_.AddItem(PMI_Setting, L"設定");
   trayMenu_.AddSeparator();
@@ -553,11 +600,12 @@ void TFRM_Main::RequestWorkerStart() {
   // A running worker owns a top-level "TApplication" window titled "Transfer".
   if (FindWindowW(L"TApplication", L"Transfer")) return;
   if (shutdown_) return;
-  if (monitorSettings_.cpu && processorLoad_ && processorLoad_->Percent() > 80) return;
+  // A busy machine is left alone; the next tick or change tries again.
+  if (monitorSettings_.cpu && processorLoad_ && processorLoad_->Percent() > kMaxLoadForWorkerStart) return;
   StartWorkerDirectly();
 }
 
-void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + L"Transfer.exe", L""); }
+void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + kTransfer, L""); }
 
 // ---------------------------------------------------------------------------
 // Attention state
@@ -565,10 +613,28 @@ void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder
 void TFRM_Main::EnterAttentionState(std::wstring_view text) {
   SB.SetText(text);
   trayIcon_.SetAnimated(true);
-  trayIcon_.SetHint(L"設定を確認してください。");
+  trayIcon_.SetHint(kHintAttention);
 }
 
+// The hint and the still image come back with the resume that follows.
 void TFRM_Main::LeaveAttentionState() { trayIcon_.SetAnimated(false); }
+
+// While the user is asked to look at the settings, the worker's progress
+// and the end of its pass leave the hint alone: "監視中" would hide the
+// problem, and an error's hint would last only until the pass ends.
+void TFRM_Main::SetStatusHint(std::wstring_view hint) {
+  if (!InAttentionState()) trayIcon_.SetHint(hint);
+}
+
+bool TFRM_Main::MonitoringActive() const { return watcher_ && watcher_->Active(); }
+
+void TFRM_Main::ShowMonitoringStatus(bool active) {
+  const TrayStatus status = MonitoringStatus(active);
+  trayMenu_.SetCaption(PMI_Stop, status.menuCaption);
+  trayMenu_.SetItemIcon(PMI_Stop, trayImages_[status.menuImage].Get());
+  trayIcon_.SetHint(status.hint);
+  trayIcon_.SetImageIndex(status.image);
+}
 
 // Rebuilds the watch list and resumes monitoring when resumeRequest_ is set.
 // Empty until monitoring is built.
@@ -599,8 +665,13 @@ void TFRM_Main::TrayMenuCommand(UINT id) {
   }
 }
 
-// Switches monitoring off and on. Empty until monitoring is built.
-void TFRM_Main::PMI_StopClick() {}
+// Change notifications off and on. The check timer runs on either way: it
+// still spools one location per tick and requests worker starts.
+void TFRM_Main::PMI_StopClick() {
+  if (!watcher_) return;
+  watcher_->SetActive(!watcher_->Active());
+  ShowMonitoringStatus(watcher_->Active());
+}
 
 // Run now. Empty until run-now is built.
 void TFRM_Main::PMI_NowClick() {}
@@ -653,6 +724,7 @@ INT_PTR TFRM_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TFRM_Main::OnDestroy() {
+  MME.Deactivate();
   SaveStateAtExit();
   trayIcon_.SetVisible(false);
   mailFolderList_.clear();
