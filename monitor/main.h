@@ -182,7 +182,7 @@ class TFRM_Main : public Ui::Dialog {
   std::array<Ui::UniqueIcon, 4> panelPictures_;
 
   std::unique_ptr<TFRM_Logo> logo_;
-  std::unique_ptr<ProcessorLoad> processorLoad_;
+  std::unique_ptr<class ProcessorLoad> processorLoad_;
 
   // The transfer channel to the copy worker.
   MemMapEvt MME;
