@@ -18,6 +18,7 @@
 #include "UiFont.h"
 #include "Win32Error.h"
 #include "WizChoice.h"
+#include "WorkerGate.h"
 #include "logo.h"
 #include "resource.h"
 
@@ -55,8 +56,6 @@ constexpr wchar_t kForeignBackup[] =
 constexpr wchar_t kPlandor[] = L"Plandor.exe";
 constexpr wchar_t kMendaro[] = L"Mendaro.exe";
 constexpr wchar_t kTransfer[] = L"Transfer.exe";
-// Above this processor load (percent) the gate lets no worker start, with the option "CPU".
-constexpr int kMaxLoadForWorkerStart = 80;
 
 // Logging must never add a failure of its own to the one being logged.
 void LogQuietly(std::wstring_view text) noexcept {
@@ -596,13 +595,14 @@ void TFRM_Main::SetUpTrayIcon() {
 // ---------------------------------------------------------------------------
 // Worker starts
 
+// A busy machine is left alone; the next tick or change tries again.
 void TFRM_Main::RequestWorkerStart() {
+  WorkerGateState state;
   // A running worker owns a top-level "TApplication" window titled "Transfer".
-  if (FindWindowW(L"TApplication", L"Transfer")) return;
-  if (shutdown_) return;
-  // A busy machine is left alone; the next tick or change tries again.
-  if (monitorSettings_.cpu && processorLoad_ && processorLoad_->Percent() > kMaxLoadForWorkerStart) return;
-  StartWorkerDirectly();
+  state.workerRunning = FindWindowW(L"TApplication", L"Transfer") != nullptr;
+  state.shutdownPending = shutdown_;
+  state.cpuOption = monitorSettings_.cpu;
+  if (WorkerStartAllowed(state, *processorLoad_)) StartWorkerDirectly();
 }
 
 void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + kTransfer, L""); }
