@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "BKSelDrv.h"
 #include "BackupDestination.h"
+#include "CpuLoad.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
@@ -21,6 +22,7 @@
 #include "UserDic.h"
 #include "Win32Error.h"
 #include "WizChoice.h"
+#include "WorkerGate.h"
 #include "logo.h"
 #include "resource.h"
 
@@ -60,6 +62,7 @@ constexpr wchar_t kForeignBackup[] =
     L"このユーザもしくは、パソコンでバックアップされたデータではありません。\r\nこのまま続けますか?";
 constexpr wchar_t kPlandor[] = L"Plandor.exe";
 constexpr wchar_t kMendaro[] = L"Mendaro.exe";
+constexpr wchar_t kTransfer[] = L"Transfer.exe";
 
 constexpr UINT_PTR kCheckTimerId = 1;
 // Nodes of the Outlook Express setup tree whose registry keys are snapshotted.
@@ -169,7 +172,7 @@ void TFRM_Main::WaitAsRequested() {
 // The load meter measures from one reading to the next, so the first reading
 // only makes the later ones meaningful.
 void TFRM_Main::TakeFirstCpuReading() {
-  processorLoad_ = std::make_unique<SystemProcessorLoad>();
+  processorLoad_ = std::make_unique<MonitorCpuLoad>();
   processorLoad_->Percent();
 }
 
@@ -297,8 +300,49 @@ void TFRM_Main::OpenTransferChannel() {
   ActivateTransferChannel();
 }
 
-// Opens the shared-memory channel under channelName_. Empty until the channel component lands.
-void TFRM_Main::ActivateTransferChannel() {}
+// Without the channel the monitor still watches and spools and the worker
+// still copies; only its reports go unseen.
+void TFRM_Main::ActivateTransferChannel() {
+  MME.SetMapName(channelName_);
+  MME.SetOnUpdate([this](int slot) {
+    try {
+      MMEUpdate(slot);
+    } catch (...) {
+      Ui::Application::HandleCurrentException();
+    }
+  });
+  if (!MME.Activate()) LogQuietly(L"Main:転送チャネルを開けませんでした。" + channelName_);
+}
+
+// The channel keeps only the latest text, so the text read here may be a
+// later message than the one that caused the update.
+void TFRM_Main::MMEUpdate(int slot) {
+  if (slot == MME.Slot()) return;
+  const WorkerMessage message = ParseWorkerMessage(MME.Text());
+  switch (message.kind) {
+    case WorkerMessage::Kind::Progress:
+      lastProgressText_ = message.payload;
+      trayIcon_.SetImageIndex(kTrayCopying);
+      SetStatusHint(CopyingHint(message.payload));
+      break;
+    case WorkerMessage::Kind::Error:
+      errorSeen_ = true;
+      transferDone_ = true;
+      EnterAttentionState(message.payload);
+      if (!IsBackupFolder(backupDestination_)) trayIcon_.SetHint(kHintDestinationRemoved);
+      break;
+    case WorkerMessage::Kind::Terminate: {
+      lastProgressText_.clear();
+      transferDone_ = true;
+      const TrayStatus status = MonitoringStatus(MonitoringActive());
+      trayIcon_.SetImageIndex(status.image);
+      SetStatusHint(status.hint);
+      break;
+    }
+    case WorkerMessage::Kind::Ignored:
+      break;
+  }
+}
 
 void TFRM_Main::OpenSettingsFile() { settings_ = std::make_unique<IniFile>(SettingsFileName()); }
 
@@ -406,6 +450,7 @@ void TFRM_Main::WriteStartupSpoolEntries() {
   for (const wchar_t* item : kSystemRegistryItems) attempt([this, item] { SpoolRegistry(item); });
 }
 
+// The spool entries just written are copied at once.
 void TFRM_Main::StartTransfer() { StartWorkerDirectly(); }
 
 // From now on the destination is chosen with the drive box only.
@@ -419,7 +464,7 @@ void TFRM_Main::PrepareMonitorMode() {
 }
 
 void TFRM_Main::FinishStartup() {
-  trayIcon_.SetHint(L"準備中");
+  trayIcon_.SetHint(kHintPreparing);
   trayIcon_.SetVisible(true);
   CloseStartupWindow();
   resumeRequest_ = true;
@@ -562,6 +607,7 @@ void TFRM_Main::SetUpTrayIcon() {
   trayIcon_.SetImageIndex(kTrayStopped);
 
   trayMenu_.AddItem(PMI_Stop, L"監視停止");
+  trayMenu_.SetItemIcon(PMI_Stop, trayImages_[MonitoringStatus(true).menuImage].Get());
   trayMenu_.AddItem(PMI_Now, L"今すぐ実行");
   trayMenu_.AddItem(PMI_Setting, L"設定");
   trayMenu_.AddSeparator();
@@ -576,15 +622,17 @@ void TFRM_Main::SetUpTrayIcon() {
 // ---------------------------------------------------------------------------
 // Worker starts
 
+// A busy machine is left alone; the next tick or change tries again.
 void TFRM_Main::RequestWorkerStart() {
+  WorkerGateState state;
   // A running worker owns a top-level "TApplication" window titled "Transfer".
-  if (FindWindowW(L"TApplication", L"Transfer")) return;
-  if (shutdown_) return;
-  if (monitorSettings_.cpu && processorLoad_ && processorLoad_->Percent() > 80) return;
-  StartWorkerDirectly();
+  state.workerRunning = FindWindowW(L"TApplication", L"Transfer") != nullptr;
+  state.shutdownPending = shutdown_;
+  state.cpuOption = monitorSettings_.cpu;
+  if (WorkerStartAllowed(state, *processorLoad_)) StartWorkerDirectly();
 }
 
-void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + L"Transfer.exe", L""); }
+void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + kTransfer, L""); }
 
 // ---------------------------------------------------------------------------
 // Attention state
@@ -592,10 +640,28 @@ void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder
 void TFRM_Main::EnterAttentionState(std::wstring_view text) {
   SB.SetText(text);
   trayIcon_.SetAnimated(true);
-  trayIcon_.SetHint(L"設定を確認してください。");
+  trayIcon_.SetHint(kHintAttention);
 }
 
+// The hint and the still image come back with the resume that follows.
 void TFRM_Main::LeaveAttentionState() { trayIcon_.SetAnimated(false); }
+
+// While the user is asked to look at the settings, the worker's progress
+// and the end of its pass leave the hint alone: "監視中" would hide the
+// problem, and an error's hint would last only until the pass ends.
+void TFRM_Main::SetStatusHint(std::wstring_view hint) {
+  if (!InAttentionState()) trayIcon_.SetHint(hint);
+}
+
+bool TFRM_Main::MonitoringActive() const { return watcher_ && watcher_->Active(); }
+
+void TFRM_Main::ShowMonitoringStatus(bool active) {
+  const TrayStatus status = MonitoringStatus(active);
+  trayMenu_.SetCaption(PMI_Stop, status.menuCaption);
+  trayMenu_.SetItemIcon(PMI_Stop, trayImages_[status.menuImage].Get());
+  trayIcon_.SetHint(status.hint);
+  trayIcon_.SetImageIndex(status.image);
+}
 
 // Rebuilds the watch list and resumes monitoring when resumeRequest_ is set.
 void TFRM_Main::ApplicationIdle() {
@@ -605,12 +671,14 @@ void TFRM_Main::ApplicationIdle() {
   resumeRequest_ = false;
   BuildWatchList();
   watcher_->SetActive(true);
-  trayMenu_.SetCaption(PMI_Stop, L"監視停止");
+  const TrayStatus watching = MonitoringStatus(true);
+  trayMenu_.SetCaption(PMI_Stop, watching.menuCaption);
+  trayMenu_.SetItemIcon(PMI_Stop, trayImages_[watching.menuImage].Get());
   if (IsBackupFolder(backupDestination_)) {
-    trayIcon_.SetHint(L"カルモア - 監視中");
-    trayIcon_.SetImageIndex(kTrayMonitoring);
+    trayIcon_.SetHint(watching.hint);
+    trayIcon_.SetImageIndex(watching.image);
   } else {
-    trayIcon_.SetHint(L"バックアップ先が確認できません。");
+    trayIcon_.SetHint(kHintDestinationUnconfirmed);
     trayIcon_.SetImageIndex(kTrayStopped);
   }
 }
@@ -640,8 +708,13 @@ void TFRM_Main::TrayMenuCommand(UINT id) {
   }
 }
 
-// Switches monitoring off and on. Empty until monitoring is built.
-void TFRM_Main::PMI_StopClick() {}
+// Change notifications off and on. The check timer runs on either way: it
+// still spools one location per tick and requests worker starts.
+void TFRM_Main::PMI_StopClick() {
+  if (!watcher_) return;
+  watcher_->SetActive(!watcher_->Active());
+  ShowMonitoringStatus(watcher_->Active());
+}
 
 // Run now. Empty until run-now is built.
 void TFRM_Main::PMI_NowClick() {}
@@ -859,6 +932,7 @@ INT_PTR TFRM_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TFRM_Main::OnDestroy() {
   SetCheckTimerEnabled(false);
   if (watcher_) watcher_->SetActive(false);
+  MME.Deactivate();
   SaveStateAtExit();
   trayIcon_.SetVisible(false);
   mailFolderList_.clear();

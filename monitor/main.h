@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ChannelStatus.h"
 #include "CheckTreeView.h"
 #include "Controls.h"
 #include "Dialog.h"
@@ -18,6 +19,7 @@
 #include "DriveCombo.h"
 #include "ImageList.h"
 #include "IniFile.h"
+#include "MemoryMap.h"
 #include "PopupMenu.h"
 #include "ProcessorLoad.h"
 #include "Settings.h"
@@ -44,8 +46,6 @@ class TFRM_Main : public Ui::Dialog {
   void LoadSettings();
   void SaveSettings();
 
-  // Tray images.
-  enum TrayImage { kTrayMonitoring = 0, kTrayStopped = 1, kTrayCopying = 2 };
   // Tray menu commands.
   enum : UINT { PMI_Stop = 1001, PMI_Now, PMI_Setting, PMI_Exit };
 
@@ -72,6 +72,8 @@ class TFRM_Main : public Ui::Dialog {
   void SetStartupText(std::wstring_view text);
   void OpenTransferChannel();
   void ActivateTransferChannel();
+  // The worker's messages: progress, errors and the end of its pass.
+  void MMEUpdate(int slot);
   void OpenSettingsFile();
   bool CheckDestinationAtStart();
   void WriteIdentityFile();
@@ -139,6 +141,12 @@ class TFRM_Main : public Ui::Dialog {
 
   // Running.
   void SetUpTrayIcon();
+  // Change notifications on or off.
+  bool MonitoringActive() const;
+  // Hint, image and menu item of monitoring on or off.
+  void ShowMonitoringStatus(bool active);
+  // The hint, unless the attention state holds it.
+  void SetStatusHint(std::wstring_view hint);
   void ApplicationIdle();
   void ApplicationException(const std::exception& error);
   void TrayMenuCommand(UINT id);
@@ -182,6 +190,9 @@ class TFRM_Main : public Ui::Dialog {
   bool afterRunNow_ = false;
   bool shutdown_ = false;
 
+  // What the worker reported last ("M" payload); empty after its pass.
+  std::wstring lastProgressText_;
+
   // Lists of the mail source, filled by the watch list.
   std::vector<std::wstring> mailFolderList_;
   std::vector<std::wstring> mailFileList_;
@@ -197,6 +208,9 @@ class TFRM_Main : public Ui::Dialog {
 
   std::unique_ptr<TFRM_Logo> logo_;
   std::unique_ptr<class ProcessorLoad> processorLoad_;  // "class": <windows.h> has an enumerator of that name
+
+  // The transfer channel to the copy worker.
+  MemMapEvt MME;
 
   // Settings window controls whose state the settings file holds. Their
   // layout is provisional until the settings window is built.

@@ -221,7 +221,13 @@ void TFRM_Main::PostTerminate() {
   Post(kTerminate);
 }
 
-void TFRM_Main::Post(std::wstring_view message) { channel_.Post(message); }
+// The channel keeps only the latest text, and an error is mostly followed at
+// once by another message ("TTerminate" at the least): the error stays there
+// a moment so that the monitor reads it before it is overwritten.
+void TFRM_Main::Post(std::wstring_view message) {
+  channel_.Post(message);
+  if (!message.empty() && message[0] == L'E') Sleep(Pauses::kAfterErrorMs);
+}
 
 bool TFRM_Main::ConfirmSmallerCopy(const std::wstring& source) {
   TFRM_Warning warning(source);

@@ -10,7 +10,10 @@ PopupMenu::PopupMenu() : menu_(CreatePopupMenu()) {
   if (!menu_) ThrowLastError("CreatePopupMenu");
 }
 
-PopupMenu::~PopupMenu() { DestroyMenu(menu_); }
+PopupMenu::~PopupMenu() {
+  DestroyMenu(menu_);
+  for (const auto& [id, bitmap] : itemBitmaps_) DeleteObject(bitmap);
+}
 
 void PopupMenu::AddItem(UINT id, std::wstring_view caption) const {
   AppendMenuW(menu_, MF_STRING, id, std::wstring(caption).c_str());
@@ -18,8 +21,53 @@ void PopupMenu::AddItem(UINT id, std::wstring_view caption) const {
 
 void PopupMenu::AddSeparator() const { AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr); }
 
+// Only the text changes; the item keeps its picture.
 void PopupMenu::SetCaption(UINT id, std::wstring_view caption) const {
-  ModifyMenuW(menu_, id, MF_BYCOMMAND | MF_STRING, id, std::wstring(caption).c_str());
+  std::wstring text(caption);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_STRING;
+  item.dwTypeData = text.data();
+  SetMenuItemInfoW(menu_, id, FALSE, &item);
+}
+
+namespace {
+
+// Menus draw a 32-bit bitmap with its alpha channel; an icon drawn onto a
+// cleared 32-bit section keeps its transparency that way.
+HBITMAP IconBitmap(HICON icon, int size) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size;
+  info.bmiHeader.biHeight = -size;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ReleaseDC(nullptr, screen);
+  if (!bitmap) return nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return bitmap;
+}
+
+}  // namespace
+
+void PopupMenu::SetItemIcon(UINT id, HICON icon) {
+  HBITMAP bitmap = icon ? IconBitmap(icon, GetSystemMetrics(SM_CXSMICON)) : nullptr;
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_BITMAP;
+  item.hbmpItem = bitmap;
+  SetMenuItemInfoW(menu_, id, FALSE, &item);
+  if (const auto old = itemBitmaps_.find(id); old != itemBitmaps_.end()) DeleteObject(old->second);
+  if (bitmap) itemBitmaps_[id] = bitmap;
+  else itemBitmaps_.erase(id);
 }
 
 void PopupMenu::Enable(UINT id, bool enabled) const {

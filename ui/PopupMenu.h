@@ -3,6 +3,7 @@
 // buttons show them.
 #include <windows.h>
 
+#include <map>
 #include <string_view>
 
 namespace Ui {
@@ -19,9 +20,12 @@ class PopupMenu {
   void AddSeparator() const;
   void SetCaption(UINT id, std::wstring_view caption) const;
   void Enable(UINT id, bool enabled) const;
+  // Shows a copy of the icon (small-icon size) beside the item; null removes it.
+  void SetItemIcon(UINT id, HICON icon);
 
  private:
   HMENU menu_ = nullptr;
+  std::map<UINT, HBITMAP> itemBitmaps_;  // owned
 };
 
 }  // namespace Ui

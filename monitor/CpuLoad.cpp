@@ -1,0 +1,30 @@
+#include "CpuLoad.h"
+
+#include <windows.h>
+
+#include "RegKey.h"
+
+namespace {
+constexpr wchar_t kMakerKey[] = L"Software\\Quorvane Inc.\\karumoa";
+constexpr wchar_t kOverrideValue[] = L"CPULoad";
+}  // namespace
+
+std::optional<int> ParseLoadOverride(std::wstring_view text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  int value = 0;
+  for (wchar_t c : text) {
+    if (c < L'0' || c > L'9') return std::nullopt;
+    value = value * 10 + (c - L'0');
+  }
+  if (value > 100) return std::nullopt;
+  return value;
+}
+
+int MonitorCpuLoad::Percent() {
+  RegKey key;
+  if (key.Open(HKEY_CURRENT_USER, kMakerKey)) {
+    if (const auto text = key.ReadString(kOverrideValue))
+      if (const auto load = ParseLoadOverride(*text)) return *load;
+  }
+  return system_.Percent();
+}

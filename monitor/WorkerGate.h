@@ -1,0 +1,19 @@
+#pragma once
+// Whether the monitor may start the copy worker now. Starts from the check
+// timer and from changes go through here; the end of start-up and run-now
+// start the worker without asking.
+// "class" throughout: <windows.h> has an enumerator of the same name.
+class ProcessorLoad;
+
+// Above this processor load (percent) no worker starts while the option "CPU" is on.
+inline constexpr int kMaxLoadForWorkerStart = 80;
+
+struct WorkerGateState {
+  bool workerRunning = false;    // a worker's window is there
+  bool shutdownPending = false;  // Windows asked to shut down or log off
+  bool cpuOption = false;        // the option "CPU"
+};
+
+// The load is read only with the option on: every reading restarts the
+// meter's measuring period.
+bool WorkerStartAllowed(const WorkerGateState& state, class ProcessorLoad& load);
