@@ -23,5 +23,10 @@ drives=$build/bench/spool-drives
 trap '"$root/tests/harness/prefix.sh" stop "$prefix" "$drives"' EXIT
 # The test helpers find the programs and the prefix's drive folders through these.
 export WINEPREFIX=$prefix WINEDEBUG=-all KARUMOA_BIN=$build/bin KARUMOA_TEST_DRIVES=$drives
+export KARUMOA_TEST_OUTPUT=$build/bench/spool-output
+mkdir -p "$KARUMOA_TEST_OUTPUT"
+# The measuring program loads Karumoa.dll from the programs' folder.
+bin=$build/bin
+export WINEPATH="Z:${bin//\//\\}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 env LC_ALL=ja_JP.UTF-8 wine "$build/tests/bin/SpoolBurst.exe" "${1:-10000}" "${2:-3}" </dev/null
