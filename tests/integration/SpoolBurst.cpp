@@ -64,6 +64,20 @@ Sample Settle(HANDLE process) {
   return last;
 }
 
+// Wine answers 0 for a process's handle count and private bytes: shown as
+// "n/a" rather than as a measurement.
+std::string Figure(unsigned long long value, unsigned long long unit = 1) {
+  return value == 0 ? "n/a" : std::to_string(value / unit);
+}
+
+std::string Growth(unsigned long long after, unsigned long long before, unsigned long long unit = 1) {
+  if (after == 0 || before == 0) return "n/a";
+  const long long change = (static_cast<long long>(after) - static_cast<long long>(before)) / static_cast<long long>(unit);
+  char text[32];
+  std::snprintf(text, sizeof text, "%+lld", change);
+  return text;
+}
+
 int CountEntries() {
   int count = 0;
   WIN32_FIND_DATAW data;
@@ -131,8 +145,8 @@ int wmain(int argc, wchar_t** argv) {
   if (!Harness::WaitUntil(30000, [&] { return FileExists(program / L"taken\\1.done"); })) return Fail("no worker run");
   ClearEntries();
   const Sample start = Settle(monitor.Handle());
-  std::printf("monitor watching: %lu handles, %zu KB private, %zu KB working set\n", start.handles,
-              start.privateBytes / 1024, start.workingSet / 1024);
+  std::printf("monitor watching: %s handles, %s KB private, %s KB working set\n", Figure(start.handles).c_str(),
+              Figure(start.privateBytes, 1024).c_str(), Figure(start.workingSet, 1024).c_str());
   std::printf("%-6s %8s %10s %12s %8s %8s %12s %12s\n", "burst", "changes", "burst s", "monitor CPU s", "entries",
               "handles", "private KB", "working KB");
 
@@ -144,16 +158,16 @@ int wmain(int argc, wchar_t** argv) {
                               std::to_string(i));
     const double burstSeconds = Now() - began;
     const Sample after = Settle(monitor.Handle());
-    std::printf("%-6d %8d %10.2f %12.3f %8d %8lu %12zu %12zu\n", b, changes, burstSeconds,
-                after.cpuSeconds - before.cpuSeconds, CountEntries(), after.handles, after.privateBytes / 1024,
-                after.workingSet / 1024);
+    std::printf("%-6d %8d %10.2f %12.3f %8d %8s %12s %12s\n", b, changes, burstSeconds,
+                after.cpuSeconds - before.cpuSeconds, CountEntries(), Figure(after.handles).c_str(),
+                Figure(after.privateBytes, 1024).c_str(), Figure(after.workingSet, 1024).c_str());
     std::fflush(stdout);
     ClearEntries();
     before = Settle(monitor.Handle());
   }
-  std::printf("growth over %d bursts: %+ld handles, %+lld KB private\n", bursts,
-              static_cast<long>(before.handles) - static_cast<long>(start.handles),
-              (static_cast<long long>(before.privateBytes) - static_cast<long long>(start.privateBytes)) / 1024);
+  std::printf("growth over %d bursts: %s handles, %s KB private, %s KB working set\n", bursts,
+              Growth(before.handles, start.handles).c_str(), Growth(before.privateBytes, start.privateBytes, 1024).c_str(),
+              Growth(before.workingSet, start.workingSet, 1024).c_str());
 
   const HWND main = Harness::FindTopWindow(L"TFRM_Main", L"カルモア", monitor.Id());
   if (main) PostMessageW(main, WM_CLOSE, 0, 0);
