@@ -51,7 +51,9 @@ std::wstring WriteTemporaryEntry(const std::wstring& folder, const std::string& 
 std::wstring SpoolFolder() { return GetDataFolder() + L"spool\\"; }
 
 std::wstring EntryName(wchar_t letter, std::wstring_view subject, std::wstring_view iniName) {
-  return std::wstring(1, letter) + std::wstring(subject) + L"." + std::wstring(iniName);
+  std::wstring name(1, letter);
+  name.append(subject).append(L".").append(iniName);
+  return name;
 }
 
 std::wstring FolderSubject(std::wstring_view directory) {
