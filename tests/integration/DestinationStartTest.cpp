@@ -13,7 +13,7 @@
 #include "AnsiText.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
-#include "MonitorWindows.h"
+#include "MonitorTesting.h"
 #include "TestSupport.h"
 
 namespace {
@@ -33,13 +33,6 @@ constexpr wchar_t kForeignQuestion[] =
     L"このユーザもしくは、パソコンでバックアップされたデータではありません。\r\nこのまま続けますか?";
 constexpr wchar_t kNotFound[] = L"バックアップフォルダが見つかりませんでした。";
 constexpr DWORD kTimeoutMs = 20000;
-
-std::wstring TestFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.rfind(L'\\') + 1);
-}
 
 std::string IdentityFileText(std::wstring_view identity, std::string_view osKey) {
   return ToAnsi(identity) + "\r\n" + std::string(osKey) + "\r\n";
@@ -106,7 +99,7 @@ class DestinationStartTest : public testing::Test {
       ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
     for (const wchar_t* wizard : {kPlandor, kMendaro}) {
       const std::wstring exe = std::wstring(wizard) + L".exe";
-      ASSERT_TRUE(CopyFileW((TestFolder() + L"standins\\" + exe).c_str(), (program_ / exe).c_str(), FALSE));
+      ASSERT_TRUE(CopyFileW(StandInPath(exe).c_str(), (program_ / exe).c_str(), FALSE));
     }
   }
 

@@ -13,7 +13,7 @@
 #include "AnsiText.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
-#include "MonitorWindows.h"
+#include "MonitorTesting.h"
 #include "TestSupport.h"
 
 namespace {

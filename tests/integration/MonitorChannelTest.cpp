@@ -14,6 +14,7 @@
 #include "AnsiText.h"
 #include "KarumoaCommon.h"
 #include "MemoryMap.h"
+#include "MonitorTesting.h"
 #include "TestSupport.h"
 
 namespace {
@@ -23,7 +24,6 @@ constexpr wchar_t kChannel[] = L"{3B9E6F20-4C1A-4D85-A7E2-91F0C3D5B468}";
 constexpr wchar_t kIdentity[] = L"{C41D7E02-8B6A-4F39-9E15-2A7B0D3C6F84}";
 constexpr wchar_t kInstallKey[] = L"Software\\Quorvane Inc.\\karumoa";
 constexpr wchar_t kTitle[] = L"カルモア";
-constexpr wchar_t kTrayClass[] = L"UiTrayIcon";
 constexpr wchar_t kStatusBarClass[] = L"msctls_statusbar32";
 constexpr wchar_t kStopped[] = L"カルモア - 停止中";
 constexpr wchar_t kCheckSettings[] = L"設定を確認してください。";
@@ -31,13 +31,6 @@ constexpr wchar_t kDestinationRemoved[] = L"バックアップ先が取り外さ
 constexpr UINT kTrayNotify = WM_APP + 1;  // the tray icon's notification message
 constexpr DWORD kStartTimeoutMs = 20000;
 constexpr DWORD kMessageTimeoutMs = 5000;
-
-std::wstring TestFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.rfind(L'\\') + 1);
-}
 
 class MonitorChannelTest : public testing::Test {
  protected:
@@ -54,7 +47,7 @@ class MonitorChannelTest : public testing::Test {
     Harness::WriteFileBytes(settingsFile_, "[Main]\r\nBackupFolder=D:\\\r\n");
     for (const wchar_t* file : {L"karumoa.exe", L"Karumoa.dll"})
       ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW((TestFolder() + L"standins\\Transfer.exe").c_str(), (program_ / L"Transfer.exe").c_str(),
+    ASSERT_TRUE(CopyFileW(StandInPath(L"Transfer.exe").c_str(), (program_ / L"Transfer.exe").c_str(),
                           FALSE));
   }
 
@@ -107,14 +100,6 @@ class MonitorChannelTest : public testing::Test {
     EXPECT_TRUE(Harness::WaitUntil(kMessageTimeoutMs, [&] { return Hint() == hint; }));
   }
 
-  // True when the shell holds the icon of that window (a modification that changes nothing).
-  static bool ShellHasIcon(HWND trayWindow) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof data;
-    data.hWnd = trayWindow;
-    data.uID = 1;
-    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
-  }
 
   std::wstring Hint() const { return Harness::WindowText(tray_); }
   std::wstring StatusLine() const {

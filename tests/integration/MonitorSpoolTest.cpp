@@ -17,7 +17,7 @@
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
-#include "MonitorWindows.h"
+#include "MonitorTesting.h"
 #include "SpoolEntry.h"
 #include "TestSupport.h"
 #include "UserDic.h"
@@ -57,13 +57,6 @@ const struct {
     {L"MSTCP", L""},
 };
 
-std::wstring TestFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.rfind(L'\\') + 1);
-}
-
 std::set<std::wstring> FileNames(const std::wstring& folder) {
   std::set<std::wstring> names;
   WIN32_FIND_DATAW data;
@@ -102,7 +95,7 @@ class MonitorSpoolTest : public testing::Test {
     for (const wchar_t* file : {L"karumoa.exe", L"Karumoa.dll"})
       ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
     ASSERT_TRUE(
-        CopyFileW((TestFolder() + L"standins\\Transfer.exe").c_str(), (program_ / L"Transfer.exe").c_str(), FALSE));
+        CopyFileW(StandInPath(L"Transfer.exe").c_str(), (program_ / L"Transfer.exe").c_str(), FALSE));
     ASSERT_TRUE(ForceDirectories(kWork));
     // A destination the wizard has prepared: the monitor writes its identity file there.
     ASSERT_TRUE(ForceDirectories(L"D:\\karumoa"));

@@ -11,7 +11,7 @@
 
 #include "IniFile.h"
 #include "KarumoaCommon.h"
-#include "MonitorWindows.h"
+#include "MonitorTesting.h"
 #include "TestSupport.h"
 
 namespace {
@@ -70,14 +70,6 @@ class MonitorStartTest : public testing::Test {
     EXPECT_EQ(monitor.Wait(10000), std::optional<DWORD>(0));
   }
 
-  // True when the shell holds the icon of that window (a modification that changes nothing).
-  static bool ShellHasIcon(HWND trayWindow) {
-    NOTIFYICONDATAW data{};
-    data.cbSize = sizeof data;
-    data.hWnd = trayWindow;
-    data.uID = 1;
-    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
-  }
 
   std::wstring settingsFile_;
 };

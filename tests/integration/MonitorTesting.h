@@ -1,9 +1,11 @@
 #pragma once
-// The monitor's windows as the tests find them: the main window, and the
-// tray icon, a top-level window of class "UiTrayIcon" whose title is the
-// icon's hint.
+// What the tests of karumoa.exe share: finding its main window and its tray
+// icon (a top-level window of class "UiTrayIcon" whose title is the icon's
+// hint), and the stand-ins for the programs it starts.
 #include <windows.h>
+#include <shellapi.h>
 
+#include <string>
 #include <string_view>
 
 #include "TestSupport.h"
@@ -28,4 +30,21 @@ inline HWND WaitForStartedTray(DWORD processId, DWORD timeoutMs) {
 // query at once, so it is looked for a few seconds.
 inline HWND WaitForMainWindow(DWORD processId) {
   return Harness::WaitForWindow(L"TFRM_Main", L"カルモア", 5000, processId);
+}
+
+// True when the shell holds the icon of that window (a modification that changes nothing).
+inline bool ShellHasIcon(HWND trayWindow) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = trayWindow;
+  data.uID = 1;
+  return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+// A stand-in program (Transfer.exe, Plandor.exe, ...) built beside the tests.
+inline std::wstring StandInPath(std::wstring_view exe) {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path);
+  return folder.substr(0, folder.rfind(L'\\') + 1) + L"standins\\" + std::wstring(exe);
 }
