@@ -46,7 +46,7 @@ jwine "$build/bin/MonitorDemo.exe" prepare 'D:\' >/dev/null
 jwine "$build/bin/karumoa.exe" /S </dev/null >/dev/null 2>&1 &
 jwine "$build/bin/MonitorDemo.exe" wait >/dev/null
 # Start-up ends with one pass of the worker; let it finish.
-sleep 5
+jwine "$build/bin/MonitorDemo.exe" settle >/dev/null
 
 monitor=$(pid_of 'karumoa\.exe')
 server=$(pid_of 'wineserver')

@@ -1,9 +1,11 @@
 #!/bin/bash
 # Builds everything and runs the suite's demonstration in a demo Wine prefix
 # with a second fixed disk D: as the backup disk: a tour of the support
-# library, then the monitor karumoa.exe starting with its start-up window and
-# sitting in the notification area for a few seconds before it is ended the
-# way its tray menu ends it. Screenshots land in build/demo-output/.
+# library, then the monitor karumoa.exe protecting a demo folder with
+# immediate backup: it starts with its start-up window, sits in the
+# notification area, and a file saved in the folder is followed to its copy
+# on D:, before the monitor is ended the way its tray menu ends it.
+# Screenshots land in build/demo-output/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUMOA_BUILD_DIR:-$root/build}
@@ -36,9 +38,28 @@ jwine "$build/bin/MonitorDemo.exe" prepare 'D:\'
 jwine "$build/bin/karumoa.exe" </dev/null >/dev/null 2>&1 &
 sleep 1
 import -window root "$output/monitor-splash.png" || true
-jwine "$build/bin/MonitorDemo.exe" wait
-sleep 2
-import -window root "$output/monitor-tray.png" || true
-echo "  画面: $output/monitor-splash.png, $output/monitor-tray.png"
-jwine "$build/bin/MonitorDemo.exe" stop
-wait
+# Each step waits with a time-out of its own and says what it missed.
+status=0
+if jwine "$build/bin/MonitorDemo.exe" wait; then
+  echo
+  echo "起動時のコピーを待っています"
+  if jwine "$build/bin/MonitorDemo.exe" settle; then
+    import -window root "$output/monitor-tray.png" || true
+    echo "  画面: $output/monitor-splash.png, $output/monitor-tray.png"
+    echo
+    echo "保護するフォルダにファイルを保存します"
+    jwine "$build/bin/MonitorDemo.exe" change || status=1
+  else
+    status=1
+  fi
+else
+  status=1
+fi
+
+echo
+echo "Backup disk D: now holds"
+find "$drives/d" | sed "s|^$drives/d|  D:|"
+echo
+# A monitor that does not end is left to the trap, which ends the prefix's wine server.
+if jwine "$build/bin/MonitorDemo.exe" stop; then wait; else status=1; fi
+exit $status
