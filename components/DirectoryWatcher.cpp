@@ -12,7 +12,6 @@ namespace {
 
 constexpr UINT kChangeMessage = WM_APP + 1;      // wParam: generation, lParam: entry index
 constexpr UINT kWaitFailedMessage = WM_APP + 2;  // wParam: generation, lParam: error code
-constexpr wchar_t kWindowClass[] = L"DirectoryWatcherWindow";
 
 // A change notification handle, closed the way it has to be.
 class ChangeHandle {
@@ -40,16 +39,6 @@ std::wstring LimitMessage() {
   return text;
 }
 
-void RegisterWindowClass(WNDPROC procedure) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = procedure;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = kWindowClass;
-  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    ThrowLastError("cannot register the watcher window class");
-}
-
 }  // namespace
 
 WatchListError::WatchListError(std::wstring message)
@@ -61,7 +50,7 @@ WatchListError::WatchListError(std::wstring message)
 // of by one more handle.
 class DirectoryWatcher::Waiter {
  public:
-  Waiter(const std::vector<WatchEntry>& entries, HWND window, unsigned generation)
+  Waiter(const std::vector<WatchEntry>& entries, const MessageWindow& window, unsigned generation)
       : window_(window), generation_(generation), pending_(entries.size()) {
     for (const WatchEntry& entry : entries) {
       ChangeHandle handle(entry);
@@ -108,7 +97,7 @@ class DirectoryWatcher::Waiter {
       const DWORD result = WaitForMultipleObjectsEx(count, waits.data(), FALSE, INFINITE, TRUE);
       if (result == WAIT_IO_COMPLETION) continue;
       if (result >= WAIT_OBJECT_0 + count) {
-        PostMessageW(window_, kWaitFailedMessage, generation_, static_cast<LPARAM>(GetLastError()));
+        window_.Post(kWaitFailedMessage, generation_, static_cast<LPARAM>(GetLastError()));
         waits.clear();
         continue;
       }
@@ -137,10 +126,10 @@ class DirectoryWatcher::Waiter {
   // never floods the owner's queue.
   void Report(size_t entry) {
     if (pending_[entry].exchange(true)) return;
-    if (!PostMessageW(window_, kChangeMessage, generation_, static_cast<LPARAM>(entry))) pending_[entry] = false;
+    if (!window_.Post(kChangeMessage, generation_, static_cast<LPARAM>(entry))) pending_[entry] = false;
   }
 
-  HWND window_;
+  const MessageWindow& window_;
   unsigned generation_;
   std::vector<std::atomic<bool>> pending_;
   std::vector<std::wstring> directories_;
@@ -150,19 +139,11 @@ class DirectoryWatcher::Waiter {
 };
 
 DirectoryWatcher::DirectoryWatcher(ChangeHandler onChange, ErrorHandler onError)
-    : onChange_(std::move(onChange)), onError_(std::move(onError)) {
-  RegisterWindowClass(WindowProc);
-  window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
-                            nullptr);
-  if (!window_) ThrowLastError("cannot create the watcher window");
-  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
+    : onChange_(std::move(onChange)),
+      onError_(std::move(onError)),
+      window_([this](UINT message, WPARAM wParam, LPARAM lParam) { OnMessage(message, wParam, lParam); }) {}
 
-DirectoryWatcher::~DirectoryWatcher() {
-  Stop();
-  SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-  DestroyWindow(window_);
-}
+DirectoryWatcher::~DirectoryWatcher() { Stop(); }
 
 void DirectoryWatcher::Add(const WatchEntry& entry) {
   if (entries_.size() >= kMaxEntries) throw WatchListError(LimitMessage());
@@ -225,15 +206,7 @@ void DirectoryWatcher::OnWaitFailed(unsigned generation, DWORD error) {
   }
 }
 
-LRESULT CALLBACK DirectoryWatcher::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<DirectoryWatcher*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self && message == kChangeMessage) {
-    self->OnChange(static_cast<unsigned>(wParam), static_cast<size_t>(lParam));
-    return 0;
-  }
-  if (self && message == kWaitFailedMessage) {
-    self->OnWaitFailed(static_cast<unsigned>(wParam), static_cast<DWORD>(lParam));
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
+void DirectoryWatcher::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kChangeMessage) OnChange(static_cast<unsigned>(wParam), static_cast<size_t>(lParam));
+  else if (message == kWaitFailedMessage) OnWaitFailed(static_cast<unsigned>(wParam), static_cast<DWORD>(lParam));
 }

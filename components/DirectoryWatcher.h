@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "MessageWindow.h"
+
 // What counts as a change of an entry (combinable; the system's own values).
 namespace WatchFilter {
 constexpr unsigned FileName = FILE_NOTIFY_CHANGE_FILE_NAME;
@@ -67,7 +69,7 @@ class DirectoryWatcher {
 
  private:
   class Waiter;
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnChange(unsigned generation, size_t index);
   void OnWaitFailed(unsigned generation, DWORD error);
   void Start();
@@ -76,7 +78,7 @@ class DirectoryWatcher {
   ChangeHandler onChange_;
   ErrorHandler onError_;
   std::vector<WatchEntry> entries_;
-  HWND window_ = nullptr;
+  MessageWindow window_;
   bool active_ = false;
   unsigned generation_ = 0;  // tells this activation's messages from older ones
   std::unique_ptr<Waiter> waiter_;

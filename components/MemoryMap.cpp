@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "AnsiText.h"
+#include "Win32Error.h"
 
 namespace {
 
 constexpr char kSignature[16] = "MemMapEvt 1";
-constexpr wchar_t kWindowClass[] = L"MemMapEvtWindow";
 constexpr UINT kCheckMessage = WM_APP + 1;
 constexpr int kCounterModulo = 10000;
 // A holder never keeps the semaphore longer than a copy of the block takes;
@@ -21,15 +21,6 @@ bool ProcessAlive(DWORD processId) {
   const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
   CloseHandle(process);
   return alive;
-}
-
-void RegisterWindowClass(WNDPROC proc) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = kWindowClass;
-  RegisterClassExW(&wc);  // fails harmlessly when already registered
 }
 
 }  // namespace
@@ -79,11 +70,16 @@ bool MemMapEvt::Activate() {
     Detach();
     return false;
   }
-  RegisterWindowClass(&MemMapEvt::WindowProc);
-  window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
-                            this);
+  try {
+    window_ = std::make_unique<MessageWindow>([this](UINT message, WPARAM, LPARAM) {
+      if (message == kCheckMessage) OnCheckMessage();
+    });
+  } catch (const Win32Error&) {
+    Deactivate();
+    return false;
+  }
   stopEvent_ = ScopedHandle(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!window_ || !stopEvent_) {
+  if (!stopEvent_) {
     Deactivate();
     return false;
   }
@@ -131,10 +127,7 @@ void MemMapEvt::Deactivate() {
     SetEvent(stopEvent_.Get());
     waiter_.join();
   }
-  if (window_) {
-    DestroyWindow(window_);
-    window_ = nullptr;
-  }
+  window_.reset();
   stopEvent_.Reset();
   Detach();
 }
@@ -204,7 +197,7 @@ void MemMapEvt::WaitForPosts() {
     const DWORD woke = WaitForMultipleObjects(2, handles, FALSE, kSafetyPollMs);
     if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED) return;
     if (!countersMoved()) continue;
-    if (!checkPending_.exchange(true)) PostMessageW(window_, kCheckMessage, 0, 0);
+    if (!checkPending_.exchange(true)) window_->Post(kCheckMessage);
   }
 }
 
@@ -229,19 +222,11 @@ void MemMapEvt::AppendJournal(const std::string& text) const {
   CloseHandle(file);
 }
 
-LRESULT CALLBACK MemMapEvt::WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  } else if (msg == kCheckMessage) {
-    auto* self = reinterpret_cast<MemMapEvt*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
-    if (!self) return 0;
-    try {
-      self->CheckCounters();
-    } catch (...) {
-      self->handlerError_ = std::current_exception();
-    }
-    return 0;
+// An exception of the update handler must not cross the window procedure.
+void MemMapEvt::OnCheckMessage() {
+  try {
+    CheckCounters();
+  } catch (...) {
+    handlerError_ = std::current_exception();
   }
-  return DefWindowProcW(wnd, msg, wParam, lParam);
 }

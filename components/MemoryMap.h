@@ -19,10 +19,12 @@
 #include <atomic>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
 
+#include "MessageWindow.h"
 #include "ScopedHandle.h"
 
 class MemMapEvt {
@@ -77,7 +79,7 @@ class MemMapEvt {
   void SignalOthers(LONG mask);
   void WaitForPosts();
   void AppendJournal(const std::string& text) const;
-  static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void OnCheckMessage();
 
   std::wstring mapName_;
   std::wstring journal_;
@@ -90,7 +92,7 @@ class MemMapEvt {
   ScopedHandle stopEvent_;  // ends the waiting thread
   Block* view_ = nullptr;
   int slot_ = -1;
-  HWND window_ = nullptr;  // message-only window on the activating thread
+  std::unique_ptr<MessageWindow> window_;  // on the activating thread
   std::thread waiter_;
   std::array<std::atomic<LONG>, kProcessMax> seen_{};  // counters as last handled
   std::atomic<bool> checkPending_{false};
