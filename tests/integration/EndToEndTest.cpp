@@ -21,7 +21,6 @@ namespace {
 constexpr wchar_t kIniName[] = L"e2etest";
 constexpr wchar_t kChannel[] = L"{6E1F0A93-2D4B-4C7E-B058-3A9D1E7F2C64}";
 constexpr wchar_t kIdentity[] = L"{0D8C3B5E-7A21-4F96-8E4D-C25B9A1F7E30}";
-constexpr wchar_t kInstallKey[] = L"Software\\Quorvane Inc.\\karumoa";
 constexpr wchar_t kMonitoring[] = L"カルモア - 監視中";
 constexpr wchar_t kCopyingPrefix[] = L"カルモア - コピー中 ";
 constexpr wchar_t kWorkFolder[] = L"E:\\書類表";  // 表 ends in the byte of a backslash in ANSI

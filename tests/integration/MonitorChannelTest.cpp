@@ -22,13 +22,10 @@ namespace {
 constexpr wchar_t kIniName[] = L"channeltest";
 constexpr wchar_t kChannel[] = L"{3B9E6F20-4C1A-4D85-A7E2-91F0C3D5B468}";
 constexpr wchar_t kIdentity[] = L"{C41D7E02-8B6A-4F39-9E15-2A7B0D3C6F84}";
-constexpr wchar_t kInstallKey[] = L"Software\\Quorvane Inc.\\karumoa";
-constexpr wchar_t kTitle[] = L"カルモア";
 constexpr wchar_t kStatusBarClass[] = L"msctls_statusbar32";
 constexpr wchar_t kStopped[] = L"カルモア - 停止中";
 constexpr wchar_t kCheckSettings[] = L"設定を確認してください。";
 constexpr wchar_t kDestinationRemoved[] = L"バックアップ先が取り外されています。";
-constexpr UINT kTrayNotify = WM_APP + 1;  // the tray icon's notification message
 constexpr DWORD kStartTimeoutMs = 20000;
 constexpr DWORD kMessageTimeoutMs = 5000;
 
@@ -109,14 +106,8 @@ class MonitorChannelTest : public testing::Test {
 
   // The tray menu's first item, "監視停止"/"監視開始", chosen as a user does.
   void ToggleMonitoring() {
-    SetCursorPos(640, 480);
-    PostMessageW(tray_, kTrayNotify, 1, WM_RBUTTONUP);
-    HWND popup = nullptr;
-    ASSERT_TRUE(Harness::WaitUntil(10000, [&] {
-      popup = Harness::FindTopWindow(L"#32768", L"", monitor_.Id());
-      return popup && IsWindowVisible(popup);
-    }));
-    Sleep(300);
+    const HWND popup = OpenTrayMenu(tray_, monitor_.Id());
+    ASSERT_NE(popup, nullptr);
     Harness::TakeScreenshot(L"monitor-channel-tray-menu");  // the item's picture beside its caption
     PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
     PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);

@@ -27,8 +27,6 @@ namespace {
 constexpr wchar_t kIniName[] = L"spooltest";
 constexpr wchar_t kChannel[] = L"{3C9E5B27-84D1-4F60-A2B8-1D7E6C05F943}";
 constexpr wchar_t kIdentity[] = L"{8F2A4D61-0B3C-4E5D-9A7B-6C1D2E3F4051}";
-constexpr wchar_t kInstallKey[] = L"Software\\Quorvane Inc.\\karumoa";
-constexpr wchar_t kTitle[] = L"カルモア";
 constexpr wchar_t kMonitoring[] = L"カルモア - 監視中";
 constexpr wchar_t kLookAtSettings[] = L"設定を確認してください。";
 constexpr wchar_t kWork[] = L"E:\\作業表";  // 表 ends in the byte of a backslash in ANSI

@@ -18,12 +18,9 @@ namespace {
 
 constexpr wchar_t kIniName[] = L"monitortest";
 constexpr wchar_t kChannel[] = L"{5D0C4A61-9E3B-4F7A-8C21-6B7E0D4F9A13}";
-constexpr wchar_t kInstallKey[] = L"Software\\Quorvane Inc.\\karumoa";
 constexpr wchar_t kVersionKey[] = L"Software\\Quorvane Inc.";
-constexpr wchar_t kTitle[] = L"カルモア";
 constexpr wchar_t kNotInstalled[] =
     L"カルモア\r\n\r\nインストールされていません。終了します。\r\n「カルモア」セットアップでインストールを実行してください。";
-constexpr UINT kTrayNotify = WM_APP + 1;  // the tray icon's notification message
 constexpr DWORD kStartTimeoutMs = 20000;
 
 class MonitorStartTest : public testing::Test {
@@ -231,14 +228,8 @@ TEST_F(MonitorStartTest, TrayIconMenuAndExit) {
   EXPECT_EQ(answer, 1u);
 
   // A right click on the icon opens the menu; its last item "終了" ends the monitor.
-  SetCursorPos(640, 480);
-  PostMessageW(tray, kTrayNotify, 1, WM_RBUTTONUP);
-  HWND popup = nullptr;
-  ASSERT_TRUE(Harness::WaitUntil(10000, [&] {
-    popup = Harness::FindTopWindow(L"#32768", L"", monitor.Id());
-    return popup && IsWindowVisible(popup);
-  }));
-  Sleep(300);
+  const HWND popup = OpenTrayMenu(tray, monitor.Id());
+  ASSERT_NE(popup, nullptr);
   Harness::TakeScreenshot(L"monitor-tray-menu");
   PostMessageW(popup, WM_KEYDOWN, VK_UP, 0);
   PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);

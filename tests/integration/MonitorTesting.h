@@ -11,6 +11,9 @@
 #include "TestSupport.h"
 
 inline constexpr wchar_t kTrayClass[] = L"UiTrayIcon";
+inline constexpr wchar_t kTitle[] = L"カルモア";
+// Where the installer marks the installation ("install"="Y" below HKEY_LOCAL_MACHINE).
+inline constexpr wchar_t kInstallKey[] = L"Software\\Quorvane Inc.\\karumoa";
 
 // The tray's window once start-up is over: "準備中", or already one of the
 // hints the first resume of monitoring sets. Null when there is none.
@@ -29,7 +32,7 @@ inline HWND WaitForStartedTray(DWORD processId, DWORD timeoutMs) {
 // The main window. A monitor busy for a moment does not answer the title
 // query at once, so it is looked for a few seconds.
 inline HWND WaitForMainWindow(DWORD processId) {
-  return Harness::WaitForWindow(L"TFRM_Main", L"カルモア", 5000, processId);
+  return Harness::WaitForWindow(L"TFRM_Main", kTitle, 5000, processId);
 }
 
 // True when the shell holds the icon of that window (a modification that changes nothing).
@@ -47,4 +50,20 @@ inline std::wstring StandInPath(std::wstring_view exe) {
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring folder(path);
   return folder.substr(0, folder.rfind(L'\\') + 1) + L"standins\\" + std::wstring(exe);
+}
+
+// Opens the tray icon's menu with a right click as a user does; the visible
+// menu window, or null.
+inline HWND OpenTrayMenu(HWND tray, DWORD processId) {
+  constexpr UINT kTrayNotify = WM_APP + 1;  // the tray icon's notification message
+  SetCursorPos(640, 480);
+  PostMessageW(tray, kTrayNotify, 1, WM_RBUTTONUP);
+  HWND popup = nullptr;
+  if (!Harness::WaitUntil(10000, [&] {
+        popup = Harness::FindTopWindow(L"#32768", L"", processId);
+        return popup && IsWindowVisible(popup);
+      }))
+    return nullptr;
+  Sleep(300);  // drawn by now, for a screenshot
+  return popup;
 }

@@ -17,6 +17,7 @@
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "MonitorTesting.h"
 #include "SpoolEntry.h"
 #include "TestSupport.h"
 
@@ -24,7 +25,6 @@ namespace {
 
 constexpr wchar_t kIniName[] = L"burst";
 constexpr wchar_t kFolder[] = L"E:\\burst";
-constexpr wchar_t kInstallKey[] = L"Software\\Quorvane Inc.\\karumoa";
 
 struct Sample {
   double cpuSeconds = 0;
@@ -140,7 +140,7 @@ int wmain(int argc, wchar_t** argv) {
 
   Harness::ChildProcess monitor;
   if (!monitor.Start(L"\"" + (program / L"karumoa.exe") + L"\" /S", program.Path())) return Fail("start");
-  if (!Harness::WaitForWindow(L"UiTrayIcon", L"カルモア - 監視中", 30000, monitor.Id())) return Fail("not watching");
+  if (!Harness::WaitForWindow(kTrayClass, L"カルモア - 監視中", 30000, monitor.Id())) return Fail("not watching");
   // The start-up's worker run takes what start-up spooled.
   if (!Harness::WaitUntil(30000, [&] { return FileExists(program / L"taken\\1.done"); })) return Fail("no worker run");
   ClearEntries();
@@ -169,7 +169,7 @@ int wmain(int argc, wchar_t** argv) {
               Growth(before.handles, start.handles).c_str(), Growth(before.privateBytes, start.privateBytes, 1024).c_str(),
               Growth(before.workingSet, start.workingSet, 1024).c_str());
 
-  const HWND main = Harness::FindTopWindow(L"TFRM_Main", L"カルモア", monitor.Id());
+  const HWND main = WaitForMainWindow(monitor.Id());
   if (main) PostMessageW(main, WM_CLOSE, 0, 0);
   monitor.Wait(10000);
   Harness::SetMakerValue(L"AppData", std::nullopt);
