@@ -13,27 +13,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUMOA_BUILD_DIR:-$root/build}
 count=${1:-20}
 
-# The tray icon needs a display; without one, run on a virtual screen.
-if [ -z "${DISPLAY:-}" ]; then
-  "$root/scripts/setup-deps.sh" >/dev/null
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
+bench_name=latency
+# shellcheck source=start-monitor.sh
+source "$root/bench/start-monitor.sh"
 
-"$root/scripts/build.sh" >/dev/null
-prefix=$build/bench/latency-prefix
-drives=$build/bench/latency-drives
-"$root/tests/harness/prefix.sh" create "$prefix" "$drives" </dev/null >/dev/null 2>&1
-export WINEPREFIX=$prefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-jwine() { env LC_ALL=ja_JP.UTF-8 wine "$@"; }
-trap '"$root/tests/harness/prefix.sh" stop "$prefix" "$drives" </dev/null >/dev/null 2>&1' EXIT
-
-jwine "$build/bin/MonitorDemo.exe" prepare 'D:\' >/dev/null
-jwine "$build/bin/karumoa.exe" /S </dev/null >/dev/null 2>&1 &
-# Quiet unless a wait runs out; then its message says what was missed.
-quiet() { local out; out=$("$@") || { echo "$out" >&2; return 1; }; }
-quiet jwine "$build/bin/MonitorDemo.exe" wait
-quiet jwine "$build/bin/MonitorDemo.exe" settle
 jwine "$build/bin/MonitorDemo.exe" latency "$count"
 # A monitor that does not end is left to the trap, which ends the prefix's wine server.
 if jwine "$build/bin/MonitorDemo.exe" stop >/dev/null; then wait; fi

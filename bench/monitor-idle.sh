@@ -1,9 +1,9 @@
 #!/bin/bash
 # Idle cost of the resident monitor: karumoa.exe is started in a scratch
-# prefix as after setup (backup disk D:), left alone in the notification area
-# for SECONDS (default 60), and its processor time and memory are read from
-# /proc of its Wine process, together with the prefix's wine server, which
-# serves every wait and message of the monitor.
+# prefix as after setup (backup disk D:, one protected folder), left alone in
+# the notification area for SECONDS (default 60), and its processor time and
+# memory are read from /proc of its Wine process, together with the prefix's
+# wine server, which serves every wait and message of the monitor.
 #
 #   bench/monitor-idle.sh [SECONDS]
 set -euo pipefail
@@ -11,20 +11,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUMOA_BUILD_DIR:-$root/build}
 seconds=${1:-60}
 
-# The tray icon needs a display; without one, run on a virtual screen.
-if [ -z "${DISPLAY:-}" ]; then
-  "$root/scripts/setup-deps.sh" >/dev/null
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
-"$root/scripts/build.sh" >/dev/null
-prefix=$build/bench/monitor-prefix
-drives=$build/bench/monitor-drives
-"$root/tests/harness/prefix.sh" create "$prefix" "$drives" </dev/null >/dev/null 2>&1
-export WINEPREFIX=$prefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-jwine() { env LC_ALL=ja_JP.UTF-8 wine "$@"; }
-trap '"$root/tests/harness/prefix.sh" stop "$prefix" "$drives" </dev/null >/dev/null 2>&1' EXIT
+bench_name=monitor
+# shellcheck source=start-monitor.sh
+source "$root/bench/start-monitor.sh"
 
 # The process of this prefix whose command line names the program (other
 # prefixes on the machine may run the same programs).
@@ -41,12 +30,6 @@ pid_of() {
 # utime + stime of a process, in clock ticks.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 status_kb() { awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status"; }
-
-jwine "$build/bin/MonitorDemo.exe" prepare 'D:\' >/dev/null
-jwine "$build/bin/karumoa.exe" /S </dev/null >/dev/null 2>&1 &
-jwine "$build/bin/MonitorDemo.exe" wait >/dev/null
-# Start-up ends with one pass of the worker; let it finish.
-jwine "$build/bin/MonitorDemo.exe" settle >/dev/null
 
 monitor=$(pid_of 'karumoa\.exe')
 server=$(pid_of 'wineserver')
