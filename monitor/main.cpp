@@ -607,7 +607,7 @@ void TFRM_Main::SetUpTrayIcon() {
   trayIcon_.SetImageIndex(kTrayStopped);
 
   trayMenu_.AddItem(PMI_Stop, L"監視停止");
-  trayMenu_.SetItemIcon(PMI_Stop, trayImages_[MonitoringStatus(true).menuImage].Get());
+  ShowStopItem(MonitoringStatus(true));
   trayMenu_.AddItem(PMI_Now, L"今すぐ実行");
   trayMenu_.AddItem(PMI_Setting, L"設定");
   trayMenu_.AddSeparator();
@@ -657,10 +657,14 @@ bool TFRM_Main::MonitoringActive() const { return watcher_ && watcher_->Active()
 
 void TFRM_Main::ShowMonitoringStatus(bool active) {
   const TrayStatus status = MonitoringStatus(active);
-  trayMenu_.SetCaption(PMI_Stop, status.menuCaption);
-  trayMenu_.SetItemIcon(PMI_Stop, trayImages_[status.menuImage].Get());
+  ShowStopItem(status);
   trayIcon_.SetHint(status.hint);
   trayIcon_.SetImageIndex(status.image);
+}
+
+void TFRM_Main::ShowStopItem(const TrayStatus& status) {
+  trayMenu_.SetCaption(PMI_Stop, status.menuCaption);
+  trayMenu_.SetItemIcon(PMI_Stop, trayImages_[status.menuImage].Get());
 }
 
 // Rebuilds the watch list and resumes monitoring when resumeRequest_ is set.
@@ -672,8 +676,7 @@ void TFRM_Main::ApplicationIdle() {
   BuildWatchList();
   watcher_->SetActive(true);
   const TrayStatus watching = MonitoringStatus(true);
-  trayMenu_.SetCaption(PMI_Stop, watching.menuCaption);
-  trayMenu_.SetItemIcon(PMI_Stop, trayImages_[watching.menuImage].Get());
+  ShowStopItem(watching);
   if (IsBackupFolder(backupDestination_)) {
     trayIcon_.SetHint(watching.hint);
     trayIcon_.SetImageIndex(watching.image);
@@ -841,10 +844,6 @@ void TFRM_Main::SpoolRegistry(std::wstring_view item) {
 void TFRM_Main::SpoolMailRegistry() {
   if (SetupItemChecked(kAccountNode)) SpoolRegistry(L"Account");
   if (SetupItemChecked(kRulesNode)) SpoolRegistry(L"Rules");
-}
-
-void TFRM_Main::SpoolSystemRegistry() {
-  for (const wchar_t* item : kSystemRegistryItems) SpoolRegistry(item);
 }
 
 void TFRM_Main::WriteSpoolEntry(std::wstring_view name, const StringList& lines, EntryWrite mode) {

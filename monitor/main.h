@@ -131,9 +131,8 @@ class TFRM_Main : public Ui::Dialog {
   void SpoolFiles();
   void SpoolUserDictionary();
   void SpoolRegistry(std::wstring_view item);
-  // "Account" and "Rules" when their setup nodes are checked / the other snapshot items.
+  // "Account" and "Rules" when their setup nodes are checked.
   void SpoolMailRegistry();
-  void SpoolSystemRegistry();
   void WriteSpoolEntry(std::wstring_view name, const StringList& lines, EntryWrite mode);
   bool SetupItemChecked(int node) const;
   void SetCheckTimerEnabled(bool enabled);
@@ -145,6 +144,8 @@ class TFRM_Main : public Ui::Dialog {
   bool MonitoringActive() const;
   // Hint, image and menu item of monitoring on or off.
   void ShowMonitoringStatus(bool active);
+  // The menu item "監視停止"/"監視開始" with its picture.
+  void ShowStopItem(const TrayStatus& status);
   // The hint, unless the attention state holds it.
   void SetStatusHint(std::wstring_view hint);
   void ApplicationIdle();
