@@ -6,23 +6,12 @@
 #include <string>
 
 #include "AnsiText.h"
+#include "ConsoleText.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "SupportLib.h"
 
 namespace {
-
-void Print(const std::wstring& text) {
-  const std::string utf8 = [&] {
-    const int len = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(len), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), len, nullptr, nullptr);
-    out.pop_back();
-    return out;
-  }();
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  std::fputc('\n', stdout);
-}
 
 void Show(const wchar_t* label, const std::wstring& value) {
   Print(std::wstring(L"  ") + label + L": " + (value.empty() ? L"(なし)" : value));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "ConsoleText.h"
 #include "BackupDestination.h"
 #include "ChannelStatus.h"
 #include "DRTVMakeup.h"
@@ -47,15 +48,6 @@ constexpr DWORD kPassEndTimeoutMs = 60000;
 constexpr DWORD kStopTimeoutMs = 60000;
 constexpr DWORD kQuietMs = 1000;
 constexpr size_t kLatencyFileBytes = 4096;
-
-void Print(const std::wstring& text) {
-  const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8.data(), length, nullptr, nullptr);
-  utf8.pop_back();
-  std::printf("%s\n", utf8.c_str());
-  std::fflush(stdout);
-}
 
 std::wstring SettingsFile() { return GetDataFolder() + Support::GetINIFName() + L".ini"; }
 
