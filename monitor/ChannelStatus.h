@@ -1,6 +1,6 @@
 #pragma once
-// What the monitor makes of the copy worker's messages on the transfer
-// channel, and the tray texts that show the monitor's state.
+// The tray texts that show the monitor's state, and what they make of the
+// copy worker's progress messages (ChannelMessages.h).
 #include <string>
 #include <string_view>
 
@@ -14,19 +14,6 @@ inline constexpr wchar_t kHintDestinationUnconfirmed[] = L"バックアップ先
 
 // The tray's still images and what the menu item "監視停止"/"監視開始" shows.
 enum TrayImage { kTrayMonitoring = 0, kTrayStopped = 1, kTrayCopying = 2 };
-
-struct WorkerMessage {
-  enum class Kind {
-    Ignored,    // anything else, also an empty text and a "T" other than "TTerminate"
-    Progress,   // "M": a file about to be copied, a category, a copy failure
-    Error,      // "E": the pass could not do its work
-    Terminate,  // "TTerminate": the pass is over
-  };
-  Kind kind = Kind::Ignored;
-  std::wstring payload;  // the text after the first character
-};
-
-WorkerMessage ParseWorkerMessage(std::wstring_view text);
 
 // "カルモア - コピー中 " and the payload's part after its last backslash
 // (the whole payload when it has none, as for a category text).

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include "RegKey.h"
+#include "RegistryNames.h"
 
 namespace {
-constexpr wchar_t kMakerKey[] = L"Software\\Quorvane Inc.\\karumoa";
 constexpr wchar_t kOverrideValue[] = L"CPULoad";
 }  // namespace
 
@@ -22,7 +22,7 @@ std::optional<int> ParseLoadOverride(std::wstring_view text) {
 
 int MonitorCpuLoad::Percent() {
   RegKey key;
-  if (key.Open(HKEY_CURRENT_USER, kMakerKey)) {
+  if (key.Open(HKEY_CURRENT_USER, kProductKey)) {
     if (const auto text = key.ReadString(kOverrideValue))
       if (const auto load = ParseLoadOverride(*text)) return *load;
   }

@@ -6,29 +6,36 @@
 
 #include "AnsiText.h"
 #include "Application.h"
+#include "BackupLayout.h"
+#include "BackupSearch.h"
+#include "ChannelMessages.h"
 #include "BKSelDrv.h"
-#include "BackupDestination.h"
 #include "CpuLoad.h"
 #include "DRTVMakeup.h"
+#include "Environment.h"
 #include "FileSystem.h"
+#include "IdentityFile.h"
+#include "InstanceNames.h"
 #include "KarumoaCommon.h"
+#include "logo.h"
 #include "MessageBox.h"
 #include "OETVMakeup.h"
+#include "ProgramNames.h"
+#include "PathText.h"
 #include "RegisteredProgram.h"
+#include "resource.h"
 #include "SelBKFolder.h"
 #include "SpoolEntry.h"
 #include "SupportLib.h"
+#include "Text.h"
 #include "UiFont.h"
 #include "UserDic.h"
 #include "Win32Error.h"
 #include "WizChoice.h"
 #include "WorkerGate.h"
-#include "logo.h"
-#include "resource.h"
 
 namespace {
 
-constexpr wchar_t kMainClassName[] = L"TFRM_Main";
 constexpr int kClientWidth = 646;  // the settings window, design pixels
 constexpr int kClientHeight = 514;
 constexpr int kToolbarImageSize = 32;
@@ -60,9 +67,6 @@ constexpr wchar_t kSpecifiedFileMissing[] = L"指定ファイルに存在しな�
 constexpr wchar_t kSpoolFolderFailed[] = L"スプールフォルダを作成できませんでした。";
 constexpr wchar_t kForeignBackup[] =
     L"このユーザもしくは、パソコンでバックアップされたデータではありません。\r\nこのまま続けますか?";
-constexpr wchar_t kPlandor[] = L"Plandor.exe";
-constexpr wchar_t kMendaro[] = L"Mendaro.exe";
-constexpr wchar_t kTransfer[] = L"Transfer.exe";
 
 constexpr UINT_PTR kCheckTimerId = 1;
 // Nodes of the Outlook Express setup tree whose registry keys are snapshotted.
@@ -80,16 +84,16 @@ void LogQuietly(std::wstring_view text) noexcept {
 
 // The first icon of a program file; the system's application icon when the
 // file has none (or there is no such program), so the list keeps its order.
-Ui::UniqueIcon ProgramIcon(const std::wstring& file) {
+ScopedIcon ProgramIcon(const std::wstring& file) {
   HICON large = nullptr;
-  if (!file.empty() && ExtractIconExW(file.c_str(), 0, &large, nullptr, 1) > 0 && large) return Ui::UniqueIcon(large);
-  return Ui::UniqueIcon(CopyIcon(LoadIconW(nullptr, IDI_APPLICATION)));
+  if (!file.empty() && ExtractIconExW(file.c_str(), 0, &large, nullptr, 1) > 0 && large) return ScopedIcon(large);
+  return ScopedIcon(CopyIcon(LoadIconW(nullptr, IDI_APPLICATION)));
 }
 
 }  // namespace
 
 TFRM_Main::TFRM_Main(ArgumentList arguments)
-    : Dialog(Options{kMainClassName, 0, LoadIconW(Ui::Application::Instance(), MAKEINTRESOURCEW(IDI_KARUMOA)), L"",
+    : Dialog(Options{kMonitorWindowClass, 0, LoadIconW(Ui::Application::Instance(), MAKEINTRESOURCEW(IDI_KARUMOA)), L"",
                   WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_CLIPCHILDREN, WS_EX_APPWINDOW, kClientWidth,
                   kClientHeight}),
       arguments_(std::move(arguments)) {}
@@ -183,12 +187,12 @@ void TFRM_Main::PrepareToolbarImages() {
   toolbarImages_.SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
   toolbarShadowImages_.SetBackgroundColor(GetSysColor(COLOR_BTNSHADOW));
   for (UINT id : kToolbarIcons) {
-    const Ui::UniqueIcon icon = Ui::LoadIconResource(id, size);
+    const ScopedIcon icon = Ui::LoadIconResource(id, size);
     toolbarImages_.AddIcon(icon.Get());
     toolbarShadowImages_.AddIcon(icon.Get());
   }
   for (const wchar_t* name : {L"IEExec", L"OutlookExec"}) {
-    const Ui::UniqueIcon icon = ProgramIcon(RegisteredProgramFile(Support::GetRegFolder(name), EnvironmentValue));
+    const ScopedIcon icon = ProgramIcon(RegisteredProgramFile(Support::GetRegFolder(name), EnvironmentValue));
     toolbarImages_.AddIcon(icon.Get());
     toolbarShadowImages_.AddIcon(icon.Get());
   }
@@ -206,12 +210,11 @@ void TFRM_Main::PrepareSpoolAndNames() {
   mailFolderList_.clear();
   mailFileList_.clear();
   iniName_ = Support::GetINIFName();
-  identityFileName_ = iniName_ + L".BID";
 }
 
-std::wstring TFRM_Main::SettingsFileName() const { return GetDataFolder() + iniName_ + L".ini"; }
+std::wstring TFRM_Main::SettingsFileName() const { return GetSettingsFileName(); }
 
-std::wstring TFRM_Main::InstallIniName() { return ProgramFolder() + L"install.ini"; }
+std::wstring TFRM_Main::InstallIniName() { return ProgramFolder() + kInstallIni; }
 
 bool TFRM_Main::SettingsFileExists() const { return FileExists(SettingsFileName()); }
 
@@ -223,18 +226,18 @@ void TFRM_Main::FirstRunStart() {
 
   backupDestination_ = IncludeTrailingBackslash(backupDestination_);
   const std::wstring identityFile = IdentityFileOf(backupDestination_, iniName_);
-  if (!IsDriveReady(backupDestination_[0]) || !FileExists(identityFile)) return StartProgramAndEnd(kPlandor);
+  if (!IsDriveReady(backupDestination_[0]) || !FileExists(identityFile)) return StartProgramAndEnd(kSetupWizardProgram);
 
   bool foreign = false;
   backupIdentity_ = Support::GetRegFolder(L"BackID");
   if (!backupIdentity_.empty()) {
     const auto line = ReadIdentityLine(identityFile);
-    if (!line) return StartProgramAndEnd(kPlandor);
+    if (!line) return StartProgramAndEnd(kSetupWizardProgram);
     foreign = !IdentityMatches(*line, backupIdentity_);
   }
   TFRM_WizChoice choice(foreign);
   if (choice.ShowModal(hwnd_) == IDOK) {
-    const wchar_t* wizard = choice.Selected() == TFRM_WizChoice::kRestoreWizard ? kMendaro : kPlandor;
+    const wchar_t* wizard = choice.Selected() == TFRM_WizChoice::kRestoreWizard ? kRestoreWizardProgram : kSetupWizardProgram;
     Support::ExecSHProg(hwnd_, ProgramFolder() + wizard, L"");
     Ui::Application::Wait(500);
   }
@@ -254,7 +257,7 @@ void TFRM_Main::ChooseFirstBackupDrive() {
   EDT_BKFolder.SetText(backupDestination_);
   StoreFirstBackupDrive();
   Ui::Application::ProcessMessages();
-  StartProgramAndEnd(kPlandor);
+  StartProgramAndEnd(kSetupWizardProgram);
 }
 
 // install.ini and a new settings file with just "BackupFolder". A program
@@ -364,7 +367,7 @@ bool TFRM_Main::CheckDestinationAtStart() {
   backupIdentity_ = CreateBackupIdentity();
   if (StartupCancelled()) return false;
   if (IsBackupFolder(backupDestination_) && FileExists(IdentityFileOf(backupDestination_, iniName_))) {
-    StartProgramAndEnd(kMendaro);
+    StartProgramAndEnd(kRestoreWizardProgram);
     return false;
   }
   return SearchForBackup();
@@ -404,7 +407,7 @@ bool TFRM_Main::SearchForBackup() {
     folder = dialog.SelectedFolder();
   }
   UseFoundBackup(folder);
-  StartProgramAndEnd(kMendaro);
+  StartProgramAndEnd(kRestoreWizardProgram);
   return false;
 }
 
@@ -428,8 +431,7 @@ HWND TFRM_Main::StartupOwner() const { return logo_ ? logo_->Handle() : hwnd_; }
 // again by this run; only a folder that carries this user's identity is touched.
 void TFRM_Main::DeleteOldRegistrySnapshots() {
   if (backupDestination_.empty()) return;
-  const std::wstring folder = IncludeTrailingBackslash(backupDestination_) + L"karumoa\\" + iniName_ + L"\\Reg\\" +
-                              GetOSVersionText();
+  const std::wstring folder = RegistryFolder(UserBackupFolder(backupDestination_, iniName_), GetOSVersionText());
   if (DirectoryExists(folder)) DeleteRegFiles(folder);
 }
 
@@ -625,14 +627,13 @@ void TFRM_Main::SetUpTrayIcon() {
 // A busy machine is left alone; the next tick or change tries again.
 void TFRM_Main::RequestWorkerStart() {
   WorkerGateState state;
-  // A running worker owns a top-level "TApplication" window titled "Transfer".
-  state.workerRunning = FindWindowW(L"TApplication", L"Transfer") != nullptr;
+  state.workerRunning = FindWindowW(kWorkerWindowClass, kWorkerWindowTitle) != nullptr;
   state.shutdownPending = shutdown_;
   state.cpuOption = monitorSettings_.cpu;
   if (WorkerStartAllowed(state, *processorLoad_)) StartWorkerDirectly();
 }
 
-void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + kTransfer, L""); }
+void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + kTransferProgram, L""); }
 
 // ---------------------------------------------------------------------------
 // Attention state
@@ -826,7 +827,7 @@ void TFRM_Main::SpoolFiles() {
     if (FileExists(file)) taken.push_back(file);
     else EnterAttentionState(kSpecifiedFileMissing + ExtractFileName(file));
   }
-  WriteSpoolEntry(EntryName(L'F', L"Files", iniName_), taken, EntryWrite::Replace);
+  WriteSpoolEntry(EntryName(SpoolKind::SpecifiedFiles, iniName_), taken, EntryWrite::Replace);
 }
 
 // Only the standard IMEs' dictionaries are known; no path means no dictionary.
@@ -834,11 +835,11 @@ void TFRM_Main::SpoolUserDictionary() {
   if (!IsStandardIME()) return;
   const std::wstring dictionary = GetUserDicPath();
   if (dictionary.empty()) return;
-  WriteSpoolEntry(EntryName(L'U', L"UserDic", iniName_), {dictionary, GetCurrentIMEName()}, EntryWrite::Replace);
+  WriteSpoolEntry(EntryName(SpoolKind::UserDictionary, iniName_), {dictionary, GetCurrentIMEName()}, EntryWrite::Replace);
 }
 
 void TFRM_Main::SpoolRegistry(std::wstring_view item) {
-  WriteSpoolEntry(EntryName(L'R', item, iniName_), RegistryEntryLines(item), EntryWrite::Replace);
+  WriteSpoolEntry(EntryName(SpoolKind::Registry, item, iniName_), RegistryEntryLines(item), EntryWrite::Replace);
 }
 
 void TFRM_Main::SpoolMailRegistry() {

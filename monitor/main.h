@@ -25,6 +25,7 @@
 #include "Settings.h"
 #include "StartupArgs.h"
 #include "TrayIcon.h"
+#include "SpoolEntry.h"
 #include "WatchList.h"
 #include "uoexpress.h"
 
@@ -169,7 +170,6 @@ class TFRM_Main : public Ui::Dialog {
   // Names fixed at start-up.
   std::wstring channelName_;
   std::wstring iniName_;
-  std::wstring identityFileName_;
   std::wstring backupDestination_;
   std::wstring backupIdentity_;
   std::wstring mailFolderListName_;
@@ -205,7 +205,7 @@ class TFRM_Main : public Ui::Dialog {
   // (specified files, folders, Internet Explorer, Outlook Express).
   Ui::ImageList toolbarImages_;
   Ui::ImageList toolbarShadowImages_;
-  std::array<Ui::UniqueIcon, 4> panelPictures_;
+  std::array<ScopedIcon, 4> panelPictures_;
 
   std::unique_ptr<TFRM_Logo> logo_;
   std::unique_ptr<class ProcessorLoad> processorLoad_;  // "class": <windows.h> has an enumerator of that name
@@ -229,8 +229,8 @@ class TFRM_Main : public Ui::Dialog {
   Toe5_FolderList mailFolders_;
 
   // The tray icon goes first, before the icons and the menu it shows.
-  std::vector<Ui::UniqueIcon> trayImages_;
-  std::vector<Ui::UniqueIcon> trayAnimation_;
+  std::vector<ScopedIcon> trayImages_;
+  std::vector<ScopedIcon> trayAnimation_;
   Ui::PopupMenu trayMenu_;
   Ui::TrayIcon trayIcon_;
 

@@ -1,5 +1,5 @@
-// What the monitor makes of the worker's channel messages, its tray texts,
-// the worker-start gate and the load value tests can give it from outside.
+// The monitor's tray texts, the worker-start gate and the load value tests
+// can give it from outside.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -12,36 +12,6 @@
 #include "WorkerGate.h"
 
 namespace {
-
-using Kind = WorkerMessage::Kind;
-
-TEST(ChannelStatusTest, MessagesByTheirFirstCharacter) {
-  struct Case {
-    const wchar_t* text;
-    Kind kind;
-    const wchar_t* payload;
-  };
-  const Case cases[] = {
-      {L"Mc:\\Mail\\Inbox.dbx", Kind::Progress, L"c:\\Mail\\Inbox.dbx"},
-      {L"M", Kind::Progress, L""},
-      {L"E容量がオーバーしました。", Kind::Error, L"容量がオーバーしました。"},
-      {L"TTerminate", Kind::Terminate, L""},
-      {L"", Kind::Ignored, L""},
-      {L"TTerminated", Kind::Ignored, L""},
-      {L"T", Kind::Ignored, L""},
-      {L"N", Kind::Ignored, L""},  // the monitor's own run-now message
-      {L"CCancel", Kind::Ignored, L""},
-      {L"mlower case", Kind::Ignored, L""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "text #" << (&c - cases));
-    const WorkerMessage message = ParseWorkerMessage(c.text);
-    EXPECT_EQ(message.kind, c.kind);
-    if (c.kind == Kind::Progress || c.kind == Kind::Error) {
-      EXPECT_EQ(message.payload, c.payload);
-    }
-  }
-}
 
 TEST(ChannelStatusTest, CopyingHintShowsTheNameAfterTheLastBackslash) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {

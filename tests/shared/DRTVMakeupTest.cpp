@@ -14,7 +14,9 @@
 #include "CheckTreeView.h"
 #include "FileSystem.h"
 #include "IniFile.h"
+#include "PathText.h"
 #include "TestSupport.h"
+#include "Text.h"
 
 using Harness::ScratchFolder;
 using Harness::SetMakerValue;

@@ -4,6 +4,7 @@
 
 #include "AnsiText.h"
 #include "FileSystem.h"
+#include "PathText.h"
 
 using Harness::SetMakerValue;
 
