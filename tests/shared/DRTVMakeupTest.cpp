@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "CheckTreeView.h"
 #include "FileSystem.h"
+#include "FolderTreeCommands.h"
 #include "IniFile.h"
 #include "PathText.h"
 #include "TestSupport.h"

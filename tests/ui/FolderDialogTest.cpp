@@ -17,6 +17,7 @@
 #include "CheckTreeView.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
+#include "FolderTreeCommands.h"
 #include "IniFile.h"
 #include "PathText.h"
 #include "SelFolder.h"
