@@ -3,4 +3,4 @@
 #include "WizardTexts.h"
 
 TFRM_Confirm::TFRM_Confirm()
-    : CautionDialog(Look{L"TFRM_Confirm", 580, 262, 136, kConfirmText, kConfirmRemark}) {}
+    : CautionDialog(Look{L"TFRM_Confirm", 624, 250, 136, kConfirmText, kConfirmRemark}) {}
