@@ -83,7 +83,8 @@ class Wizard {
  public:
   explicit Wizard(const std::wstring& programFolder) {
     std::wstring command = L"\"" + programFolder + L"Plandor.exe\"";
-    STARTUPINFOW startup{sizeof startup};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, programFolder.c_str(), &startup,
                         &info))
@@ -126,8 +127,9 @@ int MeasureGaps(const std::wstring& programFolder) {
   double longest = 0;
   std::wstring longestDuring;
   for (;;) {
+    // The analysis ends by showing the page it chose.
     const std::wstring page = driver.Page();
-    if ((page == L"W7" || page == L"W9" || page == L"W11") && driver.Enabled(kNext)) break;
+    if (page == L"W7" || page == L"W9" || page == L"W11") break;
     if (MillisecondsSince(start) > kPageMs) {
       Print(L"the analysis did not end within " + Ms(kPageMs));
       return 1;
@@ -156,7 +158,10 @@ int MeasureGaps(const std::wstring& programFolder) {
   Print(L"  the longest wait came during: " + (longestDuring.empty() ? L"(the page change)" : longestDuring));
   Print(L"  status line, as it changed:");
   for (const std::wstring& status : statuses) Print(L"    " + status);
-  driver.Press(kCancel);  // nothing is written
+  // On the last page the wizard shows its notices first; then nothing is written.
+  for (const wchar_t* notice : {L"TFRM_UserDicInfo", L"TFRM_Confirm"})
+    if (const HWND box = driver.WaitForDialog(notice, 5000)) WizardDriver::PressIn(box, L"OK");
+  driver.Press(kCancel);
   WaitForSingleObject(wizard.Process(), 30000);
   return 0;
 }

@@ -32,4 +32,4 @@ prefix="$build/prefix"
 trap '"$root/tests/harness/prefix.sh" stop "$prefix"' EXIT
 WINEPREFIX="$prefix" WINEDEBUG=-all xvfb-run -a -s "-screen 0 1280x1024x24" env LC_ALL=ja_JP.UTF-8 \
   wine "$build/wine/bin/wizard_bench.exe" "Z:$(echo "$docs" | tr / '\\')" \
-  "Z:$(echo "$build/wine/bin" | tr / '\\')" </dev/null 2>&1 | grep -v '^X connection'
+  "Z:$(echo "$build/wine/bin" | tr / '\\')" </dev/null 2>&1 | grep --line-buffered -v '^X connection'

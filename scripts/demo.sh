@@ -1,7 +1,10 @@
 #!/bin/bash
 # Builds everything and runs the suite's demonstration in a demo Wine prefix
 # with a second fixed disk D: as the backup disk: a tour of the support
-# library, then the monitor karumoa.exe protecting a demo folder with
+# library, a new user's first run (the monitor asks for the backup drive and
+# hands over to the setup wizard, whose automatic run is followed page by
+# page, and the monitor it starts makes its first backup pass), then the
+# monitor karumoa.exe protecting a demo folder with
 # immediate backup: it starts with its start-up window, sits in the
 # notification area, and a file saved in the folder is followed to its copy
 # on D:, before the monitor is ended the way its tray menu ends it.
@@ -32,6 +35,28 @@ echo
 echo "Backup disk D: is $drives/d:"
 find "$drives/d" | sed "s|^$drives/d|  D:|"
 
+# A new user's first run, from a program folder of its own as an
+# installation has one: the monitor finds no settings file, asks for the
+# backup drive and hands over to the setup wizard; the wizard's automatic run
+# writes the settings and starts the monitor with "/SETUP", whose first pass
+# copies to D:. Screenshots of every step land in $output.
+echo
+echo "カルモア 初回起動と設定ウィザード"
+first=$prefix/drive_c/karumoa-first-run
+mkdir -p "$first"
+cp "$build/bin/"*.exe "$build/bin/"*.dll "$first/"
+jwine "$build/bin/WizardDemo.exe" prepare
+jwine 'C:\karumoa-first-run\karumoa.exe' </dev/null >/dev/null 2>&1 &
+status=0
+if jwine "$build/bin/WizardDemo.exe" run "$output" && jwine "$build/bin/MonitorDemo.exe" settle; then
+  echo "  最初のコピーの後の D:"
+  find "$drives/d" | sed "s|^$drives/d|    D:|"
+else
+  status=1
+fi
+jwine "$build/bin/MonitorDemo.exe" stop || status=1
+[ $status -eq 0 ] || exit $status
+
 echo
 echo "カルモア 常駐モニター"
 jwine "$build/bin/MonitorDemo.exe" prepare 'D:\'
@@ -39,7 +64,6 @@ jwine "$build/bin/karumoa.exe" </dev/null >/dev/null 2>&1 &
 sleep 1
 import -window root "$output/monitor-splash.png" || true
 # Each step waits with a time-out of its own and says what it missed.
-status=0
 if jwine "$build/bin/MonitorDemo.exe" wait; then
   echo
   echo "起動時のコピーを待っています"

@@ -477,7 +477,7 @@ void TFRM_Main::LeavePage() {
     case LeaveAction::CheckMyDocuments:
     case LeaveAction::UncheckMyDocuments:
       RefreshFolderPage();
-      SetMyDocumentsChecked(plan.action == LeaveAction::CheckMyDocuments);
+      if (!Ui::Application::Terminated()) SetMyDocumentsChecked(plan.action == LeaveAction::CheckMyDocuments);
       break;
     case LeaveAction::AnalyzeNow:
       AnalyzeUsage();
@@ -595,8 +595,14 @@ void TFRM_Main::RefreshFolderPage() {
   Page5_LBL_Info.Repaint();
   Page5_ANI.Repaint();
 
+  // A large My Documents takes long to list: off the window's thread.
+  const std::wstring myDocumentsFolder = Support::GetRegFolder(L"MyDoc");
+  const StringList specified = StoredSpecifiedFolders(*settings_);
+  const auto listing = Ui::ComputeInBackground<FolderTreeListing>(
+      [myDocumentsFolder, specified] { return ListFolderTree(myDocumentsFolder, specified); });
+  if (!listing) return;
   CheckTreeModel& tree = DRTV->Model();
-  BuildFolderTree(tree, *settings_);
+  FillFolderTree(tree, *listing);
   LoadFolderChecks(tree, *settings_);
   Page5_LBL_Info.SetText(kSearchDone);
   Page5_ANI.Stop();
@@ -659,6 +665,7 @@ void TFRM_Main::AnalyzeUsage() {
   // The automatic modes skip the pages that build the trees.
   if (OETV->Model().Count() == 0) RefreshMailPage();
   if (DRTV->Model().Count() == 0) RefreshFolderPage();
+  if (Ui::Application::Terminated()) return;
 
   rows_ = {};
   if (!MeasureItems() || !MeasureFolders()) return;
