@@ -30,6 +30,10 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 # itself, and its caption buttons need the Marlett font in the prefix.
 env LC_ALL=ja_JP.UTF-8 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
+# Nor do the folder trees show Wine's own "/" beside the desktop's folders.
+env LC_ALL=ja_JP.UTF-8 wine reg delete \
+  'HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Desktop\Namespace\{9D20AAE8-0625-44B0-9CA7-71889C2254D9}' \
+  /f >/dev/null 2>&1 || true
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 export KARUMOA_BIN=$build/bin KARUMOA_TEST_DRIVES=$drives KARUMOA_TEST_OUTPUT=$build/help-shots-output
 export WINEPATH="Z:${KARUMOA_BIN//\//\\}"

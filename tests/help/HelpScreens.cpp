@@ -34,6 +34,8 @@ constexpr wchar_t kIdentity[] = L"{5D1C8A2E-7B44-4E0B-9A61-2F3C4D5E6F70}";
 constexpr wchar_t kOtherIdentity[] = L"{0F0E0D0C-0B0A-0908-0706-050403020100}";
 constexpr wchar_t kChannel[] = L"{8E2B7C41-3D5A-4F69-B0C1-D2E3F4A5B6C7}";
 constexpr wchar_t kDocuments[] = L"C:\\書類";
+// Scratch folders out of sight of the folder trees in the pictures.
+constexpr wchar_t kScratchBase[] = L"C:\\windows\\temp\\karumoa-help";
 
 // Writes pictures into one host folder.
 class Camera {
@@ -116,7 +118,7 @@ class User {
   }
 
  private:
-  Harness::ScratchFolder appData_;
+  Harness::ScratchFolder appData_{kScratchBase};
 };
 
 // karumoa.exe in a program folder of its own, so that its install.ini is ours.
@@ -134,7 +136,7 @@ class MonitorFolder {
   }
 
  private:
-  Harness::ScratchFolder folder_;
+  Harness::ScratchFolder folder_{kScratchBase};
 };
 
 bool StartInstalledMonitor(Harness::ChildProcess& monitor) {
@@ -234,21 +236,27 @@ std::wstring ItemText(HWND tree, HTREEITEM item) {
   return text;
 }
 
-// Shows a folder dialog of this process with the computer's drives in view,
-// opened as a user opens them.
-bool FolderDialog(const Camera& camera, FolderSelectDialog& dialog, const std::wstring& name) {
+// Shows a folder dialog of this process with a folder selected, opened down
+// to it as a user opens it: each step is the first child whose caption holds
+// that text.
+bool FolderDialog(const Camera& camera, FolderSelectDialog& dialog, const std::wstring& name,
+                  std::initializer_list<const wchar_t*> steps) {
   dialog.CreateModeless(nullptr);
   dialog.Show();
   bool taken = false;
   if (const HWND tree = Harness::FindChildWindow(dialog.Handle(), WC_TREEVIEWW, L"")) {
     Harness::WaitUntil(2000, [] { return false; });
-    const HTREEITEM desktop = TreeView_GetRoot(tree);
-    for (HTREEITEM child = TreeView_GetChild(tree, desktop); child; child = TreeView_GetNextSibling(tree, child)) {
-      if (ItemText(tree, child).find(L"コンピ") == std::wstring::npos) continue;
-      TreeView_Expand(tree, child, TVE_EXPAND);
-      TreeView_SelectItem(tree, child);
-      break;
+    HTREEITEM node = TreeView_GetRoot(tree);
+    for (const wchar_t* step : steps) {
+      TreeView_Expand(tree, node, TVE_EXPAND);
+      Harness::WaitUntil(300, [] { return false; });
+      HTREEITEM child = TreeView_GetChild(tree, node);
+      while (child && ItemText(tree, child).find(step) == std::wstring::npos) child = TreeView_GetNextSibling(tree, child);
+      if (!child) break;
+      node = child;
     }
+    TreeView_SelectItem(tree, node);
+    TreeView_EnsureVisible(tree, node);
     Harness::WaitUntil(1500, [] { return false; });
     taken = camera.Take(name, dialog.Handle());
   }
@@ -262,12 +270,12 @@ bool SelFolder(const Camera& camera) {
   CheckTreeModel tree(true);
   BuildFolderTree(tree, IniFile(user.SettingsFile()));
   TFRM_SelFolder dialog(tree, L"D:\\");
-  return FolderDialog(camera, dialog, L"selfolder");
+  return FolderDialog(camera, dialog, L"selfolder", {L"コンピ", L"(C:)", L"書類"});
 }
 
 bool SelTreeFolder(const Camera& camera) {
   TFRM_SelTreeFolder dialog(L"バックアップフォルダを指定してください。");
-  return FolderDialog(camera, dialog, L"seltreefolder");
+  return FolderDialog(camera, dialog, L"seltreefolder", {L"コンピ", L"(D:)"});
 }
 
 bool CopyWarning(const Camera& camera) {
@@ -298,7 +306,7 @@ bool CopyWarning(const Camera& camera) {
 
 bool Tavisel(const Camera& camera) {
   // An installed program folder: the suite's programs without the build's demos and tests.
-  Harness::ScratchFolder folder;
+  Harness::ScratchFolder folder(kScratchBase);
   for (const wchar_t* file : {L"karumoa.exe", L"Transfer.exe", L"Plandor.exe", L"Mendaro.exe", L"Restore.exe",
                               L"Tavisel.exe", L"Swapit.exe", L"Haltor.dll", L"Karumoa.dll"})
     CopyFileW(Harness::ProgramPath(file).c_str(), (folder / file).c_str(), FALSE);
