@@ -1,5 +1,7 @@
 #include "ProgramFiles.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cwctype>
 
@@ -29,13 +31,7 @@ bool NameBefore(const ProgramFileRow& a, const ProgramFileRow& b) {
                         b.name.c_str(), static_cast<int>(b.name.size())) == CSTR_LESS_THAN;
 }
 
-}  // namespace
-
-bool IsProgramFile(std::wstring_view fileName) {
-  const std::wstring extension = LowerExtension(fileName);
-  return extension == L".exe" || extension == L".dll";
-}
-
+// Local time in the user's short date and long time format.
 std::wstring FormatFileTime(const FILETIME& lastWrite) {
   FILETIME local{};
   SYSTEMTIME time{};
@@ -45,6 +41,13 @@ std::wstring FormatFileTime(const FILETIME& lastWrite) {
   GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date, ARRAYSIZE(date));
   GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, ARRAYSIZE(clock));
   return std::wstring(date) + L" " + clock;
+}
+
+}  // namespace
+
+bool IsProgramFile(std::wstring_view fileName) {
+  const std::wstring extension = LowerExtension(fileName);
+  return extension == L".exe" || extension == L".dll";
 }
 
 std::vector<ProgramFileRow> ListProgramFiles(const std::wstring& folder) {

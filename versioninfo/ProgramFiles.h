@@ -2,8 +2,6 @@
 // The file list of the version information window: every program and
 // library file of a folder with its date, size and version strings, sorted
 // by name as the list shows them.
-#include <windows.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +23,3 @@ bool IsProgramFile(std::wstring_view fileName);
 // The rows for the files of folder (with a trailing backslash): programs and
 // libraries only, no folders, ordered by name without regard to case.
 std::vector<ProgramFileRow> ListProgramFiles(const std::wstring& folder);
-
-std::wstring FormatFileTime(const FILETIME& lastWrite);
