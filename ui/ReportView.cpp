@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-
 namespace Ui {
 
 void ReportView::Create(HWND parent, UINT id, const Bounds& bounds, std::vector<Column> columns, bool gridLines) {
