@@ -279,7 +279,9 @@ TEST_F(MonitorSpoolTest, WithoutItsDestinationNothingIsSpooledUntilItIsBack) {
   Touch(std::wstring(kWork) + L"\\メモ.txt");
   EXPECT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return StatusLine() == L"バックアップフォルダが存在していません。"; }))
       << ToAnsi(StatusLine());
-  EXPECT_EQ(Harness::WindowText(Tray()), kLookAtSettings);
+  // The status line comes first, the hint a moment later.
+  EXPECT_TRUE(Harness::WaitUntil(5000, [&] { return Harness::WindowText(Tray()) == kLookAtSettings; }))
+      << ToAnsi(Harness::WindowText(Tray()));
   EXPECT_EQ(FileNames(SpoolFolder()), std::set<std::wstring>{});
 
   // The next change after the destination is back leaves the attention state.
