@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "DirectoryEnumerator.h"
 #include "FileVersionInfo.h"
 
 namespace {
@@ -52,20 +53,16 @@ bool IsProgramFile(std::wstring_view fileName) {
 
 std::vector<ProgramFileRow> ListProgramFiles(const std::wstring& folder) {
   std::vector<ProgramFileRow> rows;
-  WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return rows;
-  do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    if (!IsProgramFile(found.cFileName)) continue;
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(folder); list.Next(entry);) {
+    if (entry.IsFolder() || !IsProgramFile(entry.name)) continue;
     ProgramFileRow row;
-    row.name = found.cFileName;
-    row.date = FormatFileTime(found.ftLastWriteTime);
-    row.size = std::to_wstring((static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow);
+    row.name = entry.name;
+    row.date = FormatFileTime(entry.lastWrite);
+    row.size = std::to_wstring(entry.size);
     ReadVersions(folder + row.name, row);
     rows.push_back(std::move(row));
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  }
   std::stable_sort(rows.begin(), rows.end(), NameBefore);
   return rows;
 }

@@ -22,6 +22,9 @@
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "MonitorTesting.h"
+#include "PathText.h"
+#include "ProgramNames.h"
+#include "RegistryNames.h"
 #include "SelFolder.h"
 #include "SelTreeFolder.h"
 #include "TestSupport.h"
@@ -76,15 +79,15 @@ class User {
     Harness::SetMakerValue(L"INIFName", kIniName);
     Harness::SetMakerValue(L"WMID", kChannel);
     Harness::SetMakerValue(L"BackID", kIdentity);
-    Harness::SetRegString(HKEY_LOCAL_MACHINE, kInstallKey, L"install", L"Y");
-    Harness::SetRegString(HKEY_LOCAL_MACHINE, L"Software\\Quorvane Inc.", L"KARUMOA", L"1.0.0.0");
+    Harness::SetRegString(HKEY_LOCAL_MACHINE, kProductKey, kInstallValue, kInstalledMark);
+    Harness::SetRegString(HKEY_LOCAL_MACHINE, kVersionKey, kVersionValue, L"1.0.0.0");
     for (wchar_t drive : {L'D', L'E'}) Harness::ResetDrive(drive);
     ForceDirectories(kDocuments);
     Harness::WriteFileBytes(std::wstring(kDocuments) + L"\\見積書.txt", ToAnsi(L"見積書\r\n"));
   }
   ~User() {
     for (const wchar_t* name : {L"AppData", L"INIFName", L"WMID", L"BackID"}) Harness::SetMakerValue(name, std::nullopt);
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
+    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kProductKey, kInstallValue);
     for (wchar_t drive : {L'D', L'E'}) Harness::ResetDrive(drive);
     Harness::RemoveTree(kDocuments);
     Harness::RemoveTree(L"C:\\karumoa");
@@ -125,14 +128,14 @@ class User {
 class MonitorFolder {
  public:
   MonitorFolder() {
-    for (const wchar_t* file : {L"karumoa.exe", L"Karumoa.dll"})
+    for (const wchar_t* file : {kMonitorProgram, kSupportLibrary})
       CopyFileW(Harness::ProgramPath(file).c_str(), (folder_ / file).c_str(), FALSE);
   }
   void WriteInstallIni(std::wstring_view backupFolder) const {
-    Harness::WriteFileBytes(folder_ / L"install.ini", ToAnsi(L"[Main]\r\nBackupFolder=" + std::wstring(backupFolder) + L"\r\n"));
+    Harness::WriteFileBytes(folder_ / kInstallIni, ToAnsi(L"[Main]\r\nBackupFolder=" + std::wstring(backupFolder) + L"\r\n"));
   }
   bool Start(Harness::ChildProcess& monitor) const {
-    return monitor.Start(L"\"" + (folder_ / L"karumoa.exe") + L"\"", folder_.Path());
+    return monitor.Start(L"\"" + (folder_ / kMonitorProgram) + L"\"", folder_.Path());
   }
 
  private:
@@ -140,7 +143,7 @@ class MonitorFolder {
 };
 
 bool StartInstalledMonitor(Harness::ChildProcess& monitor) {
-  return monitor.Start(L"\"" + Harness::ProgramPath(L"karumoa.exe") + L"\"", Harness::BinFolder());
+  return monitor.Start(L"\"" + Harness::ProgramPath(kMonitorProgram) + L"\"", Harness::BinFolder());
 }
 
 void CloseMonitor(Harness::ChildProcess& monitor) {
@@ -297,7 +300,7 @@ bool CopyWarning(const Camera& camera) {
   Harness::WriteFileBytes(user.DataFolder() + L"spool\\FFiles." + kIniName, ToAnsi(source + L"\r\n"));
 
   Harness::ChildProcess worker;
-  if (!worker.Start(L"\"" + Harness::ProgramPath(L"Transfer.exe") + L"\"", Harness::BinFolder())) return false;
+  if (!worker.Start(L"\"" + Harness::ProgramPath(kTransferProgram) + L"\"", Harness::BinFolder())) return false;
   const HWND dialog = Harness::WaitForWindow(L"#32770", kTitle, kTimeoutMs, worker.Id());
   const bool taken = dialog && camera.Take(L"warning", dialog);
   worker.Kill();
@@ -307,11 +310,12 @@ bool CopyWarning(const Camera& camera) {
 bool Tavisel(const Camera& camera) {
   // An installed program folder: the suite's programs without the build's demos and tests.
   Harness::ScratchFolder folder(kScratchBase);
-  for (const wchar_t* file : {L"karumoa.exe", L"Transfer.exe", L"Plandor.exe", L"Mendaro.exe", L"Restore.exe",
-                              L"Tavisel.exe", L"Swapit.exe", L"Haltor.dll", L"Karumoa.dll"})
+  for (const wchar_t* file : {kMonitorProgram, kTransferProgram, kSetupWizardProgram, kRestoreWizardProgram,
+                              kRestoreProgram, kVersionInfoProgram, kReplacerProgram, kTerminatorLibrary,
+                              kSupportLibrary})
     CopyFileW(Harness::ProgramPath(file).c_str(), (folder / file).c_str(), FALSE);
   Harness::ChildProcess tavisel;
-  if (!tavisel.Start(L"\"" + (folder / L"Tavisel.exe") + L"\"", folder.Path())) return false;
+  if (!tavisel.Start(L"\"" + (folder / kVersionInfoProgram) + L"\"", folder.Path())) return false;
   const HWND window = Harness::WaitForWindow(L"TFRM_Main", L"Version Information", kTimeoutMs, tavisel.Id());
   const bool taken = window && camera.Take(L"tavisel", window);
   tavisel.Kill();
