@@ -1,9 +1,15 @@
 // Helps scripts/demo.sh and bench/backup-latency.sh drive the monitor in a
 // scratch prefix:
-//   MonitorDemo prepare D:\   installation marker, version value, the backup
-//                             folder on the destination, a demo folder with a
-//                             file in it and a settings file protecting it
-//                             with immediate backup, as after setup
+//   MonitorDemo installed     shows what setup left: the program folder, the
+//                             installation marker, the version value, the
+//                             log-on start and install.ini
+//   MonitorDemo mark          the installation marker and the version value
+//                             alone, as setup writes them, for a monitor run
+//                             from the build folder
+//   MonitorDemo prepare D:\   the backup folder on the destination, a demo
+//                             folder with a file in it and a settings file
+//                             protecting it with immediate backup, as after
+//                             the setup wizard
 //   MonitorDemo wait          waits until the monitor sits in the tray
 //   MonitorDemo settle        waits until the start-up's copy pass is over
 //   MonitorDemo change        saves a new file in the demo folder and follows
@@ -123,13 +129,43 @@ void PrintHints(const MonitorProbe::HintLog& log) {
   if (!log.Contains(kHintCopyingPrefix)) Print(L"  (「コピー中」のヒントは見えませんでした)");
 }
 
-int Prepare(const std::wstring& destination) {
-  RegKey install;
-  if (!install.Create(HKEY_LOCAL_MACHINE, L"\\Software\\Quorvane Inc.\\karumoa") ||
-      !install.WriteString(L"install", L"Y"))
+constexpr wchar_t kMakerKey[] = L"\\Software\\Quorvane Inc.";
+constexpr wchar_t kInstallKey[] = L"\\Software\\Quorvane Inc.\\karumoa";
+constexpr wchar_t kUninstallKey[] = L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Karumoa";
+constexpr wchar_t kRunKey[] = L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+std::wstring RegText(std::wstring_view key, std::wstring_view name) {
+  RegKey reg;
+  if (!reg.Open(HKEY_LOCAL_MACHINE, key)) return {};
+  return reg.ReadString(name).value_or(L"");
+}
+
+int Installed() {
+  const std::wstring folder = RegText(kUninstallKey, L"InstallLocation");
+  Print(L"  インストール先: " + folder);
+  Print(L"  インストールの印 install=" + RegText(kInstallKey, L"install") + L"、バージョン KARUMOA=" +
+        RegText(kMakerKey, L"KARUMOA"));
+  Print(L"  ログオン時の起動: " + RegText(kRunKey, L"Karumoa"));
+  const std::wstring destination =
+      IniFile(IncludeTrailingBackslash(folder) + L"install.ini").ReadString(L"Main", L"BackupFolder", L"");
+  Print(L"  install.ini のバックアップ先: " + destination);
+  if (RegText(kInstallKey, L"install") != L"Y") {
+    Print(L"  インストールの印がありません");
     return 1;
+  }
+  return 0;
+}
+
+int Mark() {
+  RegKey install;
+  if (!install.Create(HKEY_LOCAL_MACHINE, kInstallKey) || !install.WriteString(L"install", L"Y")) return 1;
   RegKey version;
-  if (version.Create(HKEY_LOCAL_MACHINE, L"\\Software\\Quorvane Inc.")) version.WriteString(L"KARUMOA", L"1.0.0.0");
+  if (!version.Create(HKEY_LOCAL_MACHINE, kMakerKey) || !version.WriteString(L"KARUMOA", L"" KARUMOA_VERSION_TEXT))
+    return 1;
+  return 0;
+}
+
+int Prepare(const std::wstring& destination) {
   // The setup wizard creates the backup folder; the monitor writes its identity file there.
   if (!ForceDirectories(BackupFolderOf(destination))) {
     Print(L"  バックアップフォルダを作れません: " + BackupFolderOf(destination));
@@ -301,6 +337,8 @@ int Stop() {
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   try {
+    if (command == L"installed") return Installed();
+    if (command == L"mark") return Mark();
     if (command == L"prepare") return Prepare(argc > 2 ? IncludeTrailingBackslash(argv[2]) : L"D:\\");
     if (command == L"wait") return WaitForTray();
     if (command == L"settle") return Settle();
@@ -311,6 +349,6 @@ int wmain(int argc, wchar_t** argv) {
     Print(FromAnsi(error.what()));
     return 1;
   }
-  Print(L"usage: MonitorDemo prepare DESTINATION | wait | settle | change | latency COUNT | stop");
+  Print(L"usage: MonitorDemo installed | mark | prepare DESTINATION | wait | settle | change | latency COUNT | stop");
   return 2;
 }
