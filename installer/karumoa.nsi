@@ -127,15 +127,14 @@ SectionEnd
 Function CreateStartMenu
   CreateDirectory "${START_MENU}"
   CreateShortCut "${START_MENU}\カルモア.lnk" "$INSTDIR\karumoa.exe"
+  ; The wizards are listed once the build makes them.
   !if /FileExists "${KARUMOA_STAGE}/Plandor.exe"
     CreateShortCut "${START_MENU}\設定ウィザード.lnk" "$INSTDIR\Plandor.exe"
   !endif
   !if /FileExists "${KARUMOA_STAGE}/Mendaro.exe"
     CreateShortCut "${START_MENU}\復元ウィザード.lnk" "$INSTDIR\Mendaro.exe"
   !endif
-  !if /FileExists "${KARUMOA_STAGE}/karumoa.chm"
-    CreateShortCut "${START_MENU}\カルモア ヘルプ.lnk" "$INSTDIR\karumoa.chm"
-  !endif
+  CreateShortCut "${START_MENU}\カルモア ヘルプ.lnk" "$INSTDIR\karumoa.chm"
   CreateShortCut "${START_MENU}\カルモアのアンインストール.lnk" "$INSTDIR\${UNINSTALLER}"
 FunctionEnd
 

@@ -34,10 +34,11 @@ constexpr wchar_t kLargeCopy[] = L"D:\\karumoa\\installtest\\Files\\小さな書
 constexpr DWORD kStartTimeoutMs = 30000;
 constexpr DWORD kSetupTimeoutMs = 120000;
 
-// Every deliverable the build may produce, with Karumoa.dll and the help files.
-constexpr const wchar_t* kShippedFiles[] = {L"karumoa.exe", L"Transfer.exe", L"Plandor.exe", L"Mendaro.exe",
-                                            L"Restore.exe", L"Tavisel.exe",  L"Haltor.dll",  L"Swapit.exe",
+// What setup installs besides itself and install.ini; the programs still
+// being written join once the build makes them.
+constexpr const wchar_t* kShippedFiles[] = {L"karumoa.exe", L"Transfer.exe", L"Haltor.dll", L"Swapit.exe",
                                             L"Karumoa.dll", L"karumoa.chm",  L"vup.chm"};
+constexpr const wchar_t* kProgramsWhenBuilt[] = {L"Plandor.exe", L"Mendaro.exe", L"Restore.exe", L"Tavisel.exe"};
 
 std::string Narrow(std::wstring_view text) { return ToAnsi(text); }
 
@@ -164,8 +165,9 @@ std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
 
 // The files setup must put into the program folder: what this build produced.
 std::set<std::wstring> ExpectedProgramFiles() {
-  std::set<std::wstring> names{L"install.ini", L"uninstall.exe"};
-  for (const wchar_t* name : kShippedFiles)
+  std::set<std::wstring> names(std::begin(kShippedFiles), std::end(kShippedFiles));
+  names.insert({L"install.ini", L"uninstall.exe"});
+  for (const wchar_t* name : kProgramsWhenBuilt)
     if (Exists(Harness::BinFolder() + name)) names.insert(name);
   return names;
 }
@@ -374,10 +376,10 @@ class InstallerTest : public testing::Test {
     EXPECT_GT(RegDword(kUninstallKey, L"EstimatedSize").value_or(0), 1000u);  // KB
 
     std::map<std::wstring, std::wstring> shortcuts{{L"カルモア.lnk", L"karumoa.exe"},
+                                                   {L"カルモア ヘルプ.lnk", L"karumoa.chm"},
                                                    {L"カルモアのアンインストール.lnk", L"uninstall.exe"}};
     for (const auto& [link, target] : {std::pair{L"設定ウィザード.lnk", L"Plandor.exe"},
-                                       std::pair{L"復元ウィザード.lnk", L"Mendaro.exe"},
-                                       std::pair{L"カルモア ヘルプ.lnk", L"karumoa.chm"}})
+                                       std::pair{L"復元ウィザード.lnk", L"Mendaro.exe"}})
       if (Exists(Harness::BinFolder() + target)) shortcuts[link] = target;
     EXPECT_EQ(FileNames(StartMenuFolder()).size(), shortcuts.size());
     for (const auto& [link, target] : shortcuts)
