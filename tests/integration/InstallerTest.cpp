@@ -50,6 +50,14 @@ std::string ShiftJis(std::wstring_view text) {
   return bytes;
 }
 
+// A last-write time long past: 2000-01-01.
+FILETIME LongAgo() {
+  const SYSTEMTIME time{2000, 1, 6, 1, 0, 0, 0, 0};
+  FILETIME file{};
+  SystemTimeToFileTime(&time, &file);
+  return file;
+}
+
 std::wstring ShellFolder(int csidl) {
   wchar_t path[MAX_PATH] = {};
   SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
@@ -294,7 +302,7 @@ class InstallerTest : public testing::Test {
   static void ProtectFileWithLargerCopy() {
     Harness::WriteFileBytes(kSmallFile, "small");
     Harness::WriteFileBytes(kLargeCopy, std::string(4096, 'x'));
-    Harness::SetFileTime(kLargeCopy, FILETIME{0xD53E8000, 0x01BF5B7D});  // 2000-01-01
+    Harness::SetFileTime(kLargeCopy, LongAgo());
     Harness::WriteFileBytes(SettingsFile(), Harness::ReadFileBytes(SettingsFile()) + "[Files]\r\nCount=1\r\nITEM0=" +
                                                 ToAnsi(kSmallFile) + "\r\n");
   }
@@ -420,7 +428,7 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstall) {
 
   // Upgrade: a silent setup over the running suite. Files are dated back to
   // see that they are written again; the chosen destination must stay.
-  const FILETIME old{0xD53E8000, 0x01BF5B7D};
+  const FILETIME old = LongAgo();
   for (const std::wstring& name : FileNames(ProgramFolder()))
     if (name != L"install.ini") Harness::SetFileTime(ProgramFolder() + name, old);
   ASSERT_EQ(Harness::RunProgram(L"\"" + SetupFile() + L"\" /S", kSetupTimeoutMs), std::optional<DWORD>(0));
