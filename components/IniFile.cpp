@@ -7,6 +7,8 @@
 
 #include "AnsiText.h"
 #include "FileSystem.h"
+#include "ScopedHandle.h"
+#include "Text.h"
 #include "Win32Error.h"
 
 namespace {
@@ -15,18 +17,18 @@ std::wstring Key(std::wstring_view name) { return UpperCase(Trim(name)); }
 
 std::string ReadWholeFile(const std::wstring& fileName, bool& ok) {
   ok = false;
-  HANDLE file = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
+  const ScopedHandle file(CreateFileW(fileName.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {};
   std::string data;
   LARGE_INTEGER size{};
-  if (GetFileSizeEx(file, &size) && size.QuadPart < (1LL << 31)) {
+  if (GetFileSizeEx(file.Get(), &size) && size.QuadPart < (1LL << 31)) {
     data.resize(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
-    ok = data.empty() || (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
+    ok = data.empty() || (ReadFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
                           read == data.size());
   }
-  CloseHandle(file);
   if (!ok) data.clear();
   return data;
 }

@@ -26,18 +26,21 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "BackupLayout.h"
 #include "ConsoleText.h"
-#include "BackupDestination.h"
-#include "ChannelStatus.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
 #include "IniFile.h"
+#include "InstanceNames.h"
 #include "KarumoaCommon.h"
 #include "MonitorProbe.h"
+#include "PathText.h"
+#include "ProgramNames.h"
+#include "RegistryNames.h"
 #include "RegKey.h"
 #include "ScopedHandle.h"
 #include "SupportLib.h"
-#include "TargetPaths.h"
+#include "TrayStatus.h"
 #include "Win32Error.h"
 
 namespace {
@@ -54,8 +57,6 @@ constexpr DWORD kPassEndTimeoutMs = 60000;
 constexpr DWORD kStopTimeoutMs = 60000;
 constexpr DWORD kQuietMs = 1000;
 constexpr size_t kLatencyFileBytes = 4096;
-
-std::wstring SettingsFile() { return GetDataFolder() + Support::GetINIFName() + L".ini"; }
 
 std::wstring Seconds(double seconds) {
   wchar_t text[32] = {};
@@ -118,8 +119,8 @@ bool SameLastWrite(const std::wstring& source, const std::wstring& target) {
 // Where the worker copies a file of the demo folder: the user backup folder's
 // "DR\" tree (C:\デモ\書類\x.txt -> ...\DR\C\デモ\書類\x.txt).
 std::wstring BackupCopyOf(const std::wstring& fileName) {
-  const std::wstring destination = IniFile(SettingsFile()).ReadString(L"Main", L"BackupFolder", L"");
-  const std::wstring userFolder = BackupFolderOf(destination) + Support::GetINIFName() + L"\\";
+  const std::wstring destination = IniFile(GetSettingsFileName()).ReadString(L"Main", L"BackupFolder", L"");
+  const std::wstring userFolder = UserBackupFolder(destination, Support::GetINIFName());
   return DriveFolderTarget(userFolder, kDemoFolder) + L"\\" + fileName;
 }
 
@@ -129,11 +130,6 @@ void PrintHints(const MonitorProbe::HintLog& log) {
   if (!log.Contains(kHintCopyingPrefix)) Print(L"  (「コピー中」のヒントは見えませんでした)");
 }
 
-constexpr wchar_t kMakerKey[] = L"\\Software\\Quorvane Inc.";
-constexpr wchar_t kInstallKey[] = L"\\Software\\Quorvane Inc.\\karumoa";
-constexpr wchar_t kUninstallKey[] = L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Karumoa";
-constexpr wchar_t kRunKey[] = L"\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-
 std::wstring RegText(std::wstring_view key, std::wstring_view name) {
   RegKey reg;
   if (!reg.Open(HKEY_LOCAL_MACHINE, key)) return {};
@@ -142,14 +138,15 @@ std::wstring RegText(std::wstring_view key, std::wstring_view name) {
 
 int Installed() {
   const std::wstring folder = RegText(kUninstallKey, L"InstallLocation");
+  const std::wstring mark = RegText(kProductKey, kInstallValue);
   Print(L"  インストール先: " + folder);
-  Print(L"  インストールの印 install=" + RegText(kInstallKey, L"install") + L"、バージョン KARUMOA=" +
-        RegText(kMakerKey, L"KARUMOA"));
-  Print(L"  ログオン時の起動: " + RegText(kRunKey, L"Karumoa"));
+  Print(L"  インストールの印 " + std::wstring(kInstallValue) + L"=" + mark + L"、バージョン " + kVersionValue + L"=" +
+        RegText(kVersionKey, kVersionValue));
+  Print(L"  ログオン時の起動: " + RegText(kLogonStartKey, kLogonStartValue));
   const std::wstring destination =
-      IniFile(IncludeTrailingBackslash(folder) + L"install.ini").ReadString(L"Main", L"BackupFolder", L"");
+      IniFile(IncludeTrailingBackslash(folder) + kInstallIni).ReadString(L"Main", L"BackupFolder", L"");
   Print(L"  install.ini のバックアップ先: " + destination);
-  if (RegText(kInstallKey, L"install") != L"Y") {
+  if (mark != kInstalledMark) {
     Print(L"  インストールの印がありません");
     return 1;
   }
@@ -158,9 +155,10 @@ int Installed() {
 
 int Mark() {
   RegKey install;
-  if (!install.Create(HKEY_LOCAL_MACHINE, kInstallKey) || !install.WriteString(L"install", L"Y")) return 1;
+  if (!install.Create(HKEY_LOCAL_MACHINE, kProductKey) || !install.WriteString(kInstallValue, kInstalledMark)) return 1;
   RegKey version;
-  if (!version.Create(HKEY_LOCAL_MACHINE, kMakerKey) || !version.WriteString(L"KARUMOA", L"" KARUMOA_VERSION_TEXT))
+  if (!version.Create(HKEY_LOCAL_MACHINE, kVersionKey) ||
+      !version.WriteString(kVersionValue, L"" KARUMOA_VERSION_TEXT))
     return 1;
   return 0;
 }
@@ -179,7 +177,7 @@ int Prepare(const std::wstring& destination) {
   ReplaceFileContents(firstFile, ToAnsi(L"カルモアが守るフォルダの書類です。\r\n"));
 
   ForceDirectories(GetDataFolder());
-  IniFile settings(SettingsFile());
+  IniFile settings(GetSettingsFileName());
   settings.WriteString(L"Main", L"BackupFolder", destination);
   settings.WriteBool(L"Main", L"Now", true);
   // No check timer: every copy in the demo comes from a change.
@@ -200,7 +198,7 @@ int Prepare(const std::wstring& destination) {
     Print(L"  保護するフォルダが設定ファイルから読み戻せません");
     return 1;
   }
-  Print(L"  設定ファイル: " + SettingsFile());
+  Print(L"  設定ファイル: " + GetSettingsFileName());
   Print(std::wstring(L"  保護するフォルダ: ") + kDemoFolder + L" (" + kDemoFirstFile + L" 入り、即時バックアップ)");
   return 0;
 }
@@ -313,7 +311,7 @@ int Latency(int count) {
 }
 
 int Stop() {
-  const HWND main = FindWindowW(L"TFRM_Main", nullptr);
+  const HWND main = FindWindowW(kMonitorWindowClass, kMonitorWindowTitle);
   if (!main) {
     Print(L"  モニターのウィンドウが見つかりません");
     return 1;
@@ -326,7 +324,7 @@ int Stop() {
     Print(L"  時間切れ: " + std::to_wstring(kStopTimeoutMs / 1000) + L" 秒待ってもモニターが終わりませんでした");
     return 1;
   }
-  const IniFile settings(SettingsFile());
+  const IniFile settings(GetSettingsFileName());
   Print(L"  終了時に保存: Top=" + settings.ReadString(L"Main", L"Top", L"") +
         L" Left=" + settings.ReadString(L"Main", L"Left", L"") + L" Trig=" + settings.ReadString(L"Main", L"Trig", L""));
   return 0;

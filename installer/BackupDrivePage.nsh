@@ -36,7 +36,7 @@ FunctionEnd
 ; The destination of the installed install.ini in $0, empty when none was chosen.
 Function ReadKeptDestination
   ClearErrors
-  ReadINIStr $0 "$INSTDIR\install.ini" "Main" "BackupFolder"
+  ReadINIStr $0 "$INSTDIR\${kInstallIni}" "Main" "BackupFolder"
 FunctionEnd
 
 Function CollectBackupDrive
@@ -134,6 +134,10 @@ Function WriteInstallIni
     ${EndIf}
   ${EndIf}
   ; A new file is written in the system code page, as the programs read it.
-  WriteINIStr "$INSTDIR\install.ini" "Main" "BackupFolder" "$BackupDestination"
-  DetailPrint "バックアップ先: $BackupDestination"
+  WriteINIStr "$INSTDIR\${kInstallIni}" "Main" "BackupFolder" "$BackupDestination"
+  ${If} $BackupDestination == ""
+    DetailPrint "バックアップ先: ${BACKUP_LATER}"
+  ${Else}
+    DetailPrint "バックアップ先: $BackupDestination"
+  ${EndIf}
 FunctionEnd

@@ -28,7 +28,7 @@
       System::Call 'user32::GetWindowThreadProcessId(p r3, *i .r4)'
       System::Call 'kernel32::OpenProcess(i ${SYNCHRONIZE}, i 0, i r4) p .r4'
       ; The library takes ANSI texts, as its other callers pass them.
-      System::Call '$PLUGINSDIR\Haltor.dll::TerminateKarumoa(m r0, m r1) i .r6 ?u'
+      System::Call '$PLUGINSDIR\${kTerminatorLibrary}::TerminateKarumoa(m r0, m r1) i .r6 ?u'
       ${If} $4 P<> 0
         System::Call 'kernel32::WaitForSingleObject(p r4, i ${PROGRAM_END_TIMEOUT_MS}) i'
         System::Call 'kernel32::CloseHandle(p r4)'
@@ -39,14 +39,13 @@
   ; Ends the monitor and the copy worker. Leaves 1 on the stack when the monitor ran.
   Function ${un}EndSuitePrograms
     InitPluginsDir
-    File "/oname=$PLUGINSDIR\Haltor.dll" "${KARUMOA_STAGE}/Haltor.dll"
-    StrCpy $0 "TFRM_Main"
-    StrCpy $1 "${KARUMOA_PRODUCT}"
+    File "/oname=$PLUGINSDIR\${kTerminatorLibrary}" "${KARUMOA_STAGE}/${kTerminatorLibrary}"
+    StrCpy $0 "${kMonitorWindowClass}"
+    StrCpy $1 "${kMonitorWindowTitle}"
     Call ${un}EndWindowProgram
     Push $2
-    ; The worker's application window.
-    StrCpy $0 "TApplication"
-    StrCpy $1 "Transfer"
+    StrCpy $0 "${kWorkerWindowClass}"
+    StrCpy $1 "${kWorkerWindowTitle}"
     Call ${un}EndWindowProgram
   FunctionEnd
 !macroend

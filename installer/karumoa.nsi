@@ -5,7 +5,8 @@
 ; data: settings, spool, log and backups stay.
 ;
 ; Built by installer/CMakeLists.txt (target KarumoaSetup), which passes
-; KARUMOA_GENERATED, the folder of Build.nsh and Files.nsh.
+; KARUMOA_GENERATED, the folder of Build.nsh, Contracts.nsh (the names of
+; programs, windows and registry keys that the programs agree on) and Files.nsh.
 ;
 ; Command line, besides NSIS's own /S (silent) and /D=folder:
 ;   /BACKUP=D:\   backup destination for install.ini; empty leaves the choice
@@ -20,17 +21,13 @@ RequestExecutionLevel admin
 SetCompressor /SOLID lzma
 
 !include "${KARUMOA_GENERATED}/Build.nsh"
+!include "${KARUMOA_GENERATED}/Contracts.nsh"
 !include "${KARUMOA_GENERATED}/Files.nsh"
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
 !include "nsDialogs.nsh"
 
-!define MAKER_KEY "Software\Quorvane Inc."
-!define INSTALL_KEY "${MAKER_KEY}\karumoa"
-!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
-!define RUN_VALUE "Karumoa"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Karumoa"
 !define UNINSTALLER "uninstall.exe"
 !define START_MENU "$SMPROGRAMS\${KARUMOA_PRODUCT}"
 
@@ -38,7 +35,7 @@ Name "${KARUMOA_PRODUCT}"
 OutFile "${KARUMOA_SETUP_FILE}"
 InstallDir "$PROGRAMFILES64\Quorvane\karumoa"
 ; An upgrade goes where the installed version is.
-InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+InstallDirRegKey HKLM "${kUninstallKey}" "InstallLocation"
 BrandingText "${KARUMOA_PRODUCT} ${KARUMOA_VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
@@ -115,10 +112,10 @@ Section "${KARUMOA_PRODUCT}" SectionMain
   Call WriteInstallIni
 
   ; What the monitor checks when it starts, in the native (64-bit) view.
-  WriteRegStr HKLM "${INSTALL_KEY}" "install" "Y"
-  WriteRegStr HKLM "${MAKER_KEY}" "KARUMOA" "${KARUMOA_VERSION}"
+  WriteRegStr HKLM "${kProductKey}" "${kInstallValue}" "${kInstalledMark}"
+  WriteRegStr HKLM "${kVersionKey}" "${kVersionValue}" "${KARUMOA_VERSION}"
   ; Every user's log-on starts the monitor in the notification area.
-  WriteRegStr HKLM "${RUN_KEY}" "${RUN_VALUE}" '"$INSTDIR\karumoa.exe" /S'
+  WriteRegStr HKLM "${kLogonStartKey}" "${kLogonStartValue}" '"$INSTDIR\${kMonitorProgram}" /S'
 
   Call CreateStartMenu
   Call WriteUninstallEntry
@@ -126,13 +123,13 @@ SectionEnd
 
 Function CreateStartMenu
   CreateDirectory "${START_MENU}"
-  CreateShortCut "${START_MENU}\カルモア.lnk" "$INSTDIR\karumoa.exe"
+  CreateShortCut "${START_MENU}\カルモア.lnk" "$INSTDIR\${kMonitorProgram}"
   ; The wizards are listed once the build makes them.
-  !if /FileExists "${KARUMOA_STAGE}/Plandor.exe"
-    CreateShortCut "${START_MENU}\設定ウィザード.lnk" "$INSTDIR\Plandor.exe"
+  !if /FileExists "${KARUMOA_STAGE}/${kSetupWizardProgram}"
+    CreateShortCut "${START_MENU}\設定ウィザード.lnk" "$INSTDIR\${kSetupWizardProgram}"
   !endif
-  !if /FileExists "${KARUMOA_STAGE}/Mendaro.exe"
-    CreateShortCut "${START_MENU}\復元ウィザード.lnk" "$INSTDIR\Mendaro.exe"
+  !if /FileExists "${KARUMOA_STAGE}/${kRestoreWizardProgram}"
+    CreateShortCut "${START_MENU}\復元ウィザード.lnk" "$INSTDIR\${kRestoreWizardProgram}"
   !endif
   CreateShortCut "${START_MENU}\カルモア ヘルプ.lnk" "$INSTDIR\karumoa.chm"
   CreateShortCut "${START_MENU}\カルモアのアンインストール.lnk" "$INSTDIR\${UNINSTALLER}"
@@ -140,19 +137,19 @@ FunctionEnd
 
 ; The entry of the list of installed programs.
 Function WriteUninstallEntry
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${KARUMOA_PRODUCT}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${KARUMOA_VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${KARUMOA_PUBLISHER}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\karumoa.exe,0"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "URLInfoAbout" "${KARUMOA_HOME_PAGE}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegStr HKLM "${kUninstallKey}" "DisplayName" "${KARUMOA_PRODUCT}"
+  WriteRegStr HKLM "${kUninstallKey}" "DisplayVersion" "${KARUMOA_VERSION}"
+  WriteRegStr HKLM "${kUninstallKey}" "Publisher" "${KARUMOA_PUBLISHER}"
+  WriteRegStr HKLM "${kUninstallKey}" "DisplayIcon" "$INSTDIR\${kMonitorProgram},0"
+  WriteRegStr HKLM "${kUninstallKey}" "URLInfoAbout" "${KARUMOA_HOME_PAGE}"
+  WriteRegStr HKLM "${kUninstallKey}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${kUninstallKey}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKLM "${kUninstallKey}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  WriteRegDWORD HKLM "${kUninstallKey}" "NoModify" 1
+  WriteRegDWORD HKLM "${kUninstallKey}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   IntFmt $0 "0x%08X" $0
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  WriteRegDWORD HKLM "${kUninstallKey}" "EstimatedSize" $0
 FunctionEnd
 
 ; A silent upgrade leaves the monitor running as it found it.
@@ -166,7 +163,7 @@ FunctionEnd
 ; Started through the shell, so the monitor runs with the user's own rights,
 ; not with the raised rights of setup.
 Function StartMonitor
-  Exec '"$WINDIR\explorer.exe" "$INSTDIR\karumoa.exe"'
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\${kMonitorProgram}"'
 FunctionEnd
 
 Section "Uninstall"
@@ -176,7 +173,7 @@ Section "Uninstall"
 
   !insertmacro KARUMOA_REMOVE_FILES
   ; Written by setup and by the monitor's first run.
-  Delete /REBOOTOK "$INSTDIR\install.ini"
+  Delete /REBOOTOK "$INSTDIR\${kInstallIni}"
   Delete /REBOOTOK "$INSTDIR\${UNINSTALLER}"
   RMDir /REBOOTOK "$INSTDIR"
   ; The maker's folder goes with its last product.
@@ -184,11 +181,11 @@ Section "Uninstall"
     RMDir "$PROGRAMFILES64\Quorvane"
   ${EndIf}
 
-  DeleteRegValue HKLM "${INSTALL_KEY}" "install"
-  DeleteRegKey /ifempty HKLM "${INSTALL_KEY}"
-  DeleteRegValue HKLM "${MAKER_KEY}" "KARUMOA"
-  DeleteRegKey /ifempty HKLM "${MAKER_KEY}"
-  DeleteRegValue HKLM "${RUN_KEY}" "${RUN_VALUE}"
+  DeleteRegValue HKLM "${kProductKey}" "${kInstallValue}"
+  DeleteRegKey /ifempty HKLM "${kProductKey}"
+  DeleteRegValue HKLM "${kVersionKey}" "${kVersionValue}"
+  DeleteRegKey /ifempty HKLM "${kVersionKey}"
+  DeleteRegValue HKLM "${kLogonStartKey}" "${kLogonStartValue}"
 
   Delete "${START_MENU}\カルモア.lnk"
   Delete "${START_MENU}\設定ウィザード.lnk"
@@ -197,5 +194,5 @@ Section "Uninstall"
   Delete "${START_MENU}\カルモアのアンインストール.lnk"
   RMDir "${START_MENU}"
 
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey HKLM "${kUninstallKey}"
 SectionEnd

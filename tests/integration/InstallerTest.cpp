@@ -15,8 +15,13 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "Com.h"
+#include "InstanceNames.h"
 #include "KarumoaCommon.h"
 #include "MonitorTesting.h"
+#include "ProgramNames.h"
+#include "RegKey.h"
+#include "RegistryNames.h"
 #include "TestSupport.h"
 
 namespace {
@@ -24,9 +29,6 @@ namespace {
 constexpr wchar_t kIniName[] = L"installtest";
 constexpr wchar_t kChannel[] = L"{3B7E5C19-84D2-4A6F-9E03-C1F58A2D7B46}";
 constexpr wchar_t kIdentity[] = L"{A4D20F6B-3C95-4E17-B8A2-5F0C9E13D786}";
-constexpr wchar_t kMakerKey[] = L"Software\\Quorvane Inc.";
-constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
-constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Karumoa";
 constexpr wchar_t kSetupTitle[] = L"カルモア セットアップ";
 constexpr wchar_t kUninstallTitle[] = L"カルモア アンインストール";
 constexpr wchar_t kSmallFile[] = L"C:\\karumoa-install-test\\小さな書類.txt";
@@ -36,9 +38,10 @@ constexpr DWORD kSetupTimeoutMs = 120000;
 
 // What setup installs besides itself and install.ini; the programs still
 // being written join once the build makes them.
-constexpr const wchar_t* kShippedFiles[] = {L"karumoa.exe", L"Transfer.exe", L"Haltor.dll", L"Swapit.exe",
-                                            L"Karumoa.dll", L"karumoa.chm",  L"vup.chm"};
-constexpr const wchar_t* kProgramsWhenBuilt[] = {L"Plandor.exe", L"Mendaro.exe", L"Restore.exe", L"Tavisel.exe"};
+constexpr const wchar_t* kShippedFiles[] = {kMonitorProgram,  kTransferProgram,  kTerminatorLibrary, kReplacerProgram,
+                                            kSupportLibrary, L"karumoa.chm",   L"vup.chm"};
+constexpr const wchar_t* kProgramsWhenBuilt[] = {kSetupWizardProgram, kRestoreWizardProgram, kRestoreProgram,
+                                                 kVersionInfoProgram};
 
 std::string Narrow(std::wstring_view text) { return ToAnsi(text); }
 
@@ -71,42 +74,22 @@ std::wstring SetupFileName() { return SetupFile().substr(SetupFile().rfind(L'\\'
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// A value under HKEY_LOCAL_MACHINE in one view of the registry.
-std::optional<std::vector<BYTE>> RegValue(std::wstring_view key, std::wstring_view name, DWORD type, REGSAM view) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, std::wstring(key).c_str(), 0, KEY_QUERY_VALUE | view, &handle) != ERROR_SUCCESS)
-    return std::nullopt;
-  std::vector<BYTE> data(4096);
-  DWORD size = static_cast<DWORD>(data.size());
-  DWORD found = 0;
-  const LONG result = RegQueryValueExW(handle, std::wstring(name).c_str(), nullptr, &found, data.data(), &size);
-  RegCloseKey(handle);
-  if (result != ERROR_SUCCESS || found != type) return std::nullopt;
-  data.resize(size);
-  return data;
-}
-
+// Values under HKEY_LOCAL_MACHINE in one view of the registry.
 std::optional<std::wstring> RegString(std::wstring_view key, std::wstring_view name, REGSAM view = KEY_WOW64_64KEY) {
-  const auto data = RegValue(key, name, REG_SZ, view);
-  if (!data) return std::nullopt;
-  std::wstring text(reinterpret_cast<const wchar_t*>(data->data()), data->size() / sizeof(wchar_t));
-  while (!text.empty() && text.back() == L'\0') text.pop_back();
-  return text;
+  RegKey reg;
+  if (!reg.Open(HKEY_LOCAL_MACHINE, key, KEY_READ | view)) return std::nullopt;
+  return reg.ReadString(name);
 }
 
 std::optional<DWORD> RegDword(std::wstring_view key, std::wstring_view name) {
-  const auto data = RegValue(key, name, REG_DWORD, KEY_WOW64_64KEY);
-  if (!data || data->size() != sizeof(DWORD)) return std::nullopt;
-  return *reinterpret_cast<const DWORD*>(data->data());
-}
-
-bool RegKeyExists(std::wstring_view key) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, std::wstring(key).c_str(), 0, KEY_READ | KEY_WOW64_64KEY, &handle) !=
-      ERROR_SUCCESS)
-    return false;
-  RegCloseKey(handle);
-  return true;
+  RegKey reg;
+  DWORD value = 0, type = 0, size = sizeof value;
+  if (!reg.Open(HKEY_LOCAL_MACHINE, key, KEY_READ | KEY_WOW64_64KEY) ||
+      RegQueryValueExW(reg.Handle(), std::wstring(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                       &size) != ERROR_SUCCESS ||
+      type != REG_DWORD)
+    return std::nullopt;
+  return value;
 }
 
 // "a.b.c.d" of a program's version resource.
@@ -123,20 +106,15 @@ std::wstring FileVersionText(const std::wstring& file) {
 }
 
 std::wstring ShortcutTarget(const std::wstring& link) {
-  std::wstring target;
-  IShellLinkW* shellLink = nullptr;
+  ComPtr<IShellLinkW> shellLink;
+  ComPtr<IPersistFile> file;
+  wchar_t path[MAX_PATH] = {};
   if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                              reinterpret_cast<void**>(&shellLink))))
-    return target;
-  IPersistFile* file = nullptr;
-  if (SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-    wchar_t path[MAX_PATH] = {};
-    if (SUCCEEDED(file->Load(link.c_str(), STGM_READ)) && SUCCEEDED(shellLink->GetPath(path, MAX_PATH, nullptr, 0)))
-      target = path;
-    file->Release();
-  }
-  shellLink->Release();
-  return target;
+                              reinterpret_cast<void**>(shellLink.Out()))) ||
+      FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out()))) ||
+      FAILED(file->Load(link.c_str(), STGM_READ)) || FAILED(shellLink->GetPath(path, MAX_PATH, nullptr, 0)))
+    return {};
+  return path;
 }
 
 std::set<std::wstring> FileNames(const std::wstring& folder) {
@@ -174,7 +152,7 @@ std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
 // The files setup must put into the program folder: what this build produced.
 std::set<std::wstring> ExpectedProgramFiles() {
   std::set<std::wstring> names(std::begin(kShippedFiles), std::end(kShippedFiles));
-  names.insert({L"install.ini", L"uninstall.exe"});
+  names.insert({kInstallIni, L"uninstall.exe"});
   for (const wchar_t* name : kProgramsWhenBuilt)
     if (Exists(Harness::BinFolder() + name)) names.insert(name);
   return names;
@@ -194,7 +172,7 @@ bool ProcessEnded(DWORD id, DWORD timeoutMs) {
   return ended;
 }
 
-HWND WorkerWindow() { return Harness::FindTopWindow(L"TApplication", L"Transfer"); }
+HWND WorkerWindow() { return Harness::FindTopWindow(kWorkerWindowClass, kWorkerWindowTitle); }
 
 // Runs the command line a registry value holds, as the shell would.
 bool StartCommand(Harness::ChildProcess& process, const std::optional<std::wstring>& command) {
@@ -280,9 +258,6 @@ std::vector<std::wstring> ListItems(HWND list) {
 
 class InstallerTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { CoInitialize(nullptr); }
-  static void TearDownTestSuite() { CoUninitialize(); }
-
   void SetUp() override {
     RemoveInstallation();
     Harness::SetMakerValue(L"INIFName", kIniName);
@@ -308,7 +283,7 @@ class InstallerTest : public testing::Test {
   }
 
   void TearDown() override {
-    for (const std::wstring& exe : {std::wstring(L"karumoa.exe"), std::wstring(L"Transfer.exe"), SetupFileName(),
+    for (const std::wstring& exe : {std::wstring(kMonitorProgram), std::wstring(kTransferProgram), SetupFileName(),
                                     std::wstring(L"Au_.exe"), std::wstring(L"uninstall.exe")})
       Harness::KillProcesses(exe);
     RemoveInstallation();
@@ -321,15 +296,15 @@ class InstallerTest : public testing::Test {
   static void RemoveInstallation() {
     Harness::RemoveTree(ProgramFolder());
     Harness::RemoveTree(StartMenuFolder());
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kMakerKey, L"KARUMOA");
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, L"Karumoa");
+    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kProductKey, kInstallValue);
+    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kVersionKey, kVersionValue);
+    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kLogonStartKey, kLogonStartValue);
     Harness::DeleteRegKey(HKEY_LOCAL_MACHINE, kUninstallKey);
   }
 
   static std::wstring SettingsFile() { return GetDataFolder() + kIniName + L".ini"; }
-  static std::wstring InstallIni() { return ProgramFolder() + L"install.ini"; }
-  static std::wstring Version() { return FileVersionText(ProgramFolder() + L"karumoa.exe"); }
+  static std::wstring InstallIni() { return ProgramFolder() + kInstallIni; }
+  static std::wstring Version() { return FileVersionText(ProgramFolder() + kMonitorProgram); }
 
   // The worker's process once it waits at the warning about the specified file; 0 when it never does.
   static DWORD WaitForWorkerWarning() {
@@ -357,25 +332,25 @@ class InstallerTest : public testing::Test {
   // The uninstaller runs from a copy of itself; it is done once its entry and folder are gone.
   static bool WaitForUninstall() {
     return Harness::WaitUntil(kSetupTimeoutMs,
-                              [] { return !RegKeyExists(kUninstallKey) && !Exists(ProgramFolder()); });
+                              [] { return !RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey) && !Exists(ProgramFolder()); });
   }
 
   static void ExpectInstalled() {
     EXPECT_EQ(FileNames(ProgramFolder()), ExpectedProgramFiles());
     // Marker and version value in the native view only, the version from the programs' own resource.
-    EXPECT_EQ(RegString(kInstallKey, L"install"), L"Y");
+    EXPECT_EQ(RegString(kProductKey, kInstallValue), kInstalledMark);
     EXPECT_FALSE(Version().empty());
-    EXPECT_EQ(RegString(kMakerKey, L"KARUMOA"), Version());
-    EXPECT_EQ(RegString(kInstallKey, L"install", KEY_WOW64_32KEY), std::nullopt);
-    EXPECT_EQ(RegString(kMakerKey, L"KARUMOA", KEY_WOW64_32KEY), std::nullopt);
-    EXPECT_EQ(RegString(kRunKey, L"Karumoa"), L"\"" + ProgramFolder() + L"karumoa.exe\" /S");
+    EXPECT_EQ(RegString(kVersionKey, kVersionValue), Version());
+    EXPECT_EQ(RegString(kProductKey, kInstallValue, KEY_WOW64_32KEY), std::nullopt);
+    EXPECT_EQ(RegString(kVersionKey, kVersionValue, KEY_WOW64_32KEY), std::nullopt);
+    EXPECT_EQ(RegString(kLogonStartKey, kLogonStartValue), L"\"" + ProgramFolder() + kMonitorProgram + L"\" /S");
 
     const std::wstring uninstaller = L"\"" + ProgramFolder() + L"uninstall.exe\"";
     const std::pair<const wchar_t*, std::wstring> entry[] = {
         {L"DisplayName", L"カルモア"},
         {L"DisplayVersion", Version()},
         {L"Publisher", L"Quorvane Inc."},
-        {L"DisplayIcon", ProgramFolder() + L"karumoa.exe,0"},
+        {L"DisplayIcon", ProgramFolder() + kMonitorProgram + L",0"},
         {L"InstallLocation", ProgramFolder().substr(0, ProgramFolder().size() - 1)},
         {L"UninstallString", uninstaller},
         {L"QuietUninstallString", uninstaller + L" /S"},
@@ -383,11 +358,11 @@ class InstallerTest : public testing::Test {
     for (const auto& [name, value] : entry) EXPECT_EQ(RegString(kUninstallKey, name), value) << Narrow(name);
     EXPECT_GT(RegDword(kUninstallKey, L"EstimatedSize").value_or(0), 1000u);  // KB
 
-    std::map<std::wstring, std::wstring> shortcuts{{L"カルモア.lnk", L"karumoa.exe"},
+    std::map<std::wstring, std::wstring> shortcuts{{L"カルモア.lnk", kMonitorProgram},
                                                    {L"カルモア ヘルプ.lnk", L"karumoa.chm"},
                                                    {L"カルモアのアンインストール.lnk", L"uninstall.exe"}};
-    for (const auto& [link, target] : {std::pair{L"設定ウィザード.lnk", L"Plandor.exe"},
-                                       std::pair{L"復元ウィザード.lnk", L"Mendaro.exe"}})
+    for (const auto& [link, target] : {std::pair{L"設定ウィザード.lnk", kSetupWizardProgram},
+                                       std::pair{L"復元ウィザード.lnk", kRestoreWizardProgram}})
       if (Exists(Harness::BinFolder() + target)) shortcuts[link] = target;
     EXPECT_EQ(FileNames(StartMenuFolder()).size(), shortcuts.size());
     for (const auto& [link, target] : shortcuts)
@@ -397,12 +372,13 @@ class InstallerTest : public testing::Test {
   static void ExpectRemoved() {
     EXPECT_FALSE(Exists(ProgramFolder()));
     EXPECT_FALSE(Exists(StartMenuFolder()));
-    EXPECT_EQ(RegString(kInstallKey, L"install"), std::nullopt);
-    EXPECT_EQ(RegString(kMakerKey, L"KARUMOA"), std::nullopt);
-    EXPECT_EQ(RegString(kRunKey, L"Karumoa"), std::nullopt);
-    EXPECT_FALSE(RegKeyExists(kUninstallKey));
+    EXPECT_EQ(RegString(kProductKey, kInstallValue), std::nullopt);
+    EXPECT_EQ(RegString(kVersionKey, kVersionValue), std::nullopt);
+    EXPECT_EQ(RegString(kLogonStartKey, kLogonStartValue), std::nullopt);
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
   }
 
+  ComApartment com_;  // for reading the Start menu's shortcuts
   Harness::ScratchFolder appData_;
 };
 
@@ -418,7 +394,7 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstall) {
 
   // At log-on the Run key's command starts the monitor, which passes the installation check.
   Harness::ChildProcess monitor;
-  ASSERT_TRUE(StartCommand(monitor, RegString(kRunKey, L"Karumoa")));
+  ASSERT_TRUE(StartCommand(monitor, RegString(kLogonStartKey, kLogonStartValue)));
   ASSERT_NE(WaitForStartedTray(monitor.Id(), kStartTimeoutMs), nullptr);
   EXPECT_EQ(Harness::FindTopWindow(L"#32770", kTitle, monitor.Id()), nullptr);  // no "not installed" box
 
@@ -430,14 +406,14 @@ TEST_F(InstallerTest, SilentInstallUpgradeAndUninstall) {
   // see that they are written again; the chosen destination must stay.
   const FILETIME old = LongAgo();
   for (const std::wstring& name : FileNames(ProgramFolder()))
-    if (name != L"install.ini") Harness::SetFileTime(ProgramFolder() + name, old);
+    if (name != kInstallIni) Harness::SetFileTime(ProgramFolder() + name, old);
   ASSERT_EQ(Harness::RunProgram(L"\"" + SetupFile() + L"\" /S", kSetupTimeoutMs), std::optional<DWORD>(0));
   // The old monitor was asked to close and did, saving its state; the worker was ended.
   EXPECT_EQ(monitor.Wait(0), std::optional<DWORD>(0));
   EXPECT_NE(Harness::ReadFileBytes(SettingsFile()).find("Trig="), std::string::npos);
   EXPECT_TRUE(ProcessEnded(worker, 0));
   for (const std::wstring& name : FileNames(ProgramFolder())) {
-    if (name == L"install.ini") continue;
+    if (name == kInstallIni) continue;
     const FILETIME written = Harness::GetFileWriteTime(ProgramFolder() + name);
     EXPECT_NE(CompareFileTime(&written, &old), 0) << Narrow(name) << " not replaced";
   }
