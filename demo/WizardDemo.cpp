@@ -1,14 +1,13 @@
-// Helps scripts/demo.sh show a new user's first run in the demo prefix:
-//   WizardDemo prepare        installation marker and version value, and a
-//                             My Documents with a few documents; no settings
-//                             file, as on a machine just set up
+// Helps scripts/demo.sh show a new user's first run of the installed suite:
+//   WizardDemo prepare        a My Documents with a few documents and no
+//                             settings file, as on a machine just set up
 //   WizardDemo run SHOTS      follows the first run: answers the monitor's
-//                             question for the backup drive (D:), walks the
-//                             setup wizard through its automatic run,
-//                             announcing every page it passes and taking a
-//                             screenshot of each into the host folder SHOTS,
-//                             and waits for the monitor the wizard starts
-//                             with "/SETUP"
+//                             question for the backup drive (D:) when setup
+//                             left none, walks the setup wizard through its
+//                             automatic run, announcing every page it passes
+//                             and taking a screenshot of each into the host
+//                             folder SHOTS, and waits for the monitor the
+//                             wizard starts with "/SETUP"
 #include <windows.h>
 
 #include <string>
@@ -72,10 +71,6 @@ void Announce(const WizardDriver& wizard) {
 }
 
 int Prepare() {
-  RegKey install;
-  if (!install.Create(HKEY_LOCAL_MACHINE, kProductKey) || !install.WriteString(kInstallValue, kInstalledMark)) return 1;
-  RegKey version;
-  if (version.Create(HKEY_LOCAL_MACHINE, kVersionKey)) version.WriteString(kVersionValue, L"1.0.0.0");
   // The user's documents: the wizard measures them and the monitor protects them.
   RegKey maker;
   if (!maker.Create(HKEY_CURRENT_USER, kProductKey) || !maker.WriteString(L"MyDoc", kDemoMyDocuments)) return 1;
@@ -85,15 +80,24 @@ int Prepare() {
   ReplaceFileContents(folder + L"\\書類\\予定表.txt", ToAnsi(L"来週の予定\r\n"));
   ReplaceFileContents(folder + L"\\写真\\旅行.txt", ToAnsi(L"旅行の写真の一覧\r\n"));
   DeleteFileW(GetSettingsFileName().c_str());
-  Print(L"  インストール済み、設定ファイルなし。マイドキュメント: " + folder);
+  Print(L"  設定ファイルなし。マイドキュメント: " + folder);
   return 0;
 }
 
-bool ChooseBackupDrive(const std::wstring& shots) {
+// Setup leaves the destination in install.ini; without one the monitor asks
+// for the drive before it hands over to the wizard.
+bool AnswerDriveQuestion(const std::wstring& shots) {
   HWND dialog = nullptr;
-  if (!WaitFor(kStepMs, [&] { return (dialog = FindWindowW(L"TFRM_BKSelDrv", kMonitorWindowTitle)) != nullptr; })) {
-    Print(L"  時間切れ: バックアップドライブを尋ねる画面が出ませんでした");
+  if (!WaitFor(kStepMs, [&] {
+        dialog = FindWindowW(L"TFRM_BKSelDrv", kMonitorWindowTitle);
+        return dialog || FindWindowW(WizardDriver::kWindowClass, WizardDriver::kTitle);
+      })) {
+    Print(L"  時間切れ: モニターがバックアップドライブも尋ねず、設定ウィザードも出ませんでした");
     return false;
+  }
+  if (!dialog) {
+    Print(L"モニターの初回起動: セットアップが決めたバックアップ先で設定ウィザードを始めます。");
+    return true;
   }
   Print(L"モニターの初回起動: バックアップドライブが指定されていません。");
   Screenshot(shots, L"first-run-1-drive");
@@ -167,7 +171,7 @@ bool WaitForMonitor(const std::wstring& shots) {
 }
 
 int Run(const std::wstring& shots) {
-  if (!ChooseBackupDrive(shots) || !WalkTheWizard(shots) || !WaitForMonitor(shots)) return 1;
+  if (!AnswerDriveQuestion(shots) || !WalkTheWizard(shots) || !WaitForMonitor(shots)) return 1;
   return 0;
 }
 

@@ -1,13 +1,14 @@
 #!/bin/bash
 # Builds everything and runs the suite's demonstration in a demo Wine prefix
 # with a second fixed disk D: as the backup disk: a tour of the support
-# library, a new user's first run (the monitor asks for the backup drive and
-# hands over to the setup wizard, whose automatic run is followed page by
-# page, and the monitor it starts makes its first backup pass), then the
-# monitor karumoa.exe protecting a demo folder with
-# immediate backup: it starts with its start-up window, sits in the
-# notification area, and a file saved in the folder is followed to its copy
-# on D:, before the monitor is ended the way its tray menu ends it.
+# library, a silent install with the setup program, a new user's first run
+# of the installed suite (the monitor finds no settings file and hands over to
+# the setup wizard, whose automatic run is followed page by page, and the
+# monitor it starts makes its first backup pass), then the installed
+# monitor karumoa.exe protecting a demo folder with immediate backup: it
+# starts with its start-up window, sits in the notification area, and a file
+# saved in the folder is followed to its copy on D:, before the monitor is
+# ended the way its tray menu ends it.
 # Screenshots land in build/demo-output/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,18 +36,21 @@ echo
 echo "Backup disk D: is $drives/d:"
 find "$drives/d" | sed "s|^$drives/d|  D:|"
 
-# A new user's first run, from a program folder of its own as an
-# installation has one: the monitor finds no settings file, asks for the
-# backup drive and hands over to the setup wizard; the wizard's automatic run
-# writes the settings and starts the monitor with "/SETUP", whose first pass
-# copies to D:. Screenshots of every step land in $output.
+echo
+echo "セットアップ (サイレント インストール)"
+setup=$("$root/scripts/package.sh" "$build" 2>"$output/package.log") || { cat "$output/package.log" >&2; exit 1; }
+jwine "$setup" /S
+jwine "$build/bin/MonitorDemo.exe" installed
+monitor='C:\Program Files\Quorvane\karumoa\karumoa.exe'
+
+# The first run: the monitor finds no settings file and, with the destination
+# setup chose (or the drive the user picks when setup left none), hands over
+# to the setup wizard; its automatic run writes the settings and starts the
+# monitor with "/SETUP", whose first pass copies to D:.
 echo
 echo "カルモア 初回起動と設定ウィザード"
-first=$prefix/drive_c/karumoa-first-run
-mkdir -p "$first"
-cp "$build/bin/"*.exe "$build/bin/"*.dll "$first/"
 jwine "$build/bin/WizardDemo.exe" prepare
-jwine 'C:\karumoa-first-run\karumoa.exe' </dev/null >/dev/null 2>&1 &
+jwine "$monitor" </dev/null >/dev/null 2>&1 &
 status=0
 if jwine "$build/bin/WizardDemo.exe" run "$output" && jwine "$build/bin/MonitorDemo.exe" settle; then
   echo "  最初のコピーの後の D:"
@@ -54,13 +58,13 @@ if jwine "$build/bin/WizardDemo.exe" run "$output" && jwine "$build/bin/MonitorD
 else
   status=1
 fi
-jwine "$build/bin/MonitorDemo.exe" stop || status=1
+if jwine "$build/bin/MonitorDemo.exe" stop; then wait; else status=1; fi
 [ $status -eq 0 ] || exit $status
 
 echo
 echo "カルモア 常駐モニター"
 jwine "$build/bin/MonitorDemo.exe" prepare 'D:\'
-jwine "$build/bin/karumoa.exe" </dev/null >/dev/null 2>&1 &
+jwine "$monitor" </dev/null >/dev/null 2>&1 &
 sleep 1
 import -window root "$output/monitor-splash.png" || true
 # Each step waits with a time-out of its own and says what it missed.

@@ -105,13 +105,7 @@ void MakeGroup(Ui::RadioGroup& group, HWND page, UINT id, const wchar_t* const (
   group.Create(page, id, texts[0], ItemsOf(texts, N), bounds, columns);
 }
 
-// Logging must never add a failure of its own to the one being logged.
-void LogQuietly(std::wstring_view text) noexcept {
-  try {
-    WriteLog(L"Plandor:" + std::wstring(text));
-  } catch (...) {
-  }
-}
+void LogQuietly(std::wstring_view text) noexcept { WriteLogQuietly(L"Plandor:" + std::wstring(text)); }
 
 // Size and free space of drive number n (1 = A), or of the current drive
 // for 0; -1 for both when the drive does not answer.

@@ -23,15 +23,6 @@ const wchar_t kChecksSection[] = L"DRTV";
 
 std::wstring MyDocumentsFolder() { return Support::GetRegFolder(L"MyDoc"); }
 
-// Logging must never end a build half-way: the entries not yet read would
-// be missing from the tree and then from the next save.
-void LogQuietly(std::wstring_view text) noexcept {
-  try {
-    WriteLog(text);
-  } catch (...) {
-  }
-}
-
 
 // The folder a level-1 caption stands for, with its trailing backslash.
 // myDocuments is looked up only when the caption needs it.
@@ -149,8 +140,10 @@ void FillFolderTree(CheckTreeModel& tree, const FolderTreeListing& listing) {
   AddListedFolders(tree, listing.myDocuments, myDocuments);
   for (const FolderListing& folder : listing.specified)
     AddListedFolders(tree, folder.subfolders, tree.AddChild(root, folder.name, CheckTreeModel::kUnchecked));
+  // Quietly: a failed log line must not end the build half-way, which would
+  // lose the entries not yet read from the tree and the next save.
   for (const std::wstring& folder : listing.missing)
-    LogQuietly(L"ディレクトリが見つかりません。監視対象から除外しました。" + folder);
+    WriteLogQuietly(L"ディレクトリが見つかりません。監視対象から除外しました。" + folder);
   tree.Expand(root);
 }
 
