@@ -1,6 +1,9 @@
 // Helps scripts/demo.sh show a new user's first run of the installed suite:
-//   WizardDemo prepare        a My Documents with a few documents and no
-//                             settings file, as on a machine just set up
+//   WizardDemo prepare DEST   a new user: a My Documents with a few
+//                             documents, no settings file and no backup of
+//                             theirs on DEST (the tour before left its
+//                             identity file there, which would make the
+//                             monitor offer the restore wizard)
 //   WizardDemo run SHOTS      follows the first run: answers the monitor's
 //                             question for the backup drive (D:) when setup
 //                             left none, walks the setup wizard through its
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "BackupLayout.h"
 #include "ConsoleText.h"
 #include "FileSystem.h"
 #include "IniFile.h"
@@ -21,6 +25,7 @@
 #include "KarumoaCommon.h"
 #include "RegKey.h"
 #include "RegistryNames.h"
+#include "SupportLib.h"
 #include "WizardDriver.h"
 
 namespace {
@@ -70,7 +75,7 @@ void Announce(const WizardDriver& wizard) {
   Print(L"ページ " + wizard.Page() + L": " + Headline(wizard));
 }
 
-int Prepare() {
+int Prepare(const std::wstring& destination) {
   // The user's documents: the wizard measures them and the monitor protects them.
   RegKey maker;
   if (!maker.Create(HKEY_CURRENT_USER, kProductKey) || !maker.WriteString(L"MyDoc", kDemoMyDocuments)) return 1;
@@ -80,7 +85,8 @@ int Prepare() {
   ReplaceFileContents(folder + L"\\書類\\予定表.txt", ToAnsi(L"来週の予定\r\n"));
   ReplaceFileContents(folder + L"\\写真\\旅行.txt", ToAnsi(L"旅行の写真の一覧\r\n"));
   DeleteFileW(GetSettingsFileName().c_str());
-  Print(L"  設定ファイルなし。マイドキュメント: " + folder);
+  DeleteFileW(IdentityFileOf(destination, Support::GetINIFName()).c_str());
+  Print(L"  設定ファイルなし、" + destination + L" にこのユーザーのバックアップなし。マイドキュメント: " + folder);
   return 0;
 }
 
@@ -180,12 +186,12 @@ int Run(const std::wstring& shots) {
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   try {
-    if (command == L"prepare") return Prepare();
+    if (command == L"prepare" && argc > 2) return Prepare(argv[2]);
     if (command == L"run" && argc > 2) return Run(argv[2]);
   } catch (const std::exception& error) {
     Print(FromAnsi(error.what()));
     return 1;
   }
-  Print(L"usage: WizardDemo prepare | run SCREENSHOT-FOLDER");
+  Print(L"usage: WizardDemo prepare DESTINATION | run SCREENSHOT-FOLDER");
   return 2;
 }

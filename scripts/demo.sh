@@ -49,7 +49,7 @@ monitor='C:\Program Files\Quorvane\karumoa\karumoa.exe'
 # monitor with "/SETUP", whose first pass copies to D:.
 echo
 echo "カルモア 初回起動と設定ウィザード"
-jwine "$build/bin/WizardDemo.exe" prepare
+jwine "$build/bin/WizardDemo.exe" prepare 'D:\'
 jwine "$monitor" </dev/null >/dev/null 2>&1 &
 status=0
 if jwine "$build/bin/WizardDemo.exe" run "$output" && jwine "$build/bin/MonitorDemo.exe" settle; then

@@ -245,8 +245,8 @@ void TFRM_Main::CreateMailSetupPage(HWND page) {
 
 void TFRM_Main::CreateMailFolderPage(HWND page) {
   // Room for the longer text of the important mode: five lines.
-  Label4.Create(page, IDC_LABEL4, kMailFolderText, {kMargin, 10, kPageWidth, 80});
-  OETV = std::make_unique<CheckTreeView>(page, IDC_OETV, RECT{Px(kMargin), Px(94), Px(kMargin + kPageWidth), Px(320)});
+  Label4.Create(page, IDC_LABEL4, kMailFolderText, {kMargin, 10, kPageWidth, 84});
+  OETV = std::make_unique<CheckTreeView>(page, IDC_OETV, RECT{Px(kMargin), Px(100), Px(kMargin + kPageWidth), Px(322)});
   SendMessageW(OETV->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Ui::UiFont(Dpi())), FALSE);
   Page2_BTN_OutlookExec.Create(page, IDC_PAGE2_OUTLOOKEXEC, kOutlookExecCaption, {kMargin, 330, 180, 26});
   Page2_BTN_ReGet.Create(page, IDC_PAGE2_REGET, kReGetCaption, {kMargin + 188, 330, 140, 26});
