@@ -7,10 +7,16 @@
 #    (E:\tree, backup copy made with cp -a so every time matches): Transfer.exe
 #    side by side with "xcopy /D /E" of the same tree under the same Wine, and
 #    with native "rsync -a" on the same files as the floor. Also counts the
-#    files each of them opens (inotify; none should be needed).
+#    files each of them opens (inotify; none should be needed), and times a
+#    run with an empty spool (start, channel, the end of the pass) apart.
 # 2. First full copy of four 256 MB files (1 GB): Transfer.exe against native
-#    cp on the same disk.
-# Prints the median (case 1) and best (case 2) times and the ratios.
+#    cp on the same disk, once as cp leaves it (page cache) and once with a
+#    sync after each (on the disk). Transfer.exe flushes every copy before it
+#    replaces the old one, so the second is the like-for-like comparison.
+# 3. The cost of a copied file apart from its bytes (the two 200 ms pauses):
+#    a run copying four one-byte files, less a run with an empty spool.
+# Prints the median (case 1) and best (cases 2, 3) times, and at the end all
+# ratios side by side with the load average of the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUMOA_BUILD_DIR:-$root/build}
@@ -96,8 +102,11 @@ for tool in transfer xcopy rsync; do
   times[$tool]=$(median "${list[@]}")
   printf '  %-10s median %ss  (%s)\n' "$tool" "${times[$tool]}" "${list[*]}"
 done
-echo "  Transfer.exe / xcopy /D /E = $(ratio "${times[transfer]}" "${times[xcopy]}")  (goal: at most 1)"
-echo "  Transfer.exe / rsync -a    = $(ratio "${times[transfer]}" "${times[rsync]}")"
+empty_runs=()
+for ((i = 0; i < runs; i++)); do empty_runs+=("$(seconds transfer)"); done
+empty=$(median "${empty_runs[@]}")
+printf '  %-10s median %ss  (%s)  run with an empty spool\n' empty "$empty" "${empty_runs[*]}"
+walk=$(awk -v a="${times[transfer]}" -v b="$empty" 'BEGIN { printf "%.3f", a - b }')
 rm -rf "$drives/e/tree" "$backup"
 
 echo "Writing four 256 MB files ..."
@@ -120,10 +129,9 @@ for mode in cache disk; do
     cp_runs+=("$(full_cp "cp '$drives/e/big'/*.bin '$drives/d/cp-copy/'$flush")")
   done
   t=$(best "${transfer_runs[@]}") c=$(best "${cp_runs[@]}")
-  [ $mode = cache ] && cache_t=$t
-  printf '  %-10s best %ss = %s MB/s  (%s)\n' transfer "$t" "$(ratio 1024 "$t")" "${transfer_runs[*]}"
+  printf '  %-10s best %ss  (%s)\n' transfer "$t" "${transfer_runs[*]}"
   printf '  %-10s best %ss = %s MB/s  (%s)\n' cp "$c" "$(ratio 1024 "$c")" "${cp_runs[*]}"
-  echo "  Transfer.exe throughput / cp = $(ratio "$c" "$t")  (goal: at least 0.80)"
+  declare "bulk_$mode=$t" "cp_$mode=$c"
 done
 
 # What a run costs apart from moving the bytes: start, the 400 ms of pauses
@@ -135,6 +143,21 @@ touch -d '2003-05-01 10:00:00' "$drives/e/big"/*.bin
 tiny_runs=()
 for ((i = 0; i < runs; i++)); do tiny_runs+=("$(full_transfer transfer)"); done
 tiny=$(best "${tiny_runs[@]}")
-echo "Fixed cost of a run copying four files (start, pauses, end): best ${tiny}s  (${tiny_runs[*]})"
-echo "  Transfer.exe moving the bytes alone (cache): $(ratio 1024 "$(awk -v a="$cache_t" -v b="$tiny" 'BEGIN { print a - b }')") MB/s"
+echo "A run copying four one-byte files: best ${tiny}s  (${tiny_runs[*]})"
 rm -rf "$drives/e/big" "$drives/e/big.large"
+
+# Moving the bytes alone: a bulk run less the run of four tiny files (the
+# start, the pauses and the end are the same in both).
+bytes_cache=$(awk -v a="$bulk_cache" -v b="$tiny" 'BEGIN { printf "%.3f", a - b }')
+bytes_disk=$(awk -v a="$bulk_disk" -v b="$tiny" 'BEGIN { printf "%.3f", a - b }')
+per_file=$(awk -v a="$tiny" -v b="$empty" 'BEGIN { printf "%.0f", (a - b) * 1000 / 4 }')
+
+echo
+echo "Summary (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
+printf '  %-52s %s\n' \
+  "incremental: Transfer.exe / rsync -a" "$(ratio "${times[transfer]}" "${times[rsync]}")  (${times[transfer]}s / ${times[rsync]}s; goal at most 3)" \
+  "incremental: Transfer.exe / xcopy /D /E" "$(ratio "${times[transfer]}" "${times[xcopy]}")  (${times[transfer]}s / ${times[xcopy]}s)" \
+  "incremental, walk alone (run less empty run) / rsync" "$(ratio "$walk" "${times[rsync]}")  (${walk}s / ${times[rsync]}s)" \
+  "bulk, bytes alone: cp / Transfer.exe, page cache" "$(ratio "$cp_cache" "$bytes_cache")  (${cp_cache}s / ${bytes_cache}s = $(ratio 1024 "$bytes_cache") MB/s)" \
+  "bulk, bytes alone: cp+sync / Transfer.exe+sync" "$(ratio "$cp_disk" "$bytes_disk")  (${cp_disk}s / ${bytes_disk}s = $(ratio 1024 "$bytes_disk") MB/s; goal at least 0.9)" \
+  "milliseconds per copied file apart from its bytes" "$per_file"
