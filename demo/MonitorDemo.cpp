@@ -21,7 +21,6 @@
 
 #include "AnsiText.h"
 #include "BackupLayout.h"
-#include "ChannelStatus.h"
 #include "ConsoleText.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
@@ -30,10 +29,11 @@
 #include "KarumoaCommon.h"
 #include "MonitorProbe.h"
 #include "PathText.h"
-#include "RegKey.h"
 #include "RegistryNames.h"
+#include "RegKey.h"
 #include "ScopedHandle.h"
 #include "SupportLib.h"
+#include "TrayStatus.h"
 #include "Win32Error.h"
 
 namespace {

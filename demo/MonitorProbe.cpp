@@ -2,11 +2,11 @@
 
 #include <tlhelp32.h>
 
-#include "ChannelStatus.h"
 #include "InstanceNames.h"
 #include "ProgramNames.h"
 #include "ScopedHandle.h"
 #include "Text.h"
+#include "TrayStatus.h"
 
 namespace MonitorProbe {
 

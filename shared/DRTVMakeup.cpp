@@ -23,15 +23,6 @@ const wchar_t kChecksSection[] = L"DRTV";
 
 std::wstring MyDocumentsFolder() { return Support::GetRegFolder(L"MyDoc"); }
 
-// Logging must never end a build half-way: the entries not yet read would
-// be missing from the tree and then from the next save.
-void LogQuietly(std::wstring_view text) noexcept {
-  try {
-    WriteLog(text);
-  } catch (...) {
-  }
-}
-
 
 // The folder a level-1 caption stands for, with its trailing backslash.
 // myDocuments is looked up only when the caption needs it.
@@ -96,7 +87,9 @@ void BuildFolderTree(CheckTreeModel& tree, const IniFile& settings) {
     if (DirectoryExists(folder)) {
       AddSubfolders(tree, folder, tree.AddChild(root, folder, CheckTreeModel::kUnchecked));
     } else {
-      LogQuietly(L"ディレクトリが見つかりません。監視対象から除外しました。" + folder);
+      // Quietly: a failed log line must not end the build half-way, which
+      // would lose the entries not yet read from the tree and the next save.
+      WriteLogQuietly(L"ディレクトリが見つかりません。監視対象から除外しました。" + folder);
     }
   }
   tree.Expand(root);

@@ -71,6 +71,13 @@ void WriteLog(std::wstring_view text) {
     ThrowLastError("cannot write the log file");
 }
 
+void WriteLogQuietly(std::wstring_view text) noexcept {
+  try {
+    WriteLog(text);
+  } catch (...) {
+  }
+}
+
 bool CheckBackupID(std::wstring_view root) {
   if (root.empty()) return false;
   const std::wstring identity = Support::GetRegFolder(L"BackID");

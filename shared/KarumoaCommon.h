@@ -27,6 +27,8 @@ void OpenHomePage(HWND wnd);
 bool IsFixedDrive(std::wstring_view letter);
 // Appends "yyyy/mm/dd hh:nn:ss text" to the user's log. Throws Win32Error on I/O failure.
 void WriteLog(std::wstring_view text);
+// WriteLog where logging must never add a failure of its own to the one being logged.
+void WriteLogQuietly(std::wstring_view text) noexcept;
 // True when root (such as "D:\") carries this user's backup identity file
 // (IdentityFile.h) naming this user's identity "BackID".
 bool CheckBackupID(std::wstring_view root);

@@ -23,12 +23,14 @@ constexpr wchar_t kFormClass[] = L"TFRM_Main";
 constexpr wchar_t kHistoryCacheKey[] =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\5.0\\Cache\\Extensible "
     L"Cache";
+#ifdef KARUMOA_TEST_HOOKS
 // Every message the worker posts is also appended to this file when the
-// environment names one (for diagnosis; the channel keeps only the latest).
+// environment names one: the channel keeps only the latest, the tests read them all.
 constexpr wchar_t kJournalVariable[] = L"KARUMOA_CHANNEL_JOURNAL";
 // For the tests of the failure paths: "error:NAME" or "crash:NAME" makes the
 // worker fail, by an exception or by a crash, as it announces the file NAME.
 constexpr wchar_t kFaultVariable[] = L"KARUMOA_WORKER_FAULT";
+#endif
 
 bool HasDriveLetter(std::wstring_view path) {
   if (path.size() < 2 || path[1] != L':') return false;
@@ -43,12 +45,14 @@ TFRM_Main::TFRM_Main() : copier_(*this, flags_) {
   // A close request to the application window comes here.
   Ui::Application::SetMainWindow(hwnd_);
   channel_.SetOnUpdate([this](int slot) { OnChannelUpdate(slot); });
+#ifdef KARUMOA_TEST_HOOKS
   channel_.SetJournalFile(EnvironmentValue(kJournalVariable));
   const std::wstring fault = EnvironmentValue(kFaultVariable);
   if (const size_t colon = fault.find(L':'); colon != std::wstring::npos) {
     faultKind_ = fault.substr(0, colon);
     faultFile_ = L"\\" + fault.substr(colon + 1);
   }
+#endif
 }
 
 TFRM_Main::~TFRM_Main() {
@@ -229,17 +233,21 @@ void TFRM_Main::PostTerminateAfterFailure() noexcept {
 // once by another message (the end of the pass at the least): the error stays there
 // a moment so that the monitor reads it before it is overwritten.
 void TFRM_Main::Post(std::wstring_view message) {
+#ifdef KARUMOA_TEST_HOOKS
   if (!faultFile_.empty() && message.size() > faultFile_.size() &&
       message.substr(message.size() - faultFile_.size()) == faultFile_)
     RaiseFault();
+#endif
   channel_.Post(message);
   if (IsErrorMessage(message)) Sleep(Pauses::kAfterErrorMs);
 }
 
+#ifdef KARUMOA_TEST_HOOKS
 void TFRM_Main::RaiseFault() {
   if (faultKind_ == L"crash") RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
   throw std::runtime_error("fault raised for a test");
 }
+#endif
 
 bool TFRM_Main::ConfirmSmallerCopy(const std::wstring& source) {
   TFRM_Warning warning(source);

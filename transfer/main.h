@@ -42,7 +42,9 @@ class TFRM_Main : public Ui::CustomWindow, private CopyHost {
   bool ConfirmSmallerCopy(const std::wstring& source) override;
 
   void OnChannelUpdate(int slot);
+#ifdef KARUMOA_TEST_HOOKS
   [[noreturn]] void RaiseFault();
+#endif
 
   void ProcessEntries(const std::wstring& spoolFolder);
   void HandleEntry(const std::wstring& path, std::wstring_view fileName);
@@ -63,5 +65,7 @@ class TFRM_Main : public Ui::CustomWindow, private CopyHost {
   std::wstring userFolder_;   // the user backup folder (BackupLayout.h)
   StringList work_;           // lines of the entry being handled
   std::exception_ptr pendingError_;
+#ifdef KARUMOA_TEST_HOOKS
   std::wstring faultKind_, faultFile_;  // the test fault (kFaultVariable), when set
+#endif
 };
