@@ -100,13 +100,13 @@ TEST_F(FaultTest, TheBackupHoldsWhatItShouldAfterEachFault) {
   const FILETIME saved = TimeAt(3);
 
   const auto spoolFolder = [&](const std::wstring& folder) { Spool(FolderEntryName(L'D', folder), {folder}); };
-  // A large file being copied and a later entry waiting behind it.
+  // A large file to be caught in its copy, and a second entry (taken before
+  // or after it: the spool is taken in the order the file system lists it).
   const auto largeCopyAndLaterEntry = [&] {
     MakeBigFile(big + L"\\data.bin", 128ull << 20);
     MakeFile(kUser + DriveTarget(big) + L"data.bin", "old copy", TimeAt(2));
     MakeFile(later + L"\\後.txt", "later", saved);
     spoolFolder(big);
-    Harness::WaitUntil(20, [] { return false; });  // the large one comes first in the listing
     spoolFolder(later);
   };
   const std::wstring bigData = DriveTarget(big) + L"data.bin";
