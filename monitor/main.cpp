@@ -23,11 +23,10 @@ namespace {
 constexpr int kClientWidth = 646;  // the settings window, design pixels
 constexpr int kClientHeight = 514;
 constexpr UINT_PTR kCheckTimerId = 1;
-// After the end of a pass, how often and how long to look for the worker to
-// be gone before a start it held back is asked for again.
+// After the end of a pass, how often to look for the worker to be gone
+// before a start it held back is asked for again.
 constexpr UINT_PTR kDeferredStartTimerId = 2;
 constexpr UINT kDeferredStartLookMs = 100;
-constexpr int kDeferredStartLooks = 50;
 constexpr wchar_t kBackupFolderNotFound[] = L"バックアップフォルダが見つかりませんでした。";
 constexpr wchar_t kSpoolFolderFailed[] = L"スプールフォルダを作成できませんでした。";
 constexpr wchar_t kForeignBackup[] =
@@ -280,16 +279,13 @@ void TFRM_Main::RequestWorkerStart() {
 // The worker posts the end of its pass a moment before its window goes.
 void TFRM_Main::WorkerPassOver() {
   if (!startDeferred_) return;
-  deferredStartLooks_ = 0;
   SetTimer(hwnd_, kDeferredStartTimerId, kDeferredStartLookMs, nullptr);
 }
 
 void TFRM_Main::DeferredStartLook() {
-  if (FindWindowW(kWorkerWindowClass, kWorkerWindowTitle)) {
-    // Still there after a while: its next end of a pass looks again.
-    if (++deferredStartLooks_ >= kDeferredStartLooks) KillTimer(hwnd_, kDeferredStartTimerId);
-    return;
-  }
+  // A worker slow to go (a loaded machine) is waited for: giving up would
+  // leave the change for some later one.
+  if (FindWindowW(kWorkerWindowClass, kWorkerWindowTitle)) return;
   KillTimer(hwnd_, kDeferredStartTimerId);
   startDeferred_ = false;
   RequestWorkerStart();

@@ -140,7 +140,6 @@ class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, pri
   bool resumeRequest_ = false;
   bool shutdown_ = false;
   bool startDeferred_ = false;  // a start was held back while a worker ran
-  int deferredStartLooks_ = 0;
 
   std::unique_ptr<TFRM_Logo> logo_;
   std::unique_ptr<class ProcessorLoad> processorLoad_;  // "class": <windows.h> has an enumerator of that name
