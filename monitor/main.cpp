@@ -23,6 +23,10 @@ namespace {
 constexpr int kClientWidth = 646;  // the settings window, design pixels
 constexpr int kClientHeight = 514;
 constexpr UINT_PTR kCheckTimerId = 1;
+// After the end of a pass, how often to look for the worker to be gone
+// before a start it held back is asked for again.
+constexpr UINT_PTR kDeferredStartTimerId = 2;
+constexpr UINT kDeferredStartLookMs = 100;
 constexpr wchar_t kBackupFolderNotFound[] = L"バックアップフォルダが見つかりませんでした。";
 constexpr wchar_t kSpoolFolderFailed[] = L"スプールフォルダを作成できませんでした。";
 constexpr wchar_t kForeignBackup[] =
@@ -167,7 +171,9 @@ void TFRM_Main::OpenTransferChannel() {
 
 void TFRM_Main::MMEUpdate(int slot) {
   if (slot == MME.Slot()) return;
-  status_.OnWorkerMessage(ParseWorkerMessage(MME.Text()), MonitoringActive());
+  const WorkerMessage message = ParseWorkerMessage(MME.Text());
+  status_.OnWorkerMessage(message, MonitoringActive());
+  if (message.kind == WorkerMessage::Kind::Terminate) WorkerPassOver();
 }
 
 void TFRM_Main::OpenSettingsFile() {
@@ -265,6 +271,24 @@ void TFRM_Main::RequestWorkerStart() {
   state.shutdownPending = shutdown_;
   state.cpuOption = settings_->Values().cpu;
   if (WorkerStartAllowed(state, *processorLoad_)) StartWorkerDirectly();
+  // The running worker may have passed the spool before this change was
+  // written: the start is asked for again when its pass is over.
+  else if (state.workerRunning) startDeferred_ = true;
+}
+
+// The worker posts the end of its pass a moment before its window goes.
+void TFRM_Main::WorkerPassOver() {
+  if (!startDeferred_) return;
+  SetTimer(hwnd_, kDeferredStartTimerId, kDeferredStartLookMs, nullptr);
+}
+
+void TFRM_Main::DeferredStartLook() {
+  // A worker slow to go (a loaded machine) is waited for: giving up would
+  // leave the change for some later one.
+  if (FindWindowW(kWorkerWindowClass, kWorkerWindowTitle)) return;
+  KillTimer(hwnd_, kDeferredStartTimerId);
+  startDeferred_ = false;
+  RequestWorkerStart();
 }
 
 void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + kTransferProgram, L""); }
@@ -306,6 +330,7 @@ void TFRM_Main::SetCheckTimerEnabled(bool enabled) {
 
 void TFRM_Main::OnTimer(UINT_PTR id) {
   if (id == kCheckTimerId) spooler_->CheckTimerTick();
+  else if (id == kDeferredStartTimerId) DeferredStartLook();
 }
 
 void TFRM_Main::ApplicationIdle() {
@@ -388,7 +413,9 @@ INT_PTR TFRM_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return SetResult(TRUE);
     case WM_ENDSESSION:
       // Windows ends the process after this answer: leave as at a normal exit.
+      // A cancelled log-off lets the worker start again.
       if (wParam) OnClose();
+      else shutdown_ = false;
       return SetResult(0);
     default:
       return Dialog::HandleMessage(message, wParam, lParam);
