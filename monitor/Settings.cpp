@@ -56,10 +56,11 @@ void SaveFixedTreeChecks(const CheckTreeModel& tree, IniFile& settings, std::wst
 }
 
 std::vector<std::wstring> LoadSpecifiedFiles(const IniFile& settings) {
-  const int count = std::min(settings.ReadListCount(kFiles), kMaxSpecifiedFiles);
   std::vector<std::wstring> files;
-  files.reserve(static_cast<size_t>(count));
-  for (int n = 0; n < count; ++n) files.push_back(settings.ReadString(kFiles, IniFile::ItemKey(n), L""));
+  for (IniFile::ListItem& item : settings.ReadList(kFiles)) {
+    if (files.size() == kMaxSpecifiedFiles) break;
+    files.push_back(std::move(item.value));
+  }
   return files;
 }
 

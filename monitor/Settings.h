@@ -11,7 +11,7 @@
 
 class IniFile;
 
-inline constexpr int kMaxSpecifiedFiles = 50;
+inline constexpr size_t kMaxSpecifiedFiles = 50;
 inline constexpr int kDefaultCheckInterval = 300000;  // ms
 
 struct MonitorSettings {

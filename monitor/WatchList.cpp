@@ -36,9 +36,8 @@ void AddAddressBook(const IniFile& settings, std::vector<WatchLocation>& locatio
 void AddMailStore(const IniFile& settings, const StringList& storeFiles, StringList& mailFiles,
                   std::vector<WatchLocation>& locations) {
   mailFiles.clear();
-  const int count = settings.ReadListCount(L"OETV");
-  for (int n = 0; n < count; ++n) {
-    const std::wstring caption = ReadCheckItem(settings, L"OETV", IniFile::ItemKey(n));
+  for (const IniFile::ListItem& item : settings.ReadList(L"OETV")) {
+    const std::wstring caption = ReadCheckItem(settings, L"OETV", IniFile::ItemKey(item.number));
     if (caption == L"False") continue;
     const std::wstring file = MailFileOfCaption(caption, storeFiles);
     if (!file.empty()) mailFiles.push_back(file);
@@ -55,7 +54,7 @@ void AddBrowserFolders(const IniFile& settings, std::vector<WatchLocation>& loca
     const wchar_t* folder;
     int kind;
   } browserItems[] = {{1, L"Favorites", kFavoritesKind}, {2, L"History", kHistoryKind}, {3, L"Cookies", kCookiesKind}};
-  const int count = settings.ReadListCount(L"IETV");
+  const int count = settings.ReadInteger(L"IETV", L"Count", 0);
   for (const auto& item : browserItems) {
     if (item.item >= count || !IsCheckedItem(settings, L"IETV", item.item)) continue;
     const std::wstring folder = Support::GetRegFolder(item.folder);
@@ -65,9 +64,8 @@ void AddBrowserFolders(const IniFile& settings, std::vector<WatchLocation>& loca
 
 void AddFolders(const IniFile& settings, std::vector<WatchLocation>& locations) {
   const std::wstring myDocuments = UpperCase(Support::GetRegFolder(L"MyDoc"));
-  const int count = settings.ReadListCount(L"DRTV");
-  for (int n = 0; n < count; ++n) {
-    const std::wstring folder = StoredItemToPath(settings, L"DRTV", IniFile::ItemKey(n));
+  for (const IniFile::ListItem& item : settings.ReadList(L"DRTV")) {
+    const std::wstring folder = StoredItemToPath(settings, L"DRTV", IniFile::ItemKey(item.number));
     if (folder.empty()) continue;  // names no folder
     const bool inMyDocuments = !myDocuments.empty() && UpperCase(folder).find(myDocuments) != std::wstring::npos;
     locations.push_back({folder, inMyDocuments ? kMyDocFolderKind : kDriveFolderKind});

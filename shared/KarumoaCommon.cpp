@@ -185,9 +185,8 @@ std::wstring LeafFirstPath(const TreeNodes& nodes, int index) {
 
 void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exclude) {
   const auto readChecked = [&](const wchar_t* section, StringList& list) {
-    const int count = settings.ReadListCount(section);
-    for (int i = 0; i < count; ++i) {
-      const std::wstring value = settings.ReadString(section, IniFile::ItemKey(i), L"");
+    for (const IniFile::ListItem& item : settings.ReadList(section)) {
+      const std::wstring& value = item.value;
       if (!value.empty() && value[0] == L'T') list.push_back(value.size() > 2 ? value.substr(2) : std::wstring());
     }
   };

@@ -49,8 +49,7 @@ void LoadMailChecks(CheckTreeModel& tree, IniFile& settings, bool checkAll) {
   {
     TreeUpdate update(tree);
     StringList items;
-    const int count = settings.ReadListCount(kSection);
-    for (int n = 0; n < count; ++n) items.push_back(settings.ReadString(kSection, IniFile::ItemKey(n), L""));
+    for (IniFile::ListItem& item : settings.ReadList(kSection)) items.push_back(std::move(item.value));
     MarkTreePaths(tree, items);
   }
   if (checkAll) {

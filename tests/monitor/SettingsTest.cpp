@@ -143,6 +143,18 @@ TEST(SpecifiedFiles, AtMostFiftyAndTheListIsNeverShortenedOnDisk) {
   EXPECT_TRUE(LoadSpecifiedFiles(FromText(L"[Files]\nCount=2147483647\n")).empty());
 }
 
+// A list with gaps (edited by hand, or left so by another program) keeps the
+// items it has: they are read, and the next save stores them without gaps.
+TEST(SpecifiedFiles, AListWithGapsKeepsTheItemsItHas) {
+  IniFile ini = FromText(L"[Files]\nCount=9\nItem7=C:\\表\\seven.txt\nItem2=C:\\表\\two.txt\nITEM9=C:\\stale.txt\n");
+  const std::vector<std::wstring> files = LoadSpecifiedFiles(ini);
+  EXPECT_EQ(files, (std::vector<std::wstring>{L"C:\\表\\two.txt", L"C:\\表\\seven.txt"}));
+  SaveSpecifiedFiles(files, ini);
+  EXPECT_EQ(LoadSpecifiedFiles(ini), files);
+  EXPECT_EQ(ini.ReadInteger(L"Files", L"Count", 0), 2);
+  EXPECT_EQ(ini.ReadString(L"Files", L"ITEM1", L""), L"C:\\表\\seven.txt");
+}
+
 namespace {
 
 // The trees as the settings window makes them: the two small fixed trees,
