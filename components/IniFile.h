@@ -13,7 +13,11 @@
 
 class IniFile {
  public:
-  // Loads the file when it exists; a missing or unreadable file gives an empty object.
+  // Loads the file. A file that is not there (nor its folder; or no name)
+  // gives an empty object. One that is there but cannot be read whole (held
+  // open without sharing by another program, access denied, a short read)
+  // throws Win32Error: taken for empty, it would be written back as next to
+  // nothing.
   explicit IniFile(std::wstring fileName);
 
   const std::wstring& FileName() const { return fileName_; }

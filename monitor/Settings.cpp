@@ -3,14 +3,22 @@
 #include <algorithm>
 
 #include "IniFile.h"
+#include "MainLog.h"
+#include "Win32Error.h"
 
 namespace {
 constexpr wchar_t kMain[] = L"Main";
 constexpr wchar_t kFiles[] = L"Files";
 }  // namespace
 
+// Only a default: one that cannot be read is logged and gives none.
 std::wstring ReadInstallBackupFolder(const std::wstring& installIni) {
-  return IniFile(installIni).ReadString(kMain, L"BackupFolder", L"");
+  try {
+    return IniFile(installIni).ReadString(kMain, L"BackupFolder", L"");
+  } catch (const Win32Error& error) {
+    LogMain(error);
+    return {};
+  }
 }
 
 void MonitorSettings::Load(const IniFile& settings, const std::wstring& installIni) {

@@ -169,3 +169,28 @@ TEST(IniFile, FullDiskLeavesTheOldFile) {
   EXPECT_EQ(Harness::ReadFileBytes(L"T:\\settings.ini"), "[Main]\r\nTime=300\r\n");
   Harness::ResetDrive(L'T');
 }
+
+// Only a file that is not there reads as empty. One that is there but cannot
+// be read must not pass for an empty file: whoever writes it back would
+// replace the user's settings with next to nothing.
+TEST(IniFile, AFileThatIsThereButCannotBeReadIsAnError) {
+  Harness::ScratchFolder dir;
+  const std::wstring path = dir / L"設定.ini";
+  Harness::WriteFileBytes(path, "[Main]\r\nTime=600\r\n");
+  {
+    // Another program holds it open without sharing.
+    const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(IniFile{path}, Win32Error);
+    CloseHandle(held);
+  }
+  EXPECT_EQ(IniFile(path).ReadInteger(L"Main", L"Time", 0), 600);
+
+  ASSERT_TRUE(CreateDirectoryW((dir / L"a folder.ini").c_str(), nullptr));
+  EXPECT_THROW(IniFile{dir / L"a folder.ini"}, Win32Error);
+
+  for (const std::wstring& missing : {dir / L"missing.ini", dir / L"no such folder\\x.ini", std::wstring()}) {
+    const IniFile ini(missing);
+    EXPECT_EQ(ini.GetText(), "") << ToAnsi(missing);
+  }
+}
