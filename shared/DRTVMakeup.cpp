@@ -13,6 +13,7 @@
 #include "PathText.h"
 #include "SupportLib.h"
 #include "Text.h"
+#include "TreePaths.h"
 
 namespace {
 

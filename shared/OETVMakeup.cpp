@@ -9,6 +9,7 @@
 #include "KarumoaCommon.h"
 #include "PathText.h"
 #include "SupportLib.h"
+#include "TreePaths.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "PathText.h"
 #include "TestSupport.h"
 #include "Text.h"
+#include "TreePaths.h"
 
 using Harness::ScratchFolder;
 using Harness::SetMakerValue;

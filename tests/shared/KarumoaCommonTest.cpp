@@ -10,6 +10,7 @@
 #include "PathText.h"
 #include "TestSupport.h"
 #include "TreeNodes.h"
+#include "TreePaths.h"
 #include "Win32Error.h"
 
 using Harness::ScratchFolder;
@@ -234,6 +235,22 @@ TEST(MarkTreePath, ChecksTheFirstNodeWithTheCaptionChain) {
   FakeTree t = tree();
   MarkTreePaths(t, all);
   EXPECT_EQ(t.Checked(), std::vector<int>(union_.begin(), union_.end()));
+}
+
+// A damaged mail store can chain its folders 50,000 deep. Every node's path
+// held whole would take tens of gigabytes; the index must stay linear.
+TEST(MarkTreePath, AChainFiftyThousandDeepIsFoundInLinearSpace) {
+  constexpr int kDepth = 50000;
+  std::vector<FakeTree::Node> nodes;
+  const auto caption = [](int i) { return L"受信トレイのサブフォルダ" + std::to_wstring(i % 7); };
+  for (int i = 0; i < kDepth; ++i) nodes.push_back({caption(i), i - 1});
+  nodes.push_back({caption(kDepth - 1), kDepth - 2});  // the same path again: the first node wins
+  FakeTree tree(std::move(nodes));
+  const std::wstring deepest = L"T/" + LeafFirstPath(tree, kDepth - 1);
+  const std::wstring middle = L"T/" + LeafFirstPath(tree, kDepth / 2);
+  ASSERT_GT(deepest.size(), 700'000u);
+  MarkTreePaths(tree, {deepest, middle, deepest.substr(0, deepest.size() - 1)});
+  EXPECT_EQ(tree.Checked(), (std::vector<int>{kDepth / 2, kDepth - 1}));
 }
 
 TEST(ReadFileMasks, ChecksFlagsAndDefaults) {
