@@ -91,8 +91,9 @@ bool IsBackupFolder(std::wstring_view path) {
 }
 
 bool IsDriveReady(wchar_t letter) {
-  const int drive = static_cast<int>(letter) - 64;
-  if (drive < 1 || drive > 26) return false;
+  // A destination written by hand or by the installer may say "d:".
+  if (letter >= L'a' && letter <= L'z') letter = static_cast<wchar_t>(letter - L'a' + L'A');
+  if (letter < L'A' || letter > L'Z') return false;
   const wchar_t root[] = {letter, L':', L'\\', L'\0'};
   NoCriticalErrorBoxes quiet;
   ULARGE_INTEGER total{};

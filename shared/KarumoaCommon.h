@@ -34,7 +34,7 @@ bool CheckBackupID(std::wstring_view root);
 // True when path is non-empty, its drive answers, it exists as a folder and its
 // drive root carries this user's backup identity.
 bool IsBackupFolder(std::wstring_view path);
-// True when the drive (upper-case letter) answers a size query; no system box.
+// True when the drive (letter of either case) answers a size query; no system box.
 bool IsDriveReady(wchar_t letter);
 // Appends the checked masks of "CLB_Tar" (or "*") and "CLB_Neg".
 void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exclude);

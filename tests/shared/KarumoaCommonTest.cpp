@@ -143,21 +143,21 @@ TEST_F(Common, IsBackupFolderNeedsReadyDriveFolderAndIdentity) {
       {L"G:\\", false},  // removable drive without a medium
       {L"Q:\\", false},  // no such drive
       {L"\\\\server\\share\\", false},
-      {L"d:\\", false},  // the drive test takes upper-case letters only
+      {L"d:\\", true},  // written by hand, or by the installer
+      {L"d:\\karumoa\\", true},
       {L"E:\\", false},  // ready, but no identity file
   };
   for (const auto& c : cases) EXPECT_EQ(IsBackupFolder(c.path), c.result) << c.path;
 }
 
 TEST_F(Common, DriveTests) {
-  EXPECT_TRUE(IsDriveReady(L'C'));
-  EXPECT_TRUE(IsDriveReady(L'D'));
-  EXPECT_TRUE(IsDriveReady(L'F'));
-  EXPECT_FALSE(IsDriveReady(L'G'));
-  EXPECT_FALSE(IsDriveReady(L'Q'));
-  EXPECT_FALSE(IsDriveReady(L'd'));
-  EXPECT_FALSE(IsDriveReady(L'@'));
-  EXPECT_FALSE(IsDriveReady(L'表'));
+  // A destination written by hand may carry a lower-case letter.
+  const struct {
+    wchar_t letter;
+    bool ready;
+  } drives[] = {{L'C', true},  {L'D', true},  {L'F', true},  {L'd', true},  {L'c', true},  {L'G', false},
+                {L'Q', false}, {L'q', false}, {L'@', false}, {L'[', false}, {L'`', false}, {L'表', false}};
+  for (const auto& d : drives) EXPECT_EQ(IsDriveReady(d.letter), d.ready) << static_cast<int>(d.letter);
 
   const struct {
     const wchar_t* letter;
