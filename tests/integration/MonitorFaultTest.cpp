@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -96,6 +98,13 @@ class Held {
   HANDLE handle_;
 };
 
+// The mail store of this user: the mail program's registry value, which the
+// support library reports too.
+void UseMailStore() {
+  Harness::SetRegString(HKEY_CURRENT_USER, kMailKey, L"Store Root", kMailStore);
+  Harness::SetMakerValue(L"OutlookExpress", kMailStore);
+}
+
 class MonitorFaultTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -126,10 +135,11 @@ class MonitorFaultTest : public testing::Test {
 
   // The settings file: these lines of "Main", then D:\ as the destination,
   // immediate backup, no check timer and no load test; then these sections.
-  static void WriteSettings(std::wstring_view main, std::wstring_view sections = L"") {
+  static void WriteSettings(std::wstring_view main, std::wstring_view sections = L"",
+                            std::wstring_view destination = L"D:\\") {
     ASSERT_TRUE(ForceDirectories(GetDataFolder()));
-    Harness::WriteFileBytes(SettingsFile(), ToAnsi(L"[Main]\r\n" + std::wstring(main) +
-                                                   L"\r\nBackupFolder=D:\\\r\nNow=1\r\nTime=0\r\nCPU=0\r\n" +
+    Harness::WriteFileBytes(SettingsFile(), ToAnsi(L"[Main]\r\n" + std::wstring(main) + L"\r\nBackupFolder=" +
+                                                   std::wstring(destination) + L"\r\nNow=1\r\nTime=0\r\nCPU=0\r\n" +
                                                    std::wstring(sections)));
   }
   static std::wstring SettingsFile() { return GetDataFolder() + kIniName + L".ini"; }
@@ -142,9 +152,9 @@ class MonitorFaultTest : public testing::Test {
 
   // Starts the monitor and waits until it watches, with the start-up's own
   // worker start behind it.
-  void StartMonitoring() {
+  void StartMonitoring(DWORD timeoutMs = kTimeoutMs) {
     Start();
-    ASSERT_NE(Harness::WaitForWindow(kTrayClass, kMonitoring, kTimeoutMs, monitor_.Id()), nullptr)
+    ASSERT_NE(Harness::WaitForWindow(kTrayClass, kMonitoring, timeoutMs, monitor_.Id()), nullptr)
         << "hint: " << ToAnsi(Tray() ? Harness::WindowText(Tray()) : L"(no tray)") << "\nlog:\n" << MonitorLog();
     ASSERT_TRUE(WaitForRun(++expectedRuns_));
   }
@@ -154,13 +164,6 @@ class MonitorFaultTest : public testing::Test {
     ASSERT_NE(main, nullptr);
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(monitor_.Wait(10000), std::optional<DWORD>(0));
-  }
-
-  // The mail store of this user: the mail program's registry value, which the
-  // support library reports too.
-  static void UseMailStore() {
-    Harness::SetRegString(HKEY_CURRENT_USER, kMailKey, L"Store Root", kMailStore);
-    Harness::SetMakerValue(L"OutlookExpress", kMailStore);
   }
 
   HWND Tray() const { return Harness::FindTopWindow(kTrayClass, L"", monitor_.Id()); }
@@ -228,5 +231,111 @@ TEST_F(MonitorFaultTest, SettingsFileHeldAtStartup) {
   EXPECT_EQ(after.ReadString(L"DRTV", L"ITEM0", L""), kWorkItem);
   EXPECT_EQ(after.ReadString(L"Files", L"ITEM0", L""), L"E:\\書類.txt");
 }
+
+// Faults around a running monitor: each case prepares one, starts the
+// monitor, changes a file in a protected location and expects the change in
+// the spool, by the watcher alone (the check timer is off); the user's
+// protected items are all still in the settings file after the exit.
+struct ChangeCase {
+  const char* name;
+  std::wstring sections;
+  std::wstring destination;
+  std::function<void(std::vector<std::unique_ptr<Held>>&)> prepare;
+  std::wstring changed;  // the file written once the monitor watches
+  std::wstring entry;
+  std::string lines;
+  DWORD startMs = kTimeoutMs;  // how long start-up may take
+};
+
+void HoldOpen(const std::wstring& path, std::vector<std::unique_ptr<Held>>& held) {
+  held.push_back(std::make_unique<Held>(path));
+  ASSERT_TRUE(held.back()->IsHeld()) << ToAnsi(path);
+}
+
+// Folders.dbx of a damaged store whose folders are chained 50,000 deep, with
+// a folder whose name holds "/" beside the chain.
+void WriteDeepMailStore() {
+  std::vector<DbxBuilder::Folder> folders{{9, 1, ToAnsi(L"2024/05"), "2024_05.dbx"}};
+  for (int i = 0; i < 50000; ++i) folders.push_back({10 + i, i ? 9 + i : 1, "level" + std::to_string(i), ""});
+  Harness::WriteFileBytes(std::wstring(kMailStore) + L"\\Folders.dbx", DbxBuilder::Store(folders));
+}
+
+std::wstring Drtv(std::wstring_view items) { return L"[DRTV]\r\n" + std::wstring(items); }
+
+const std::wstring kWorkList = Drtv(L"Count=1\r\nITEM0=" + std::wstring(kWorkItem) + L"\r\n");
+const std::wstring kWorkChange = std::wstring(kWork) + L"\\メモ.txt";
+
+const ChangeCase kChangeCases[] = {
+    // The line about the missing folder is lost, the watching is not.
+    {"LogHeldWhileAFolderIsMissing",
+     Drtv(L"Count=2\r\nITEM0=T/E:\\消えた/作成したファイルのあるフォルダ\r\nITEM1=" + std::wstring(kWorkItem) + L"\r\n"),
+     L"D:\\",
+     [](auto& held) {
+       ASSERT_TRUE(ForceDirectories(GetDataFolder()));
+       Harness::WriteFileBytes(GetDataFolder() + kIniName + L".Log", "");
+       HoldOpen(GetDataFolder() + kIniName + L".Log", held);
+     },
+     kWorkChange, kWorkEntry, AnsiLines({kWork})},
+    // Another program holds one protected folder: the others are watched.
+    {"UnwatchableFolderBesideAWatchableOne",
+     Drtv(L"Count=2\r\nITEM0=T/E:\\塞がれた/作成したファイルのあるフォルダ\r\nITEM1=" + std::wstring(kWorkItem) + L"\r\n"),
+     L"D:\\",
+     [](auto& held) {
+       ASSERT_TRUE(ForceDirectories(L"E:\\塞がれた"));
+       HoldOpen(L"E:\\塞がれた", held);
+     },
+     kWorkChange, kWorkEntry, AnsiLines({kWork})},
+    // A destination written by hand with a lower-case drive letter.
+    {"LowerCaseDestination", kWorkList, L"d:\\", nullptr, kWorkChange, kWorkEntry, AnsiLines({kWork})},
+    // "Count" larger than the items present.
+    {"SparseList", Drtv(L"Count=9\r\nITEM7=" + std::wstring(kWorkItem) + L"\r\n"), L"D:\\", nullptr, kWorkChange,
+     kWorkEntry, AnsiLines({kWork})},
+    // The deep chain once ended every start-up; the "/" folder's file was
+    // taken from its caption and never watched.
+    {"MailFolderWithASlashInADeepStore",
+     L"[OETV]\r\nCount=1\r\nITEM0=T/2024/05(2024_05.dbx)/ローカル フォルダ/Outlook Express\r\n", L"D:\\",
+     [](auto&) {
+       UseMailStore();
+       ASSERT_TRUE(ForceDirectories(kMailStore));
+       WriteDeepMailStore();
+     },
+     std::wstring(kMailStore) + L"\\2024_05.dbx", kMailEntry, AnsiLines({kMailStore, L"Folders.dbx", L"2024_05.dbx"}),
+     // 50,000 nested nodes fill the mail tree's window slowly under Wine.
+     180000},
+};
+
+class MonitorChangeFault : public MonitorFaultTest, public testing::WithParamInterface<ChangeCase> {
+ protected:
+  // The values of a list, whatever its keys.
+  static StringList ListValues(const IniFile& ini, std::wstring_view section) {
+    StringList values;
+    for (const IniFile::ListItem& item : ini.ReadList(section)) values.push_back(item.value);
+    return values;
+  }
+};
+
+TEST_P(MonitorChangeFault, AChangeStillReachesTheSpool) {
+  const ChangeCase& c = GetParam();
+  std::vector<std::unique_ptr<Held>> held;
+  if (c.prepare) c.prepare(held);
+  if (HasFatalFailure()) return;
+  WriteSettings(L"", c.sections, c.destination);
+  IniFile before(L"");
+  before.SetText(ToAnsi(c.sections));
+  ASSERT_NO_FATAL_FAILURE(StartMonitoring(c.startMs));
+
+  Harness::WriteFileBytes(c.changed, "changed");
+  const int run = WaitForEntry(c.entry);
+  ASSERT_GT(run, 0) << "log:\n" << MonitorLog();
+  EXPECT_EQ(TakenBytes(run, c.entry), c.lines);
+  held.clear();
+  CloseMonitor();
+  const IniFile after(SettingsFile());
+  for (const wchar_t* section : {L"DRTV", L"OETV"})
+    EXPECT_EQ(ListValues(after, section), ListValues(before, section)) << ToAnsi(section);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, MonitorChangeFault, testing::ValuesIn(kChangeCases),
+                         [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
 
 }  // namespace
