@@ -259,7 +259,6 @@ TEST_F(WatcherTest, AFolderThatCannotBeWatchedIsLeftOutAndTheOthersAreWatched) {
   watcher.SetActive(false);
   watcher.SetActive(true);
   EXPECT_TRUE(watcher.Unwatched().empty());
-  Settle();
   Touch(blocked + L"\\b.txt");
   EXPECT_TRUE(WaitForChange(blocked));
   EXPECT_TRUE(errors.empty());
