@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -246,6 +247,9 @@ struct ChangeCase {
   std::string lines;
   DWORD startMs = kTimeoutMs;  // how long start-up may take
 };
+
+// Test names and failure reports name the case, not its bytes.
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 void HoldOpen(const std::wstring& path, std::vector<std::unique_ptr<Held>>& held) {
   held.push_back(std::make_unique<Held>(path));
