@@ -67,6 +67,8 @@ class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, pri
   bool Proceed(StartupOutcome outcome);
   // Ends the process from a start-up branch.
   void EndProcess();
+  // Ends the process after an error that keeps start-up from going on, with this text in an error box.
+  void EndStartup(std::wstring_view text);
   // Starts a program of the program folder, gives it 500 ms and ends the process.
   void StartProgramAndEnd(std::wstring_view program);
   // True (and the start-up window closed) when the application was ended while messages ran.
