@@ -13,6 +13,7 @@
 #include "PathText.h"
 #include "SupportLib.h"
 #include "Text.h"
+#include "TreePaths.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ void AddSubfolders(CheckTreeModel& tree, std::wstring_view folder, NodeId parent
 
 StringList StoredSpecifiedFolders(const IniFile& settings) {
   StringList folders;
-  const int count = settings.ReadListCount(kEntriesSection);
-  for (int n = 1; n < count; ++n) folders.push_back(settings.ReadString(kEntriesSection, IniFile::ItemKey(n), L""));
+  for (const IniFile::ListItem& entry : settings.ReadList(kEntriesSection))
+    if (entry.number != 0) folders.push_back(entry.value);  // item 0 is My Documents
   return folders;
 }
 
@@ -150,8 +151,7 @@ void FillFolderTree(CheckTreeModel& tree, const FolderTreeListing& listing) {
 void LoadFolderChecks(CheckTreeModel& tree, const IniFile& settings) {
   TreeUpdate update(tree);
   StringList items;
-  const int count = settings.ReadListCount(kChecksSection);
-  for (int k = 0; k < count; ++k) items.push_back(settings.ReadString(kChecksSection, IniFile::ItemKey(k), L""));
+  for (IniFile::ListItem& item : settings.ReadList(kChecksSection)) items.push_back(std::move(item.value));
   MarkTreePaths(tree, items);
 }
 
