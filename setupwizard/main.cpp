@@ -21,6 +21,7 @@
 #include "SelTreeFolder.h"
 #include "SupportLib.h"
 #include "Text.h"
+#include "TreePaths.h"
 #include "UiFont.h"
 #include "UserDic.h"
 #include "UserDicInfo.h"
