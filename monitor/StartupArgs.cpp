@@ -1,8 +1,5 @@
 #include "StartupArgs.h"
 
-#include <windows.h>
-#include <shellapi.h>
-
 #include <climits>
 
 #include "ProgramNames.h"
@@ -32,16 +29,6 @@ bool ParseDecimal(const std::wstring& text, int& value) {
 }
 
 }  // namespace
-
-ArgumentList CommandLineArguments() {
-  ArgumentList args;
-  int count = 0;
-  LPWSTR* list = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (!list) return args;
-  for (int i = 1; i < count; ++i) args.emplace_back(list[i]);
-  LocalFree(list);
-  return args;
-}
 
 bool IsSetupStart(const ArgumentList& args) { return args.size() == 1 && UpperCase(args[0]) == kSetupArgument; }
 

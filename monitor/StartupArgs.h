@@ -1,13 +1,7 @@
 #pragma once
 // The monitor's command line: "/SETUP", "/S" and "/W[:n]". Arguments compare
 // after conversion to upper case.
-#include <string>
-#include <vector>
-
-using ArgumentList = std::vector<std::wstring>;
-
-// The program's arguments, without the program name.
-ArgumentList CommandLineArguments();
+#include "CommandLine.h"
 
 // "/SETUP" is the one and only argument: open the settings window at once.
 bool IsSetupStart(const ArgumentList& args);

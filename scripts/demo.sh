@@ -1,7 +1,10 @@
 #!/bin/bash
 # Builds everything and runs the suite's demonstration in a demo Wine prefix
 # with a second fixed disk D: as the backup disk: a tour of the support
-# library, a silent install with the setup program, then the installed
+# library, a silent install with the setup program, a new user's first run
+# of the installed suite (the monitor finds no settings file and hands over to
+# the setup wizard, whose automatic run is followed page by page, and the
+# monitor it starts makes its first backup pass), then the installed
 # monitor karumoa.exe protecting a demo folder with immediate backup: it
 # starts with its start-up window, sits in the notification area, and a file
 # saved in the folder is followed to its copy on D:, before the monitor is
@@ -38,15 +41,33 @@ echo "セットアップ (サイレント インストール)"
 setup=$("$root/scripts/package.sh" "$build" 2>"$output/package.log") || { cat "$output/package.log" >&2; exit 1; }
 jwine "$setup" /S
 jwine "$build/bin/MonitorDemo.exe" installed
+monitor='C:\Program Files\Quorvane\karumoa\karumoa.exe'
+
+# The first run: the monitor finds no settings file and, with the destination
+# setup chose (or the drive the user picks when setup left none), hands over
+# to the setup wizard; its automatic run writes the settings and starts the
+# monitor with "/SETUP", whose first pass copies to D:.
+echo
+echo "カルモア 初回起動と設定ウィザード"
+jwine "$build/bin/WizardDemo.exe" prepare 'D:\'
+jwine "$monitor" </dev/null >/dev/null 2>&1 &
+status=0
+if jwine "$build/bin/WizardDemo.exe" run "$output" && jwine "$build/bin/MonitorDemo.exe" settle; then
+  echo "  最初のコピーの後の D:"
+  find "$drives/d" | sed "s|^$drives/d|    D:|"
+else
+  status=1
+fi
+if jwine "$build/bin/MonitorDemo.exe" stop; then wait; else status=1; fi
+[ $status -eq 0 ] || exit $status
 
 echo
 echo "カルモア 常駐モニター"
 jwine "$build/bin/MonitorDemo.exe" prepare 'D:\'
-jwine 'C:\Program Files\Quorvane\karumoa\karumoa.exe' </dev/null >/dev/null 2>&1 &
+jwine "$monitor" </dev/null >/dev/null 2>&1 &
 sleep 1
 import -window root "$output/monitor-splash.png" || true
 # Each step waits with a time-out of its own and says what it missed.
-status=0
 if jwine "$build/bin/MonitorDemo.exe" wait; then
   echo
   echo "起動時のコピーを待っています"

@@ -68,6 +68,17 @@ void WalkBelow(const CheckTreeModel& tree, NodeId start, Visit visit) {
   }
 }
 
+// Adds the listed folders below parent, each before its own subfolders.
+void AddListedFolders(CheckTreeModel& tree, const std::vector<FolderListing>& folders, NodeId parent) {
+  std::vector<std::pair<const std::vector<FolderListing>*, NodeId>> pending{{&folders, parent}};
+  while (!pending.empty()) {
+    const auto [list, node] = pending.back();
+    pending.pop_back();
+    for (const FolderListing& folder : *list)
+      pending.emplace_back(&folder.subfolders, tree.AddChild(node, folder.name, CheckTreeModel::kUnchecked));
+  }
+}
+
 }  // namespace
 
 NodeId FolderTreeRoot(const CheckTreeModel& tree) {
@@ -75,45 +86,66 @@ NodeId FolderTreeRoot(const CheckTreeModel& tree) {
 }
 
 void BuildFolderTree(CheckTreeModel& tree, const IniFile& settings) {
+  FillFolderTree(tree, ListFolderTree(MyDocumentsFolder(), StoredSpecifiedFolders(settings)));
+}
+
+void AddSubfolders(CheckTreeModel& tree, std::wstring_view folder, NodeId parent) {
+  if (!tree.IsNode(parent)) return;
+  TreeUpdate update(tree);
+  AddListedFolders(tree, ListSubfolders(folder), parent);
+}
+
+StringList StoredSpecifiedFolders(const IniFile& settings) {
+  StringList folders;
+  for (const IniFile::ListItem& entry : settings.ReadList(kEntriesSection))
+    if (entry.number != 0) folders.push_back(entry.value);  // item 0 is My Documents
+  return folders;
+}
+
+FolderTreeListing ListFolderTree(std::wstring_view myDocuments, const StringList& specified) {
+  FolderTreeListing listing;
+  listing.myDocuments = ListSubfolders(myDocuments);
+  NoCriticalErrorBoxes quiet;  // a specified folder may be on a drive without its medium
+  for (const std::wstring& folder : specified) {
+    if (DirectoryExists(folder)) listing.specified.push_back({folder, ListSubfolders(folder)});
+    else listing.missing.push_back(folder);
+  }
+  return listing;
+}
+
+std::vector<FolderListing> ListSubfolders(std::wstring_view folder) {
+  std::vector<FolderListing> top;
+  // An empty path would list the current drive's root.
+  if (folder.empty()) return top;
+  // Listing one folder completely before the next keeps one search handle
+  // open at a time; a folder's list is complete before any of its entries is
+  // listed, so the pointers kept here stay valid.
+  std::vector<std::pair<std::wstring, std::vector<FolderListing>*>> pending{{IncludeTrailingBackslash(folder), &top}};
+  while (!pending.empty()) {
+    const auto [path, list] = std::move(pending.back());
+    pending.pop_back();
+    // Every subfolder in the order the file system lists it, but "MYDOC".
+    DirectoryEntry entry;
+    for (DirectoryEnumerator listing(path, L"*", DirectoryEnumerator::Listing::FoldersOnly); listing.Next(entry);)
+      if (UpperCase(entry.name) != L"MYDOC") list->push_back({entry.name, {}});
+    for (FolderListing& sub : *list) pending.emplace_back(path + sub.name + L"\\", &sub.subfolders);
+  }
+  return top;
+}
+
+void FillFolderTree(CheckTreeModel& tree, const FolderTreeListing& listing) {
   TreeUpdate update(tree);
   tree.Clear();
   const NodeId root = tree.AddChild(CheckTreeModel::kNoNode, kFolderTreeRootCaption, CheckTreeModel::kNoBox);
   const NodeId myDocuments = tree.AddChild(root, kMyDocumentsCaption, CheckTreeModel::kUnchecked);
-  AddSubfolders(tree, MyDocumentsFolder(), myDocuments);
-
-  NoCriticalErrorBoxes quiet;  // a specified folder may be on a drive without its medium
-  for (const IniFile::ListItem& entry : settings.ReadList(kEntriesSection)) {
-    if (entry.number == 0) continue;  // My Documents, added above
-    const std::wstring& folder = entry.value;
-    if (DirectoryExists(folder)) {
-      AddSubfolders(tree, folder, tree.AddChild(root, folder, CheckTreeModel::kUnchecked));
-    } else {
-      // Quietly: a failed log line must not end the build half-way, which
-      // would lose the entries not yet read from the tree and the next save.
-      WriteLogQuietly(L"ディレクトリが見つかりません。監視対象から除外しました。" + folder);
-    }
-  }
+  AddListedFolders(tree, listing.myDocuments, myDocuments);
+  for (const FolderListing& folder : listing.specified)
+    AddListedFolders(tree, folder.subfolders, tree.AddChild(root, folder.name, CheckTreeModel::kUnchecked));
+  // Quietly: a failed log line must not end the build half-way, which would
+  // lose the entries not yet read from the tree and the next save.
+  for (const std::wstring& folder : listing.missing)
+    WriteLogQuietly(L"ディレクトリが見つかりません。監視対象から除外しました。" + folder);
   tree.Expand(root);
-}
-
-void AddSubfolders(CheckTreeModel& tree, std::wstring_view folder, NodeId parent) {
-  // An empty path would list the current drive's root.
-  if (folder.empty() || !tree.IsNode(parent)) return;
-  // Listing one folder completely before the next keeps one search handle
-  // open at a time; each parent still gets its children in listing order.
-  std::vector<std::pair<std::wstring, NodeId>> pending{{IncludeTrailingBackslash(folder), parent}};
-  while (!pending.empty()) {
-    const std::wstring path = std::move(pending.back().first);
-    const NodeId node = pending.back().second;
-    pending.pop_back();
-    // Every subfolder in the order the file system lists it, but "MYDOC".
-    DirectoryEntry entry;
-    for (DirectoryEnumerator list(path, L"*", DirectoryEnumerator::Listing::FoldersOnly); list.Next(entry);) {
-      if (UpperCase(entry.name) == L"MYDOC") continue;
-      const NodeId child = tree.AddChild(node, entry.name, CheckTreeModel::kUnchecked);
-      pending.emplace_back(path + entry.name + L"\\", child);
-    }
-  }
 }
 
 void LoadFolderChecks(CheckTreeModel& tree, const IniFile& settings) {

@@ -20,6 +20,7 @@
 // specified folder with the user's help are in ui/FolderTreeCommands.h.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CheckTreeModel.h"
 #include "KarumoaCommon.h"
@@ -34,12 +35,33 @@ CheckTreeModel::NodeId FolderTreeRoot(const CheckTreeModel& tree);
 
 // Rebuilds the tree from disk and "DRTVL1", every box unchecked, inside one
 // tree update; the root ends expanded one level. A specified folder that no
-// longer exists is left out and logged.
+// longer exists is left out and logged. The same as FillFolderTree of
+// ListFolderTree below.
 void BuildFolderTree(CheckTreeModel& tree, const IniFile& settings);
 // Adds the subfolders of folder below parent, the whole depth, unchecked, in
 // the order the file system lists them; folders named "MYDOC" (any case) are
 // left out.
 void AddSubfolders(CheckTreeModel& tree, std::wstring_view folder, CheckTreeModel::NodeId parent);
+
+// The build in two steps, so that the listing, which takes long in a large
+// My Documents, can run away from the window's thread: the folders read
+// from disk without a tree, then the nodes made from them.
+struct FolderListing {
+  std::wstring name;  // a subfolder's name; a specified folder's full path
+  std::vector<FolderListing> subfolders;
+};
+struct FolderTreeListing {
+  std::vector<FolderListing> myDocuments;  // the subfolders of My Documents
+  std::vector<FolderListing> specified;    // the specified folders that exist
+  StringList missing;                      // the specified folders that do not
+};
+// The specified folders that "DRTVL1" holds after My Documents.
+StringList StoredSpecifiedFolders(const IniFile& settings);
+// Reads only the disk; safe on any thread.
+FolderTreeListing ListFolderTree(std::wstring_view myDocuments, const StringList& specified);
+std::vector<FolderListing> ListSubfolders(std::wstring_view folder);
+// Makes the tree of a listing as BuildFolderTree does, logging the missing folders.
+void FillFolderTree(CheckTreeModel& tree, const FolderTreeListing& listing);
 
 // Checks the node of every stored "DRTV" item (items in any letter case;
 // items beginning "F" and items matching no node are passed over).

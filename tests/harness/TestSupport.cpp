@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -307,6 +308,38 @@ void KillProcesses(std::wstring_view exe) {
     }
   }
   CloseHandle(snapshot);
+}
+
+std::vector<DWORD> ProcessIds(std::wstring_view exe) {
+  std::vector<DWORD> ids;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return ids;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    if (lstrcmpiW(entry.szExeFile, std::wstring(exe).c_str()) == 0) ids.push_back(entry.th32ProcessID);
+  CloseHandle(snapshot);
+  return ids;
+}
+
+// Read from the process's own block of start parameters.
+std::wstring ProcessCommandLine(DWORD processId) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  if (!process) return {};
+  std::wstring commandLine;
+  PROCESS_BASIC_INFORMATION basic{};
+  PEB peb{};
+  RTL_USER_PROCESS_PARAMETERS parameters{};
+  if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, nullptr) == 0 &&
+      ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, nullptr) &&
+      ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, nullptr)) {
+    commandLine.resize(parameters.CommandLine.Length / sizeof(wchar_t));
+    if (!ReadProcessMemory(process, parameters.CommandLine.Buffer, commandLine.data(), parameters.CommandLine.Length,
+                           nullptr))
+      commandLine.clear();
+  }
+  CloseHandle(process);
+  return commandLine;
 }
 
 namespace {

@@ -84,6 +84,10 @@ class ChildProcess {
 std::optional<DWORD> RunProgram(std::wstring_view commandLine, DWORD timeoutMs = 30000);
 // Ends every process whose file name is exe (case ignored).
 void KillProcesses(std::wstring_view exe);
+// The ids of the running processes whose file name is exe (case ignored).
+std::vector<DWORD> ProcessIds(std::wstring_view exe);
+// The command line another process was started with; empty when it cannot be read.
+std::wstring ProcessCommandLine(DWORD processId);
 
 // Top-level windows; an empty class or title matches any. processId 0 = any process.
 HWND FindTopWindow(std::wstring_view cls, std::wstring_view title, DWORD processId = 0);

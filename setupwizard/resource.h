@@ -1,0 +1,3 @@
+#pragma once
+// Resource ids of Plandor.exe.
+#define IDI_PLANDOR 1
