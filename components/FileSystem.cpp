@@ -25,7 +25,9 @@ bool ForceDirectories(std::wstring_view path) {
   if (DirectoryExists(folder) || (folder.size() == 2 && folder[1] == L':')) return DirectoryExists(folder + L"\\");
   const std::wstring parent = ExtractFilePath(folder);
   if (!parent.empty() && !ForceDirectories(parent)) return false;
-  return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+  // Made by someone else meanwhile counts; a file of that name does not.
+  return CreateDirectoryW(folder.c_str(), nullptr) ||
+         (GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(folder));
 }
 
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {

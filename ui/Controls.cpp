@@ -29,6 +29,10 @@ void Label::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& b
   CreateControl(parent, L"STATIC", id, text, alignStyle | SS_NOPREFIX, 0, bounds);
 }
 
+void EtchedLine::Create(HWND parent, UINT id, const Bounds& bounds) {
+  CreateControl(parent, L"STATIC", id, L"", SS_ETCHEDHORZ, 0, bounds);
+}
+
 void Button::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds, bool isDefault) {
   CreateControl(parent, L"BUTTON", id, text, WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, bounds);
 }

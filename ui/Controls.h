@@ -27,6 +27,12 @@ class Label : public Control {
   void Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds, Align align = Align::Left);
 };
 
+// An etched line dividing parts of a form.
+class EtchedLine : public Control {
+ public:
+  void Create(HWND parent, UINT id, const Bounds& bounds);
+};
+
 class Button : public Control {
  public:
   void Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds, bool isDefault = false);

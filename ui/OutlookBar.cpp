@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "DeviceContext.h"
 #include "UiFont.h"
 
@@ -145,17 +147,20 @@ void OutlookBar::PaintButton(HDC dc, int index) const {
   const int offset = pressed ? Px(1) : 0;
   if (button.icon)
     DrawIconEx(dc, left + Px(4) + offset, top + Px(4) + offset, button.icon, icon, icon, 0, nullptr, DI_NORMAL);
-  RECT caption{cell.left + Px(2), box.bottom + Px(4), cell.right - Px(2), cell.bottom};
+  // A caption too long for the strip goes on to a second line.
+  const RECT area{cell.left + Px(2), box.bottom + Px(3), cell.right - Px(2), cell.bottom};
+  constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
+  RECT caption = area;
+  DrawTextW(dc, button.caption.c_str(), static_cast<int>(button.caption.size()), &caption, kFormat | DT_CALCRECT);
+  const int width = caption.right - caption.left;
+  caption.left = (area.left + area.right - width) / 2;
+  caption.right = caption.left + width;
+  caption.bottom = std::min(caption.bottom, area.bottom);
   SetTextColor(dc, RGB(255, 255, 255));
-  DrawTextW(dc, button.caption.c_str(), static_cast<int>(button.caption.size()), &caption,
-            DT_SINGLELINE | DT_CENTER | DT_TOP | DT_NOPREFIX | DT_END_ELLIPSIS);
+  DrawTextW(dc, button.caption.c_str(), static_cast<int>(button.caption.size()), &caption, kFormat);
   if (index == focused_ && GetFocus() == hwnd_) {
     RECT focus = caption;
-    DrawTextW(dc, button.caption.c_str(), static_cast<int>(button.caption.size()), &focus,
-              DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
-    const int width = focus.right - focus.left;
-    focus.left = (caption.left + caption.right - width) / 2 - Px(2);
-    focus.right = focus.left + width + Px(4);
+    InflateRect(&focus, Px(2), 0);
     SetTextColor(dc, RGB(0, 0, 0));
     DrawFocusRect(dc, &focus);
   }

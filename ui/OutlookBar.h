@@ -3,7 +3,8 @@
 // large buttons (a picture with its caption underneath) in one column. A
 // click on a button, or Enter or the space bar on the focused one, selects it
 // and tells OnButtonClick; the selected button is shown pressed, the one
-// under the mouse raised. The arrow keys move between buttons.
+// under the mouse raised. The arrow keys move between buttons. A caption too
+// long for the strip takes two lines.
 #include <windows.h>
 
 #include <functional>
@@ -19,7 +20,7 @@ class OutlookBar : public CustomWindow {
  public:
   // Layout in design pixels: the page button along the top, then one cell per button.
   static constexpr int kPageButtonHeight = 22;
-  static constexpr int kButtonHeight = 72;
+  static constexpr int kButtonHeight = 84;
   static constexpr int kIconSize = 32;
 
   void Create(HWND parent, UINT id, const Bounds& bounds, std::wstring_view pageCaption);
