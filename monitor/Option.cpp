@@ -60,9 +60,9 @@ void TFRM_Option::OnInit() {
 void TFRM_Option::MakeBackupPage(HWND page) {
   CB_BKNow.Create(page, IDC_BKNOW, L"即時バックアップ", {16, 16, 320, 20});
   CB_CPU.Create(page, IDC_CPU, L"CPUがビジーのときバックアップしない", {16, 44, 320, 20});
-  LBL_BKTime.Create(page, IDC_BKTIME_LABEL, L"バックアップ検知巡回タイマー", {16, 80, 170, 16});
-  SE_BKTime.Create(page, IDC_BKTIME, {188, 76, 72, 22});
-  LBL_Minutes.Create(page, IDC_MINUTES, L"分", {266, 80, 30, 16});
+  LBL_BKTime.Create(page, IDC_BKTIME_LABEL, L"バックアップ検知巡回タイマー", {16, 80, 180, 16});
+  SE_BKTime.Create(page, IDC_BKTIME, {200, 76, 72, 22});
+  LBL_Minutes.Create(page, IDC_MINUTES, L"分", {278, 80, 30, 16});
 }
 
 void TFRM_Option::MakeNoticePage(HWND page) {

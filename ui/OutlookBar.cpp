@@ -149,18 +149,17 @@ void OutlookBar::PaintButton(HDC dc, int index) const {
     DrawIconEx(dc, left + Px(4) + offset, top + Px(4) + offset, button.icon, icon, icon, 0, nullptr, DI_NORMAL);
   // A caption too long for the strip goes on to a second line.
   const RECT area{cell.left + Px(2), box.bottom + Px(3), cell.right - Px(2), cell.bottom};
-  constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX;
-  RECT caption = area;
-  DrawTextW(dc, button.caption.c_str(), static_cast<int>(button.caption.size()), &caption, kFormat | DT_CALCRECT);
-  const int width = caption.right - caption.left;
-  caption.left = (area.left + area.right - width) / 2;
-  caption.right = caption.left + width;
-  caption.bottom = std::min(caption.bottom, area.bottom);
+  constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
   SetTextColor(dc, RGB(255, 255, 255));
+  RECT caption = area;
   DrawTextW(dc, button.caption.c_str(), static_cast<int>(button.caption.size()), &caption, kFormat);
   if (index == focused_ && GetFocus() == hwnd_) {
-    RECT focus = caption;
-    InflateRect(&focus, Px(2), 0);
+    RECT focus = area;
+    DrawTextW(dc, button.caption.c_str(), static_cast<int>(button.caption.size()), &focus, kFormat | DT_CALCRECT);
+    const int width = focus.right - focus.left;
+    focus.left = (area.left + area.right - width) / 2 - Px(2);
+    focus.right = focus.left + width + Px(4);
+    focus.bottom = std::min(focus.bottom, area.bottom);
     SetTextColor(dc, RGB(0, 0, 0));
     DrawFocusRect(dc, &focus);
   }
