@@ -1,4 +1,5 @@
 #pragma once
+// GetTreeSize's answer: the bytes a folder tree would take in a backup.
 #include <string>
 #include <string_view>
 

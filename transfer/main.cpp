@@ -24,9 +24,11 @@ constexpr wchar_t kNoDestination[] = L"バックアップ先が存在しませ�
 constexpr wchar_t kHistoryCacheKey[] =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\5.0\\Cache\\Extensible "
     L"Cache";
+#ifdef KARUMOA_TEST_HOOKS
 // Every message the worker posts is also appended to this file when the
-// environment names one (for diagnosis; the channel keeps only the latest).
+// environment names one: the channel keeps only the latest, the tests read them all.
 constexpr wchar_t kJournalVariable[] = L"KARUMOA_CHANNEL_JOURNAL";
+#endif
 
 bool HasDriveLetter(std::wstring_view path) {
   if (path.size() < 2 || path[1] != L':') return false;
@@ -41,7 +43,9 @@ TFRM_Main::TFRM_Main() : copier_(*this, flags_) {
   // A close request to the application window comes here.
   Ui::Application::SetMainWindow(hwnd_);
   channel_.SetOnUpdate([this](int slot) { OnChannelUpdate(slot); });
+#ifdef KARUMOA_TEST_HOOKS
   channel_.SetJournalFile(EnvironmentValue(kJournalVariable));
+#endif
 }
 
 TFRM_Main::~TFRM_Main() {
