@@ -319,7 +319,6 @@ TEST_F(SettingsWindowTest, CancelPutsTheDestinationBackAndSavesNothing) {
   StartMonitoring();
   OpenByDoubleClick();
   EXPECT_EQ(SelectedDrive(), DriveBoxIndex(L'D'));
-  const std::wstring freeOnD = Text(IDC_LBL_DRVFREE);
   SelectDrive(L'G');  // a removable drive without a medium
   EXPECT_EQ(StatusLine(), L"メディアを確認できません。");
   EXPECT_EQ(Text(IDC_LBL_DRVFREE), L"空き容量: 0 バイト");
@@ -332,7 +331,9 @@ TEST_F(SettingsWindowTest, CancelPutsTheDestinationBackAndSavesNothing) {
   // Opened again, the window shows the destination as stored.
   OpenByDoubleClick();
   EXPECT_EQ(SelectedDrive(), DriveBoxIndex(L'D'));
-  EXPECT_EQ(Text(IDC_LBL_DRVFREE), freeOnD);
+  // D:'s room again (its figure moves with whatever else writes to the host disk).
+  EXPECT_EQ(Text(IDC_LBL_DRVFREE).rfind(L"空き容量: ", 0), 0u);
+  EXPECT_NE(Text(IDC_LBL_DRVFREE), L"空き容量: 0 バイト");
   // The status line keeps what it said: it is only filled when empty.
   EXPECT_EQ(StatusLine(), L"メディアを確認できません。");
   Click(IDC_BTN_OK);
