@@ -12,9 +12,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AnsiText.h"
+#include "FileDrag.h"
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
@@ -311,6 +313,50 @@ TEST_F(SettingsWindowTest, PanesShowTheirTreesAndFigures) {
   EXPECT_EQ(Text(IDC_LBL_SFILES), L"選択データ: 7 バイト");
   EXPECT_EQ(Text(IDC_LBL_DRVFREE).rfind(L"空き容量: ", 0), 0u);
   EXPECT_EQ(SelectedDrive(), DriveBoxIndex(L'D'));
+  CloseMonitor();
+}
+
+TEST_F(SettingsWindowTest, FilesDroppedFromExplorerJoinTheListOrAreRefusedWhole) {
+  Harness::WriteFileBytes(L"E:\\一覧.txt", std::string(7, 'l'));
+  Harness::WriteFileBytes(std::wstring(kWork) + L"\\表.xls", std::string(3, 'x'));
+  Harness::WriteFileBytes(std::wstring(kWork) + L"\\一覧.txt", "x");
+  Harness::WriteFileBytes(std::wstring(kWork) + L"\\メモ.txt", "x");
+  WriteSettings(L"Information=0", L"[Files]\r\nCount=1\r\nITEM0=E:\\一覧.txt\r\n");
+  StartMonitoring();
+  OpenByDoubleClick();
+  ShowPane(kPaneFiles);
+  const std::wstring listed = L"E:\\一覧.txt";
+  const std::wstring added = std::wstring(kWork) + L"\\表.xls";
+  struct Case {
+    const char* name;
+    std::vector<std::wstring> dropped;
+    const wchar_t* refusal;  // nullptr: taken
+    std::vector<std::wstring> list;
+  };
+  const Case cases[] = {
+      {"a folder among files", {std::wstring(kWork) + L"\\メモ.txt", kWork}, L"ファイル以外は指定できません。", {listed}},
+      {"the same name from another folder", {std::wstring(kWork) + L"\\一覧.txt"},
+       L"フォルダが違っていても同名ファイルは指定できません。", {listed}},
+      {"a new file and one listed already", {listed, added}, nullptr, {listed, added}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The drop waits for the window's answer, which may be a message box: drag from another thread.
+    DWORD effect = DROPEFFECT_NONE;
+    std::thread drag([&] { effect = Harness::DragFilesOnto(Item(IDC_CLB_FILES), c.dropped); });
+    if (c.refusal) EXPECT_TRUE(Answer(c.refusal, IDOK));
+    drag.join();
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));  // never a move: Explorer keeps its files
+    EXPECT_EQ(ListBoxLines(Item(IDC_CLB_FILES)), c.list);
+  }
+  ASSERT_TRUE(WaitForFigures());
+  EXPECT_EQ(Text(IDC_LBL_SFILES), L"選択データ: 10 バイト");
+  Harness::TakeScreenshot(L"settings-files-dropped");
+
+  // OK keeps them.
+  Click(IDC_BTN_OK);
+  ASSERT_TRUE(WaitForHidden());
+  EXPECT_EQ(Saved().ReadString(L"Files", L"ITEM1", L""), added);
   CloseMonitor();
 }
 

@@ -17,6 +17,7 @@
 #include "CheckListBox.h"
 #include "Controls.h"
 #include "Dialog.h"
+#include "FileDrag.h"
 #include "FileDropTarget.h"
 #include "OutlookBar.h"
 #include "PageControl.h"
@@ -25,62 +26,6 @@
 #include "ToolBar.h"
 
 namespace {
-
-// A drag source's data: a file list (CF_HDROP) or, without paths, plain text only.
-class FileListData final : public IDataObject {
- public:
-  explicit FileListData(std::vector<std::wstring> paths) : paths_(std::move(paths)) {}
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IDataObject) {
-      *object = static_cast<IDataObject*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override { return --references_; }  // lives on the test's stack
-
-  HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
-    if (QueryGetData(format) != S_OK) return DV_E_FORMATETC;
-    std::wstring list;
-    for (const std::wstring& path : paths_) list += path + L'\0';
-    list += L'\0';
-    const size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = memory;
-    medium->pUnkForRelease = nullptr;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* format) override {
-    return !paths_.empty() && format->cfFormat == CF_HDROP && (format->tymed & TYMED_HGLOBAL) ? S_OK
-                                                                                               : DV_E_FORMATETC;
-  }
-  HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
-    out->ptd = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override {
-    return OLE_E_ADVISENOTSUPPORTED;
-  }
-  HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
-  HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-
- private:
-  std::vector<std::wstring> paths_;
-  ULONG references_ = 1;
-};
 
 enum : UINT { IDC_TOOLBAR = 100, IDC_BAR, IDC_SPIN, IDC_CHECKS, IDC_PAGES, IDC_STATUS, IDC_ON_PAGE };
 enum : UINT { ID_FIRST = 200, ID_MENU, ID_MENU_ITEM };
@@ -155,7 +100,7 @@ TEST_F(FormControlsTest, FileDropTargetTakesCopyDropsOfFilesOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     drops.clear();
-    FileListData data(c.paths);
+    Harness::FileListData data(c.paths);
     DWORD effect = c.offered;
     ASSERT_EQ(drop->DragEnter(&data, MK_LBUTTON, POINTL{10, 10}, &effect), S_OK);
     EXPECT_EQ(effect, c.expected);
