@@ -1,8 +1,10 @@
 #pragma once
 // COM on the calling thread: the apartment, entered for the lifetime of a
-// ComApartment, and owned interface pointers (ComPtr) released when they go.
+// ComApartment (or, with OLE's services, an OleApartment), and owned
+// interface pointers (ComPtr) released when they go.
 // Header only; a user links ole32.
 #include <objbase.h>
+#include <ole2.h>
 
 #include <utility>
 
@@ -16,6 +18,22 @@ class ComApartment {
   }
   ComApartment(const ComApartment&) = delete;
   ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  HRESULT result_;
+};
+
+// OLE on the calling thread (drag and drop, the clipboard): a single-threaded
+// apartment with OLE's services, for the lifetime of the object.
+class OleApartment {
+ public:
+  OleApartment() : result_(OleInitialize(nullptr)) {}
+  ~OleApartment() {
+    if (SUCCEEDED(result_)) OleUninitialize();
+  }
+  OleApartment(const OleApartment&) = delete;
+  OleApartment& operator=(const OleApartment&) = delete;
+  bool Entered() const { return SUCCEEDED(result_); }
 
  private:
   HRESULT result_;

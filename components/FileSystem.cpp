@@ -36,8 +36,9 @@ bool ForceDirectories(std::wstring_view path) {
   if (DirectoryExists(folder) || IsDriveName(folder)) return DirectoryExists(folder + L"\\");
   const std::wstring parent = ExtractFilePath(folder);
   if (!parent.empty() && !ForceDirectories(parent)) return false;
-  // A file of that name is no folder.
-  return CreateDirectoryW(folder.c_str(), nullptr) || (GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(folder));
+  // Made by someone else meanwhile counts; a file of that name does not.
+  return CreateDirectoryW(folder.c_str(), nullptr) ||
+         (GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(folder));
 }
 
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {

@@ -30,11 +30,8 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 # itself, and its caption buttons need the Marlett font in the prefix.
 env LC_ALL=ja_JP.UTF-8 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
-# The prefix's shell folders link to the host's home; the pictures get empty
-# ones of their own, and the folder trees do not show Wine's own "/".
-for link in "$prefix"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos}; do
-  if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
-done
+# The folder trees do not show Wine's own "/" (prefix.sh gives the shell
+# folders empty folders of the prefix's own).
 env LC_ALL=ja_JP.UTF-8 wine reg delete \
   'HKLM\Software\Microsoft\Windows\CurrentVersion\Explorer\Desktop\Namespace\{9D20AAE8-0625-44B0-9CA7-71889C2254D9}' \
   /f >/dev/null 2>&1 || true

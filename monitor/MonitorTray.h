@@ -23,6 +23,8 @@ class MonitorTray {
   void SetImage(TrayImage image) { trayIcon_.SetImageIndex(image); }
   void SetAnimated(bool animated) { trayIcon_.SetAnimated(animated); }
   void SetVisible(bool visible) { trayIcon_.SetVisible(visible); }
+  // While the settings window is open the icon ignores the mouse.
+  void SetMouseEnabled(bool enabled) { trayIcon_.SetMouseEnabled(enabled); }
   // The menu item "監視停止"/"監視開始" with its picture.
   void ShowStopItem(const TrayStatus& status);
 

@@ -11,8 +11,14 @@ constexpr unsigned kReadRetryForMs = 5000;
 }  // namespace
 
 MonitorSettingsFile::MonitorSettingsFile(std::wstring fileName, std::wstring installIni)
-    : ini_(std::move(fileName)) {
-  values_.Load(ini_, installIni);
+    : ini_(std::move(fileName)), installIni_(std::move(installIni)) {
+  values_.Load(ini_, installIni_);
+}
+
+void MonitorSettingsFile::RestoreDestination() {
+  MonitorSettings stored;
+  stored.Load(ini_, installIni_);
+  values_.backupFolder = stored.backupFolder;
 }
 
 void MonitorSettingsFile::LoadTrees(const SettingsTrees& trees, Toe5_FolderList& mailFolders) {

@@ -38,6 +38,9 @@ class MonitorSettingsFile {
   const MonitorSettings& Values() const { return values_; }
   const std::wstring& Destination() const { return values_.backupFolder; }
   void SetDestination(std::wstring destination) { values_.backupFolder = std::move(destination); }
+  // The destination as the file stores it (install.ini's when it stores none),
+  // undoing what the settings window changed without saving.
+  void RestoreDestination();
 
   // Rebuilds the mail tree from the mail store (mailFolders receives the
   // store's folders) and applies the stored marks of the mail tree and the
@@ -57,6 +60,7 @@ class MonitorSettingsFile {
 
  private:
   IniFile ini_;
+  std::wstring installIni_;
   MonitorSettings values_;
 };
 

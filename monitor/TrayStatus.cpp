@@ -27,6 +27,11 @@ void MonitorStatus::ShowMonitoring(bool active) {
   view_.ShowImage(status.image);
 }
 
+void MonitorStatus::ShowSuspended() {
+  view_.ShowHint(kHintStopped);
+  view_.ShowImage(kTrayStopped);
+}
+
 void MonitorStatus::ShowResumed() {
   const TrayStatus watching = MonitoringStatus(true);
   view_.ShowStopItem(watching);

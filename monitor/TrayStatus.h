@@ -57,6 +57,9 @@ class MonitorStatus {
   void ShowPreparing();
   // Monitoring switched on or off by the user: item, hint and image.
   void ShowMonitoring(bool active);
+  // Monitoring suspended while the settings window is open: hint and image
+  // say stopped (the menu cannot be reached meanwhile).
+  void ShowSuspended();
   // Monitoring resumed: the item offers to stop; hint and image say
   // watching, or that the destination is not confirmed.
   void ShowResumed();

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "Application.h"
+#include "Com.h"
 #include "InstanceNames.h"
 #include "MessageBox.h"
 #include "ProcessStart.h"
@@ -26,6 +27,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (!lock.Acquired()) return 0;  // a monitor of the same identity runs already
 
     Ui::Application::Initialize(instance);
+    // Files dropped from Explorer on the specified-files list come through OLE.
+    const OleApartment ole;
     const ArgumentList arguments = CommandLineArguments();
     TFRM_Main mainForm(arguments);
     mainForm.Create();

@@ -13,6 +13,7 @@
 #include "KarumoaCommon.h"
 #include "MainLog.h"
 #include "MessageBox.h"
+#include "MsgDlg.h"
 #include "OETVMakeup.h"
 #include "ProgramNames.h"
 #include "SelBKFolder.h"
@@ -27,10 +28,9 @@ namespace {
 
 constexpr int kClientWidth = 646;  // the settings window, design pixels
 constexpr int kClientHeight = 514;
-constexpr UINT_PTR kCheckTimerId = 1;
 // After the end of a pass, how often to look for the worker to be gone
-// before a start it held back is asked for again.
-constexpr UINT_PTR kDeferredStartTimerId = 2;
+// before a start it held back is asked for again (the other timers are the form's).
+constexpr UINT_PTR kDeferredStartTimerId = 3;
 constexpr UINT kDeferredStartLookMs = 100;
 constexpr wchar_t kBackupFolderNotFound[] = L"バックアップフォルダが見つかりませんでした。";
 constexpr wchar_t kSpoolFolderFailed[] = L"スプールフォルダを作成できませんでした。";
@@ -73,7 +73,7 @@ void TFRM_Main::Create() { CreateModeless(nullptr); }
 void TFRM_Main::OnInit() {
   Ui::Application::SetMainWindow(hwnd_);
   CenterOnScreen();
-  controls_.Create(*this);
+  CreateSettingsControls();
   status_.ShowStarting();
   tray_.OnMenuCommand() = [this](UINT id) { TrayMenuCommand(id); };
   tray_.OnDoubleClick() = [this] { PMI_SettingClick(); };
@@ -105,7 +105,7 @@ void TFRM_Main::RunStartupSequence() {
   // reading only makes the later ones meaningful.
   processorLoad_ = std::make_unique<MonitorCpuLoad>();
   processorLoad_->Percent();
-  controls_.PrepareImages(*this);
+  // The window's pictures were prepared with its controls.
 
   shutdown_ = false;
   SetText(Ui::Application::Title());
@@ -129,10 +129,11 @@ void TFRM_Main::RunStartupSequence() {
   OpenSettingsFile();
   if (StartupCancelled()) return;
   LoadSettings();
+  spooler_->SetTriggerIndex(settings_->Values().trig);
 
   SetStartupText(L"バックアップ先を確認しています");
   if (!Proceed(destination_->Confirm(*settings_))) return;
-  if (!WriteIdentityFile(settings_->Destination(), iniName_, destination_->Identity()))
+  if (!::WriteIdentityFile(settings_->Destination(), iniName_, destination_->Identity()))
     status_.EnterAttention(kBackupFolderNotFound);
   DeleteOldRegistrySnapshots(settings_->Destination(), iniName_);
   spooler_->WriteStartupEntries(controls_.MailSetup());
@@ -142,6 +143,9 @@ void TFRM_Main::RunStartupSequence() {
   // The spool entries just written are copied at once.
   StartWorkerDirectly();
   controls_.ShowDestination(settings_->Destination());
+  if (!DFT.Register(controls_.panes.files.CLB_Files.Handle(),
+                    [this](const std::vector<std::wstring>& paths) { DFTDrop(paths); }))
+    LogMain(L"指定ファイルの一覧をドロップ先にできませんでした。");
   FinishStartup();
 }
 
@@ -288,15 +292,17 @@ bool TFRM_Main::Ended() { return Ui::Application::Terminated(); }
 // ---------------------------------------------------------------------------
 // Settings
 
+// The check timer is left to the resume of monitoring: the settings window
+// loads while monitoring is suspended.
 void TFRM_Main::LoadSettings() {
   const MonitorSettings& values = settings_->Values();
-  SetCheckTimerEnabled(true);
-  spooler_->SetTriggerIndex(values.trig);
+  options_ = OptionsOf(values);
   settings_->LoadTrees(controls_.Trees(), mailFolders_);
   controls_.ShowSettings(values, LoadSpecifiedFiles(settings_->Ini()));
 }
 
 void TFRM_Main::SaveSettings() {
+  ApplyOptions(options_, settings_->Values());
   controls_.ApplyTo(settings_->Values());
   settings_->Save(controls_.Trees(), controls_.SpecifiedFiles());
 }
@@ -318,6 +324,7 @@ bool TFRM_Main::DestinationConfirmed() { return settings_ && IsBackupFolder(sett
 
 // A busy machine is left alone; the next tick or change tries again.
 void TFRM_Main::RequestWorkerStart() {
+  if (!settings_) return;  // the setup wizard has the settings file
   WorkerGateState state;
   state.workerRunning = FindWindowW(kWorkerWindowClass, kWorkerWindowTitle) != nullptr;
   state.shutdownPending = shutdown_;
@@ -372,8 +379,11 @@ void TFRM_Main::ReportError(std::exception_ptr error) {
 // Enabling a timer that runs with that interval already keeps its count:
 // frequent resumes must not keep putting the next tick off.
 void TFRM_Main::SetCheckTimerEnabled(bool enabled) {
-  const MonitorSettings& values = settings_->Values();
-  const UINT interval = enabled && values.CheckTimerEnabled() ? static_cast<UINT>(values.time) : 0;
+  SetCheckTimerInterval(enabled && settings_ ? settings_->Values().time : 0);
+}
+
+void TFRM_Main::SetCheckTimerInterval(int time) {
+  const UINT interval = time >= 1 ? static_cast<UINT>(time) : 0;
   if (interval == checkTimerInterval_) return;
   if (interval > 0) SetTimer(hwnd_, kCheckTimerId, interval, nullptr);
   else KillTimer(hwnd_, kCheckTimerId);
@@ -381,7 +391,8 @@ void TFRM_Main::SetCheckTimerEnabled(bool enabled) {
 }
 
 void TFRM_Main::OnTimer(UINT_PTR id) {
-  if (id == kCheckTimerId) spooler_->CheckTimerTick();
+  if (id == kCheckTimerId && spooler_) spooler_->CheckTimerTick();
+  else if (id == kAutoHideTimerId) TM_AutoHideTimer();
   else if (id == kDeferredStartTimerId) DeferredStartLook();
 }
 
@@ -424,19 +435,12 @@ void TFRM_Main::PMI_StopClick() {
   status_.ShowMonitoring(spooler_->Watching());
 }
 
-// Run now. Empty until run-now is built.
+// Run-now from the tray: the settings window, RunNow, and back to the tray. Not built yet.
 void TFRM_Main::PMI_NowClick() {}
 
-// Opens the settings window. Empty until the settings window is built.
-void TFRM_Main::PMI_SettingClick() {}
+void TFRM_Main::PMI_SettingClick() { OpenSettingsWindow(); }
 
 void TFRM_Main::PMI_ExitClick() { OnClose(); }
-
-// Until the settings window is built this only shows the (empty) window.
-void TFRM_Main::OpenSettingsWindow() {
-  Show(SW_SHOW);
-  SetForegroundWindow(hwnd_);
-}
 
 // ---------------------------------------------------------------------------
 // Shutdown and exit
@@ -460,6 +464,21 @@ void TFRM_Main::QueryEndSession() {
 
 INT_PTR TFRM_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case kSizesMeasured:
+      SizesArrived();
+      return TRUE;
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      if (controls_.toolbar.HandleNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return SetResult(result);
+      return Dialog::HandleMessage(message, wParam, lParam);
+    }
+    case WM_SYSCOMMAND:
+      // Alt+F4 on the settings window is its ｷｬﾝｾﾙ, never the end of the monitor.
+      if ((wParam & 0xFFF0) == SC_CLOSE) {
+        if (IsVisible() && IsWindowEnabled(hwnd_)) BTN_CancelClick();
+        return SetResult(0);
+      }
+      return Dialog::HandleMessage(message, wParam, lParam);
     case WM_QUERYENDSESSION:
       QueryEndSession();
       return SetResult(TRUE);
@@ -475,6 +494,8 @@ INT_PTR TFRM_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void TFRM_Main::OnDestroy() {
+  DFT.Revoke();
+  KillTimer(hwnd_, kAutoHideTimerId);
   if (settings_) SetCheckTimerEnabled(false);
   if (spooler_) spooler_->SetWatching(false);
   MME.Deactivate();

@@ -4,23 +4,33 @@
 // start-up sequence and carries out what the windowless parts decide —
 // StartupDestination (the destination and identity at start-up), Spooler
 // (change monitoring, spool entries, check timer), MonitorStatus (tray and
-// status line) and the worker gate — by answering their host interfaces
-// with its dialogs, its tray icon and its timer.
+// status line), the worker gate, and for the settings window CommitSettings
+// (OK and Cancel), the file drop rules, the size figures and their meter and
+// the auto-hide sampler — by answering their host interfaces with its
+// dialogs, its tray icon and its timers. main.cpp holds the start-up and the
+// monitoring, SettingsWindow.cpp the settings window.
 #include <windows.h>
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "AutoHide.h"
 #include "Dialog.h"
+#include "FileDropTarget.h"
 #include "MemoryMap.h"
+#include "Messages.h"
 #include "MonitorTray.h"
+#include "OptionSettings.h"
 #include "ProcessorLoad.h"
+#include "SettingsCommit.h"
 #include "SettingsControls.h"
 #include "SettingsFile.h"
+#include "SizeMeter.h"
 #include "Spooler.h"
 #include "StartupArgs.h"
 #include "StartupDestination.h"
@@ -28,8 +38,13 @@
 #include "uoexpress.h"
 
 class TFRM_Logo;
+class TFRM_Msg;
 
-class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, private StatusView {
+class TFRM_Main : public Ui::Dialog,
+                  private StartupHost,
+                  private SpoolHost,
+                  private StatusView,
+                  private CommitHost {
  public:
   explicit TFRM_Main(ArgumentList arguments);
   ~TFRM_Main() override;
@@ -37,7 +52,8 @@ class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, pri
   // Makes the hidden window; the start-up sequence runs while it is made and
   // may end the application (Ui::Application::Terminated()).
   void Create();
-  // The settings window ("/SETUP", tray "設定", double click on the tray icon).
+  // The settings window ("/SETUP", tray "設定", double click on the tray
+  // icon): monitoring stops while it is open.
   void OpenSettingsWindow();
 
   // The settings file: fills the monitor's state and the settings window
@@ -52,9 +68,16 @@ class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, pri
   void OnCancel() override;
   void OnDestroy() override;
   void OnTimer(UINT_PTR id) override;
+  void OnCommand(UINT id, UINT code, HWND control) override;
+  void OnShow() override;
   INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  static constexpr UINT_PTR kCheckTimerId = 1;
+  static constexpr UINT_PTR kAutoHideTimerId = 2;
+  // The size meter has results or progress to show.
+  static constexpr UINT kSizesMeasured = Ui::kFirstProgramMessage + 1;
+
   // Start-up sequence, in its order.
   void RunStartupSequence();
   void WaitAsRequested();
@@ -102,6 +125,24 @@ class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, pri
   void SpoolFolderUnavailable() override;
   void ReportError(std::exception_ptr error) override;
 
+  // CommitHost
+  void BeginCommit() override;
+  bool DestinationDriveReady() override;
+  bool NotifyWhenOverAllowance() override { return options_.information; }
+  DestinationSpace MeasureSpace() override;
+  void RestoreStoredDestination() override;
+  void ShowWaitWindow() override;
+  void CloseWaitWindow() override;
+  bool Ask(CommitQuestion question) override;
+  void Tell(CommitMessage message) override;
+  void RequestResume() override { resumeRequest_ = true; }
+  void HideWindow() override;
+  void ClearStatus() override { controls_.SetStatusText(L""); }
+  bool CreateBackupFolder() override;
+  void WriteIdentityFile() override;
+  void StartSetupWizard() override;
+  void EndMonitor() override;
+
   // StatusView
   void ShowHint(std::wstring_view hint) override { tray_.SetHint(hint); }
   void ShowImage(TrayImage image) override { tray_.SetImage(image); }
@@ -116,6 +157,8 @@ class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, pri
   bool MonitoringActive() const { return spooler_ && spooler_->Watching(); }
   // Runs with the interval "Time" when that is 1 ms or more.
   void SetCheckTimerEnabled(bool enabled);
+  // Runs with this interval; 0 or less stops it.
+  void SetCheckTimerInterval(int interval);
   // Rebuilds the watch list and resumes monitoring when asked to.
   void ApplicationIdle();
   void ApplicationException(const std::exception& error);
@@ -126,6 +169,57 @@ class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, pri
   void PMI_ExitClick();
   void QueryEndSession();
   void SaveStateAtExit();
+
+  // The settings window (SettingsWindow.cpp).
+  void CreateSettingsControls();
+  void PlaceOnScreen();
+  void ShowDestinationDrive();
+  void LoadFolderTree();
+  // The three totals with the free space, and the four selections.
+  void ShowTotals();
+  void RefreshSelections();
+  void MeasureMailSelection();
+  void MeasureBrowserSelection();
+  void MeasureFolderSelection();
+  void MeasureFileSelection();
+  void Measure(SizeFigure figure, SizeQuery query);
+  void SizesArrived();
+  void ShowMeasuringProgress();
+  // Waits for the figures asked for, the window still painting; false when the application ended meanwhile.
+  bool WaitForSizes();
+  long long GetDestinationFree();
+  StringList StoreFiles() const;
+  void Commit(CommitCaller caller);
+  // The setup wizard run from the toolbar; false when it could not be started.
+  bool RunSetupWizard();
+  void StopAutoHide();
+
+  // Events of the settings window.
+  void OBButtonClick(int index);
+  // A click in the mail tree or the setup tree.
+  void MailTreesClick();
+  void CB_OETVAllCheckClick();
+  void BTN_ShowClick();
+  void BTN_FolderAddClick();
+  void BTN_FolderDelClick();
+  void BTN_FileDelClick();
+  void DFTDrop(const std::vector<std::wstring>& paths);
+  void CBX_DRVChange();
+  void BTN_OKClick() { Commit(CommitCaller::OkButton); }
+  void BTN_CancelClick() { Commit(CommitCaller::CancelButton); }
+  void TB_NowClick();
+  void TB_OptionClick();
+  void TB_WizClick();
+  void TB_OptClick();
+  void PMI_HelpClick(UINT id);
+  void PMI_HomePageClick();
+  void PMI_VersionClick();
+  void IMG_LogoDblClick();
+  // Run-now (the tool button and the tray item) lives on the commit.
+  void RunNow();
+  // The auto-hide timer: started after a run-now or an optimization.
+  void StartAutoHide();
+  void TM_AutoHideTimer();
 
   static std::wstring InstallIniName();
 
@@ -142,6 +236,17 @@ class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, pri
   bool resumeRequest_ = false;
   bool shutdown_ = false;
   bool startDeferred_ = false;  // a start was held back while a worker ran
+
+  // The settings window's own values: the options it shows until it saves.
+  MonitorOptions options_;
+  // The user went back to the settings from OK (a run-now from the tray then leaves the window open).
+  bool sentBackToSettings_ = false;
+  AutoHideSampler autoHide_;
+  std::unique_ptr<TFRM_Msg> waitWindow_;
+  SizeSources sizeSources_;
+  std::unique_ptr<SizeMeter> sizes_;
+  std::map<SizeFigure, long long> figures_;  // the figures shown, as measured last
+  Ui::FileDropTarget DFT;
 
   std::unique_ptr<TFRM_Logo> logo_;
   std::unique_ptr<class ProcessorLoad> processorLoad_;  // "class": <windows.h> has an enumerator of that name

@@ -215,7 +215,7 @@ void TFRM_Main::OnShow() {
 
 void TFRM_Main::CreatePages() {
   for (int page = 0; page <= kLastPage; ++page)
-    PC[page].Create(hwnd_, IDC_FIRSTPAGE + page, L"W" + std::to_wstring(page),
+    PC[page].CreatePage(hwnd_, IDC_FIRSTPAGE + page, L"W" + std::to_wstring(page),
                     {0, kPageTop, kClientWidth, kPageHeight});
   CreateStartPage(PC[Page::W0].Handle());
   CreateMailSetupPage(PC[Page::W1].Handle());

@@ -29,6 +29,10 @@ void Label::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& b
   CreateControl(parent, L"STATIC", id, text, alignStyle | SS_NOPREFIX, 0, bounds);
 }
 
+void EtchedLine::Create(HWND parent, UINT id, const Bounds& bounds) {
+  CreateControl(parent, L"STATIC", id, L"", SS_ETCHEDHORZ, 0, bounds);
+}
+
 void Button::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds, bool isDefault) {
   CreateControl(parent, L"BUTTON", id, text, WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, bounds);
 }
@@ -42,6 +46,26 @@ void StatusBar::Create(HWND parent, UINT id) {
   // The bar takes its height from its font when it is next sized.
   SendMessageW(hwnd_, WM_SIZE, 0, 0);
 }
+
+std::wstring StatusBar::Text() const {
+  if (!hwnd_) return {};
+  wchar_t text[1024] = {};
+  const auto copied = SendMessageW(hwnd_, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+  return std::wstring(text, wcsnlen(text, copied >= 0 && copied < 1024 ? static_cast<size_t>(copied) : 1023));
+}
+
+void StatusBar::ShowPassingText(std::wstring_view text) const {
+  if (!hwnd_) return;
+  const std::wstring passing(text);
+  SendMessageW(hwnd_, SB_SIMPLE, TRUE, 0);
+  SendMessageW(hwnd_, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(passing.c_str()));
+}
+
+void StatusBar::EndPassingText() const {
+  if (hwnd_) SendMessageW(hwnd_, SB_SIMPLE, FALSE, 0);
+}
+
+bool StatusBar::ShowsPassingText() const { return hwnd_ && SendMessageW(hwnd_, SB_ISSIMPLE, 0, 0) != 0; }
 
 void CheckBox::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds) {
   CreateControl(parent, L"BUTTON", id, text, WS_TABSTOP | BS_AUTOCHECKBOX, 0, bounds);

@@ -27,6 +27,12 @@ class Label : public Control {
   void Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds, Align align = Align::Left);
 };
 
+// An etched line dividing parts of a form.
+class EtchedLine : public Control {
+ public:
+  void Create(HWND parent, UINT id, const Bounds& bounds);
+};
+
 class Button : public Control {
  public:
   void Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds, bool isDefault = false);
@@ -38,10 +44,17 @@ class Edit : public Control {
 };
 
 // One text along the bottom edge of its parent (SetText and Text reach it);
-// no size grip, as on a dialog border.
+// no size grip, as on a dialog border. A passing text (the progress of some
+// work) can cover it for a while and leaves it as it was.
 class StatusBar : public Control {
  public:
   void Create(HWND parent, UINT id);
+  // The text under a passing text too (the bar reports the passing text's
+  // length while one is shown).
+  std::wstring Text() const;
+  void ShowPassingText(std::wstring_view text) const;
+  void EndPassingText() const;
+  bool ShowsPassingText() const;
 };
 
 class CheckBox : public Control {

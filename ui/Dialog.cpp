@@ -21,12 +21,21 @@ struct ScaleContext {
   HFONT font;
 };
 
+// The form's controls, and those of the containers on it (panels, pages:
+// windows with WS_EX_CONTROLPARENT); the inner windows of a control are its own.
+bool IsFormControl(HWND child, HWND dialog) {
+  for (HWND parent = GetParent(child); parent != dialog; parent = GetParent(parent))
+    if (!parent || !(GetWindowLongPtrW(parent, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) return false;
+  return true;
+}
+
 BOOL CALLBACK RescaleChild(HWND child, LPARAM param) {
   const auto* context = reinterpret_cast<const ScaleContext*>(param);
-  if (GetParent(child) != context->dialog) return TRUE;  // grandchildren move with their parent
+  if (!IsFormControl(child, context->dialog)) return TRUE;
   RECT rect;
   GetWindowRect(child, &rect);
-  MapWindowPoints(nullptr, context->dialog, reinterpret_cast<POINT*>(&rect), 2);
+  // Relative to its own parent, which is rescaled the same way.
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
   const auto scale = [&](LONG value) { return MulDiv(value, context->newDpi, context->oldDpi); };
   SetWindowPos(child, nullptr, scale(rect.left), scale(rect.top), scale(rect.right - rect.left),
                scale(rect.bottom - rect.top), SWP_NOZORDER | SWP_NOACTIVATE);

@@ -37,6 +37,12 @@ create)
   wineserver -w
 
   for letter in d e f g h n t; do ln -sfn "$drives/$letter" "$WINEPREFIX/dosdevices/$letter:"; done
+  # Wine links the user's shell folders (My Documents among them) to the
+  # host's home: a program walking them would walk the host. Empty folders
+  # of the prefix's own instead.
+  for link in "$WINEPREFIX"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos}; do
+    if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+  done
   reg=$(mktemp --suffix=.reg)
   cat >"$reg" <<'REG'
 REGEDIT4

@@ -15,10 +15,12 @@ inline constexpr wchar_t kTitle[] = L"カルモア";
 // Where the installer marks the installation ("install"="Y" below HKEY_LOCAL_MACHINE).
 inline constexpr wchar_t kInstallKey[] = L"Software\\Quorvane Inc.\\karumoa";
 
-// The tray's window once start-up is over: "準備中", or already one of the
-// hints the first resume of monitoring sets. Null when there is none.
+// The tray's window once start-up is over: "準備中", already one of the
+// hints the first resume of monitoring sets, or "停止中" from a settings
+// window opened at once ("/SETUP"). Null when there is none.
 inline HWND FindStartedTray(DWORD processId) {
-  for (std::wstring_view hint : {L"準備中", L"カルモア - 監視中", L"バックアップ先が確認できません。"})
+  for (std::wstring_view hint :
+       {L"準備中", L"カルモア - 監視中", L"バックアップ先が確認できません。", L"カルモア - 停止中"})
     if (const HWND tray = Harness::FindTopWindow(kTrayClass, hint, processId)) return tray;
   return nullptr;
 }

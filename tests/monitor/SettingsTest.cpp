@@ -212,6 +212,10 @@ TEST_F(SettingsFileTest, TheDestinationIsOwnedHereAndSavedWithTheTreesAndFiles) 
   EXPECT_TRUE(mailFolders.empty());
   EXPECT_EQ(trees.mailFolders.Count(), 7);  // the fixed nodes of a store that has no folders
 
+  // A change not saved is undone from what the file (here install.ini) stores.
+  settings.SetDestination(L"F:\\");
+  settings.RestoreDestination();
+  EXPECT_EQ(settings.Destination(), L"D:\\");
   settings.SetDestination(L"E:\\");
   trees.mailSetup.SetState(trees.mailSetup.NodeAt(3), CheckTreeModel::kChecked);
   ASSERT_TRUE(settings.Save(trees.Models(), {L"C:\\表\\a.txt"}));

@@ -1,0 +1,48 @@
+#pragma once
+// What the options dialog edits: five monitor options, which the settings
+// window keeps with its other settings until it saves, and the two mask
+// lists of the specified folders ("CLB_Tar" include, "CLB_Neg" exclude),
+// which the dialog itself writes into the settings file whenever it closes.
+// A mask list section holds "Count" and "Item"+n = "T/" or "F/" + mask; only
+// checked masks take effect (ReadFileMasks).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Settings.h"
+
+class IniFile;
+
+struct MonitorOptions {
+  bool now = false;           // "即時バックアップ"
+  bool cpu = true;            // "CPUがビジーのときバックアップしない"
+  int time = kDefaultCheckInterval;  // "バックアップ検知巡回タイマー", ms
+  bool information = true;    // "バックアップ先が規定を超えたら通知する"
+  bool transferInfo = true;   // "コピー先ファイルが規定より小さい場合通知する"
+  bool operator==(const MonitorOptions&) const = default;
+};
+MonitorOptions OptionsOf(const MonitorSettings& settings);
+void ApplyOptions(const MonitorOptions& options, MonitorSettings& settings);
+
+// The timer is shown in whole minutes; minutes back to milliseconds.
+inline constexpr int kMillisecondsPerMinute = 60000;
+int TimerMinutes(int milliseconds);
+int TimerMilliseconds(int minutes);
+
+struct FileMask {
+  std::wstring mask;
+  bool checked = false;
+  bool operator==(const FileMask&) const = default;
+};
+using FileMaskList = std::vector<FileMask>;
+
+inline constexpr wchar_t kIncludeMaskSection[] = L"CLB_Tar";
+inline constexpr wchar_t kExcludeMaskSection[] = L"CLB_Neg";
+// The lists a settings file without the sections starts from.
+FileMaskList DefaultIncludeMasks();
+FileMaskList DefaultExcludeMasks();
+
+// The stored list, or the defaults when the section has no "Count"; empty
+// items are passed over.
+FileMaskList LoadFileMasks(const IniFile& settings, std::wstring_view section, const FileMaskList& defaults);
+void SaveFileMasks(const FileMaskList& masks, IniFile& settings, std::wstring_view section);
