@@ -1,10 +1,11 @@
 #!/bin/bash
 # Builds everything and runs the suite's demonstration in a demo Wine prefix
 # with a second fixed disk D: as the backup disk: a tour of the support
-# library, then the monitor karumoa.exe protecting a demo folder with
-# immediate backup: it starts with its start-up window, sits in the
-# notification area, and a file saved in the folder is followed to its copy
-# on D:, before the monitor is ended the way its tray menu ends it.
+# library, a silent install with the setup program, then the installed
+# monitor karumoa.exe protecting a demo folder with immediate backup: it
+# starts with its start-up window, sits in the notification area, and a file
+# saved in the folder is followed to its copy on D:, before the monitor is
+# ended the way its tray menu ends it.
 # Screenshots land in build/demo-output/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,9 +34,15 @@ echo "Backup disk D: is $drives/d:"
 find "$drives/d" | sed "s|^$drives/d|  D:|"
 
 echo
+echo "セットアップ (サイレント インストール)"
+setup=$("$root/scripts/package.sh" "$build" 2>"$output/package.log") || { cat "$output/package.log" >&2; exit 1; }
+jwine "$setup" /S
+jwine "$build/bin/MonitorDemo.exe" installed
+
+echo
 echo "カルモア 常駐モニター"
 jwine "$build/bin/MonitorDemo.exe" prepare 'D:\'
-jwine "$build/bin/karumoa.exe" </dev/null >/dev/null 2>&1 &
+jwine 'C:\Program Files\Quorvane\karumoa\karumoa.exe' </dev/null >/dev/null 2>&1 &
 sleep 1
 import -window root "$output/monitor-splash.png" || true
 # Each step waits with a time-out of its own and says what it missed.
