@@ -336,12 +336,13 @@ void TFRM_Main::OnCommand(UINT id, UINT code, HWND control) {
 // ---------------------------------------------------------------------------
 // Commit
 
-void TFRM_Main::Commit(CommitCaller caller) {
-  if (!settings_ || !IsWindowEnabled(hwnd_)) return;
+CommitOutcome TFRM_Main::Commit(CommitCaller caller) {
+  if (!settings_ || !IsWindowEnabled(hwnd_)) return CommitOutcome::Stays;
   const CommitOutcome outcome = CommitSettings(*this, caller);
   if (outcome == CommitOutcome::SentBack) sentBackToSettings_ = true;
   // The window stays open for the user: the tray keeps out of the way again.
   if (outcome == CommitOutcome::SentBack || outcome == CommitOutcome::Stays) tray_.SetMouseEnabled(false);
+  return outcome;
 }
 
 void TFRM_Main::BeginCommit() {
@@ -404,11 +405,6 @@ void TFRM_Main::EndMonitor() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 
 // ---------------------------------------------------------------------------
 // Toolbar and help menu
-
-void TFRM_Main::TB_NowClick() { RunNow(); }
-
-// Run-now: the commit with the tool button, spooling everything, the worker and its dialog. Not built yet.
-void TFRM_Main::RunNow() {}
 
 void TFRM_Main::TB_OptionClick() {
   SetCheckTimerEnabled(false);

@@ -82,6 +82,9 @@ class Spooler {
   // registry items. An entry that cannot be written is logged and the rest
   // go on; the next change or tick writes to the spool again.
   void WriteStartupEntries(const CheckTreeModel& mailSetup);
+  // Its two parts, which a run-now writes with its own progress texts between.
+  void WriteMailRegistryEntries(const CheckTreeModel& mailSetup);
+  void WriteSystemEntries();
 
   // One tick of the check timer: the next location of the watch list, and
   // at the end of a cycle F and U; then a worker start is requested.

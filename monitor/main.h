@@ -39,6 +39,7 @@
 
 class TFRM_Logo;
 class TFRM_Msg;
+class TFRM_NowDlg;
 
 class TFRM_Main : public Ui::Dialog,
                   private StartupHost,
@@ -183,7 +184,7 @@ class TFRM_Main : public Ui::Dialog,
   bool WaitForSizes();
   long long GetDestinationFree();
   StringList StoreFiles() const;
-  void Commit(CommitCaller caller);
+  CommitOutcome Commit(CommitCaller caller);
   // The setup wizard run from the toolbar; false when it could not be started.
   bool RunSetupWizard();
   void StopAutoHide();
@@ -209,8 +210,9 @@ class TFRM_Main : public Ui::Dialog,
   void PMI_HomePageClick();
   void PMI_VersionClick();
   void IMG_LogoDblClick();
-  // Run-now (the tool button and the tray item) lives on the commit.
+  // Run-now (the tool button and the tray item) lives on the commit (RunNow.cpp).
   void RunNow();
+  friend class RunNowSession;
   // The auto-hide timer: started after a run-now or an optimization.
   void StartAutoHide();
   void TM_AutoHideTimer();
@@ -236,6 +238,7 @@ class TFRM_Main : public Ui::Dialog,
   bool sentBackToSettings_ = false;
   AutoHideSampler autoHide_;
   std::unique_ptr<TFRM_Msg> waitWindow_;
+  std::unique_ptr<TFRM_NowDlg> nowDlg_;  // while a run-now waits for the worker
   SizeSources sizeSources_;
   std::unique_ptr<SizeMeter> sizes_;
   std::map<SizeFigure, long long> figures_;  // the figures shown, as measured last

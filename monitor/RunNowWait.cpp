@@ -1,0 +1,31 @@
+#include "RunNowWait.h"
+
+#include "ChannelMessages.h"
+
+RunNowEnd RunNowWait::Run() {
+  int rounds = 0;
+  while (!host_.TransferDone() && !host_.CancelPressed()) {
+    if (host_.Ended()) return RunNowEnd::Ended;
+    host_.Post(kShellCopyRequest);
+    host_.ShowProgress();
+    host_.LetMessagesRun(kRoundMs);
+    if (++rounds < kRestartRounds) continue;
+    host_.StartWorker();
+    ++restarts_;
+    host_.LetMessagesRun(0);
+    rounds = 0;
+  }
+  if (!host_.CancelPressed()) return RunNowEnd::Done;
+  DeliverCancel();
+  return RunNowEnd::Cancelled;
+}
+
+// The worker reads the channel before its next file: a request that is there
+// then stops it, one that was overwritten is posted again.
+void RunNowWait::DeliverCancel() {
+  for (int round = 0; round < kRestartRounds; ++round) {
+    if (host_.TerminateSeen() || !host_.WorkerRunning() || host_.Ended()) return;
+    host_.Post(kCancelRequest);
+    host_.LetMessagesRun(kRoundMs);
+  }
+}
