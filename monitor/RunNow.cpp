@@ -39,6 +39,7 @@ class RunNowSession final : public RunNowWaitHost {
   bool TransferDone() override { return main_.status_.TransferDone(); }
   bool TerminateSeen() override { return main_.status_.TerminateSeen(); }
   bool CancelPressed() override { return dialog_.CancelPressed(); }
+  void Cancelling() override { dialog_.Hide(); }
   bool WorkerRunning() override { return FindWindowW(kWorkerWindowClass, kWorkerWindowTitle) != nullptr; }
   void StartWorker() override { main_.StartWorkerDirectly(); }
   bool Ended() override { return Ui::Application::Terminated(); }

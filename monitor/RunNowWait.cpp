@@ -16,6 +16,7 @@ RunNowEnd RunNowWait::Run() {
     rounds = 0;
   }
   if (!host_.CancelPressed()) return RunNowEnd::Done;
+  host_.Cancelling();
   DeliverCancel();
   return RunNowEnd::Cancelled;
 }
@@ -23,8 +24,11 @@ RunNowEnd RunNowWait::Run() {
 // The worker reads the channel before its next file: a request that is there
 // then stops it, one that was overwritten is posted again.
 void RunNowWait::DeliverCancel() {
+  int roundsWithoutWorker = 0;
   for (int round = 0; round < kRestartRounds; ++round) {
-    if (host_.TerminateSeen() || !host_.WorkerRunning() || host_.Ended()) return;
+    if (host_.TerminateSeen() || host_.Ended()) return;
+    roundsWithoutWorker = host_.WorkerRunning() ? 0 : roundsWithoutWorker + 1;
+    if (roundsWithoutWorker > kWorkerGoneRounds) return;
     host_.Post(kCancelRequest);
     host_.LetMessagesRun(kRoundMs);
   }

@@ -9,7 +9,9 @@
 // The channel keeps only its latest text, so a "CCancel" can be overwritten
 // by the worker's own progress before the worker reads it: after a cancel
 // the request is posted again every round until the worker ends its pass
-// ("TTerminate"), its window is gone, or kRestartRounds rounds have passed.
+// ("TTerminate"), no worker has been seen for kWorkerGoneRounds rounds (a
+// worker just started takes a moment to show), or kRestartRounds rounds
+// have passed.
 //
 // Everything it does goes through RunNowWaitHost, so it is tested without
 // windows, channel or worker.
@@ -27,6 +29,8 @@ class RunNowWaitHost {
   // The worker posted "TTerminate" since it was started.
   virtual bool TerminateSeen() = 0;
   virtual bool CancelPressed() = 0;
+  // The cancel was seen: the dialog goes while the request is delivered.
+  virtual void Cancelling() = 0;
   virtual bool WorkerRunning() = 0;
   virtual void StartWorker() = 0;
   // The application is ending.
@@ -42,6 +46,7 @@ class RunNowWait {
  public:
   static constexpr unsigned kRoundMs = 20;
   static constexpr int kRestartRounds = 5001;
+  static constexpr int kWorkerGoneRounds = 250;
 
   explicit RunNowWait(RunNowWaitHost& host) : host_(host) {}
 

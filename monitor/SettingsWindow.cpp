@@ -456,14 +456,6 @@ bool TFRM_Main::RunSetupWizard() {
   return true;
 }
 
-void TFRM_Main::TB_OptClick() {}  // The optimize dialog. Not built yet.
-
-void TFRM_Main::PMI_HelpClick(UINT /*id*/) {}  // karumoa.chm or vup.chm by the entry. Not built yet.
-
-void TFRM_Main::PMI_HomePageClick() {}  // The maker's home page. Not built yet.
-
-void TFRM_Main::PMI_VersionClick() {}  // The version window. Not built yet.
-
 void TFRM_Main::IMG_LogoDblClick() { PMI_HomePageClick(); }
 
 // ---------------------------------------------------------------------------
@@ -480,8 +472,9 @@ void TFRM_Main::StopAutoHide() { KillTimer(hwnd_, kAutoHideTimerId); }
 void TFRM_Main::TM_AutoHideTimer() {
   POINT mouse{};
   GetCursorPos(&mouse);
-  // The optimize dialog tells its state here once it exists.
-  if (autoHide_.Tick({mouse.x, mouse.y}, OptimizeDialogState::Closed) == AutoHideAction::None) return;
+  const AutoHideAction action = autoHide_.Tick({mouse.x, mouse.y}, OptimizeState());
+  if (action == AutoHideAction::None) return;
+  if (action == AutoHideAction::CloseOptimizeThenHide) CloseOptimizeDialog();
   controls_.toolbar.EnableRunButtons(true);
   Hide();
   resumeRequest_ = true;

@@ -61,6 +61,8 @@ class Spooler {
   // can take; the watcher is left inactive.
   void BuildWatchList(const StringList& storeFiles);
   const std::vector<WatchEntry>& WatchList() const { return watchList_; }
+  // The mail store's files the watch list protects ("Folders.dbx" and the checked folders' files).
+  const StringList& MailFiles() const { return mailFiles_; }
   // Change notifications on or off.
   void SetWatching(bool on);
   bool Watching() const { return watcher_.Active(); }

@@ -25,6 +25,7 @@
 #include "MemoryMap.h"
 #include "Messages.h"
 #include "MonitorTray.h"
+#include "Optimize.h"
 #include "OptionSettings.h"
 #include "ProcessorLoad.h"
 #include "SettingsCommit.h"
@@ -40,6 +41,7 @@
 class TFRM_Logo;
 class TFRM_Msg;
 class TFRM_NowDlg;
+class TFRM_Opt;
 
 class TFRM_Main : public Ui::Dialog,
                   private StartupHost,
@@ -206,6 +208,10 @@ class TFRM_Main : public Ui::Dialog,
   void TB_OptionClick();
   void TB_WizClick();
   void TB_OptClick();
+  // The optimizer (OptimizeWindow.cpp): the selection it works with, and its state for the auto-hide timer.
+  OptimizeSelection CurrentOptimizeSelection();
+  OptimizeDialogState OptimizeState() const;
+  void CloseOptimizeDialog();
   void PMI_HelpClick(UINT id);
   void PMI_HomePageClick();
   void PMI_VersionClick();
@@ -239,6 +245,7 @@ class TFRM_Main : public Ui::Dialog,
   AutoHideSampler autoHide_;
   std::unique_ptr<TFRM_Msg> waitWindow_;
   std::unique_ptr<TFRM_NowDlg> nowDlg_;  // while a run-now waits for the worker
+  TFRM_Opt* optDlg_ = nullptr;           // while the optimizer is open
   SizeSources sizeSources_;
   std::unique_ptr<SizeMeter> sizes_;
   std::map<SizeFigure, long long> figures_;  // the figures shown, as measured last

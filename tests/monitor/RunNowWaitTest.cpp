@@ -25,6 +25,7 @@ class ScriptedHost : public RunNowWaitHost {
   bool TransferDone() override { return done; }
   bool TerminateSeen() override { return terminated; }
   bool CancelPressed() override { return cancelled; }
+  void Cancelling() override { ++cancellings; }
   bool WorkerRunning() override { return workerRunning; }
   void StartWorker() override { starts.push_back(round); }
   bool Ended() override { return ended; }
@@ -39,6 +40,7 @@ class ScriptedHost : public RunNowWaitHost {
   int round = 0;
   unsigned long long waitedMs = 0;
   int progressShown = 0;
+  int cancellings = 0;
   bool done = false, terminated = false, cancelled = false, workerRunning = true, ended = false;
   std::vector<std::wstring> posts;
   std::vector<int> starts;
@@ -85,14 +87,30 @@ TEST(RunNowWaitTest, ACancelIsPostedAgainUntilTheWorkerEndsItsPass) {
   EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Cancelled);
   EXPECT_EQ(host.Count(kCancelRequest), 3);
   EXPECT_EQ(host.posts.back(), kCancelRequest);
+  EXPECT_EQ(host.cancellings, 1);
 }
 
-TEST(RunNowWaitTest, ACancelEndsWithoutWaitingWhenNoWorkerRuns) {
+TEST(RunNowWaitTest, ACancelReachesAWorkerThatShowsUpLate) {
+  // Pressed before the worker's window exists; it appears after a second and takes the fourth request.
+  ScriptedHost host;
+  host.cancelled = true;
+  host.workerRunning = false;
+  int cancelsSeen = 0;
+  host.onRound = [&](ScriptedHost& h) {
+    if (h.round == 50) h.workerRunning = true;
+    if (h.workerRunning && h.posts.back() == kCancelRequest && ++cancelsSeen == 4) h.terminated = true;
+  };
+  EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Cancelled);
+  EXPECT_TRUE(host.terminated);
+  EXPECT_EQ(host.round, 53);
+}
+
+TEST(RunNowWaitTest, ACancelIsGivenUpWhenNoWorkerShowsUp) {
   ScriptedHost host;
   host.cancelled = true;
   host.workerRunning = false;
   EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Cancelled);
-  EXPECT_TRUE(host.posts.empty());
+  EXPECT_EQ(host.Count(kCancelRequest), RunNowWait::kWorkerGoneRounds);
 }
 
 TEST(RunNowWaitTest, AWorkerThatIgnoresTheCancelIsGivenUpAfterTheRestartCount) {
