@@ -16,7 +16,7 @@ TFRM_NowDlg::TFRM_NowDlg()
 void TFRM_NowDlg::OnInit() {
   LBL_Head.Create(hwnd_, IDC_LBL_HEAD, L"バックアップしています。しばらくお待ちください。", {12, 10, kWidth - 24, 16});
   LBL_Head.SetFont(Ui::UiFont(Dpi(), true));
-  ANI.Create(hwnd_, IDC_ANI, {12, 30, kWidth - 24, 60}, Ui::ShellAnimation::kFileCopy);
+  ANI.Create(hwnd_, IDC_ANI, {60, 32, kWidth - 120, 58}, GetSysColor(COLOR_BTNFACE));
   LBL_Info.Create(hwnd_, IDC_LBL_INFO, L"", {12, 94, kWidth - 24, 14});
   // A long path keeps its drive and its file name.
   SetWindowLongPtrW(LBL_Info.Handle(), GWL_STYLE, GetWindowLongPtrW(LBL_Info.Handle(), GWL_STYLE) | SS_PATHELLIPSIS);
@@ -32,7 +32,7 @@ void TFRM_NowDlg::Open(HWND owner) {
   Repaint();
 }
 
-void TFRM_NowDlg::OnShow() { ANI.Play(); }
+void TFRM_NowDlg::OnShow() { ANI.Start(); }
 
 void TFRM_NowDlg::SetInformation(std::wstring_view text) {
   if (LBL_Info.Text() == text) return;

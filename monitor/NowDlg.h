@@ -1,6 +1,6 @@
 #pragma once
 // TFRM_NowDlg, the run-now dialog: borderless with a raised frame, centred,
-// a bold heading, the system's copy film and an information line that
+// a bold heading, a copy animation and an information line that
 // shortens long paths with an ellipsis, and "キャンセル". Shown modeless
 // while the monitor waits for the copy worker.
 #include <functional>
@@ -8,7 +8,7 @@
 
 #include "Controls.h"
 #include "Dialog.h"
-#include "ShellAnimation.h"
+#include "CopyAnimation.h"
 
 class TFRM_NowDlg : public Ui::Dialog {
  public:
@@ -16,7 +16,7 @@ class TFRM_NowDlg : public Ui::Dialog {
 
   TFRM_NowDlg();
 
-  // Makes and shows the dialog above owner and starts the film.
+  // Makes and shows the dialog above owner and starts the animation.
   void Open(HWND owner);
   // Sets the information line and paints it at once.
   void SetInformation(std::wstring_view text);
@@ -35,7 +35,7 @@ class TFRM_NowDlg : public Ui::Dialog {
 
  private:
   Ui::Label LBL_Head;
-  Ui::ShellAnimation ANI;
+  Ui::CopyAnimation ANI;
   Ui::Label LBL_Info;
   Ui::Button BTN_Cancel;
   bool cancelPressed_ = false;

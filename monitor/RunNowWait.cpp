@@ -25,10 +25,15 @@ RunNowEnd RunNowWait::Run() {
 // then stops it, one that was overwritten is posted again.
 void RunNowWait::DeliverCancel() {
   int roundsWithoutWorker = 0;
+  bool workerSeen = false;
   for (int round = 0; round < kRestartRounds; ++round) {
     if (host_.TerminateSeen() || host_.Ended()) return;
-    roundsWithoutWorker = host_.WorkerRunning() ? 0 : roundsWithoutWorker + 1;
-    if (roundsWithoutWorker > kWorkerGoneRounds) return;
+    if (host_.WorkerRunning()) {
+      workerSeen = true;
+      roundsWithoutWorker = 0;
+    } else if (++roundsWithoutWorker > (workerSeen ? kWorkerGoneRounds : kWorkerStartRounds)) {
+      return;
+    }
     host_.Post(kCancelRequest);
     host_.LetMessagesRun(kRoundMs);
   }

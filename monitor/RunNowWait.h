@@ -9,9 +9,9 @@
 // The channel keeps only its latest text, so a "CCancel" can be overwritten
 // by the worker's own progress before the worker reads it: after a cancel
 // the request is posted again every round until the worker ends its pass
-// ("TTerminate"), no worker has been seen for kWorkerGoneRounds rounds (a
-// worker just started takes a moment to show), or kRestartRounds rounds
-// have passed.
+// ("TTerminate"), its window is gone (kWorkerGoneRounds rounds without it),
+// no worker has shown up (kWorkerStartRounds rounds: a start on a busy
+// machine takes a while), or kRestartRounds rounds have passed.
 //
 // Everything it does goes through RunNowWaitHost, so it is tested without
 // windows, channel or worker.
@@ -46,7 +46,8 @@ class RunNowWait {
  public:
   static constexpr unsigned kRoundMs = 20;
   static constexpr int kRestartRounds = 5001;
-  static constexpr int kWorkerGoneRounds = 250;
+  static constexpr int kWorkerGoneRounds = 25;
+  static constexpr int kWorkerStartRounds = 1500;
 
   explicit RunNowWait(RunNowWaitHost& host) : host_(host) {}
 

@@ -110,7 +110,16 @@ TEST(RunNowWaitTest, ACancelIsGivenUpWhenNoWorkerShowsUp) {
   host.cancelled = true;
   host.workerRunning = false;
   EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Cancelled);
-  EXPECT_EQ(host.Count(kCancelRequest), RunNowWait::kWorkerGoneRounds);
+  EXPECT_EQ(host.Count(kCancelRequest), RunNowWait::kWorkerStartRounds);
+}
+
+TEST(RunNowWaitTest, ACancelEndsSoonAfterTheWorkersWindowIsGone) {
+  // The worker's end of pass was overwritten by a request; its window goes at round 10.
+  ScriptedHost host;
+  host.cancelled = true;
+  host.onRound = [](ScriptedHost& h) { h.workerRunning = h.round < 10; };
+  EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Cancelled);
+  EXPECT_EQ(host.Count(kCancelRequest), 10 + RunNowWait::kWorkerGoneRounds);
 }
 
 TEST(RunNowWaitTest, AWorkerThatIgnoresTheCancelIsGivenUpAfterTheRestartCount) {
