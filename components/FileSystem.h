@@ -6,6 +6,7 @@
 bool FileExists(std::wstring_view path);       // an existing file, not a folder
 bool DirectoryExists(std::wstring_view path);  // an existing folder
 // Creates the folder with all missing parents; true when it exists afterwards.
+// Takes the extended-length form ("\\?\C:\...") too.
 bool ForceDirectories(std::wstring_view path);
 // Replaces the file's contents whole: writes a temporary file in the same
 // folder and renames it over the file in one step, so the old contents stay

@@ -1,6 +1,7 @@
 #pragma once
-// Paths as text: backslashes, folder and name parts, extensions. Nothing here
-// touches the disk or needs <windows.h>. Work on UTF-16 text only; an ANSI
+// Paths as text: backslashes, folder and name parts, extensions, one path
+// inside another, the extended-length form. Nothing here touches the disk or
+// needs <windows.h>. Work on UTF-16 text only; an ANSI
 // path must be decoded first (a Shift-JIS byte pair may end in 0x5C, "\").
 #include <string>
 #include <string_view>
@@ -16,3 +17,14 @@ std::wstring ChangeFileExt(std::wstring_view path, std::wstring_view ext);
 // The text after the last backslash only (a drive colon does not split);
 // empty for a path ending in a backslash. For folders and registry keys alike.
 std::wstring LastComponent(std::wstring_view path);
+
+// True when path is folder itself or lies below it. Letter case and trailing
+// backslashes do not count; an empty folder holds nothing. "D:\Work2" is not
+// inside "D:\Work".
+bool IsWithinFolder(std::wstring_view path, std::wstring_view folder);
+
+// A path the file system calls take past MAX_PATH characters: a full path
+// of 248 characters or more in the extended-length form ("\\?\C:\...",
+// "\\?\UNC\server\share\..."). Shorter paths, paths already in that form and
+// any other text come back as they are.
+std::wstring ExtendedLengthPath(std::wstring_view path);

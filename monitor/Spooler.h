@@ -15,6 +15,7 @@
 // is tested without windows.
 #include <exception>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,8 @@ class Spooler {
   const std::vector<WatchEntry>& WatchList() const { return watchList_; }
   // The mail store's files the watch list protects ("Folders.dbx" and the checked folders' files).
   const StringList& MailFiles() const { return mailFiles_; }
-  // Change notifications on or off.
+  // Change notifications on or off. A folder the watcher cannot watch is
+  // logged the first time and left to the check timer; the rest are watched.
   void SetWatching(bool on);
   bool Watching() const { return watcher_.Active(); }
 
@@ -89,7 +91,9 @@ class Spooler {
   void WriteSystemEntries();
 
   // One tick of the check timer: the next location of the watch list, and
-  // at the end of a cycle F and U; then a worker start is requested.
+  // at the end of a cycle F and U; then a worker start is requested, also
+  // when the tick failed (the error is passed on). A tick that comes while
+  // one runs (a message box lets the timer fire) is left out.
   void CheckTimerTick();
   // The place of the last tick in the watch list (stored as "Trig").
   int TriggerIndex() const { return triggerIndex_; }
@@ -98,6 +102,8 @@ class Spooler {
  private:
   void WriteSpoolEntry(std::wstring_view name, const StringList& lines, EntryWrite mode);
   void AddWatchListToWatcher();
+  void AdvanceTick();
+  void LogUnwatchedFolders();
 
   SpoolHost& host_;
   const MonitorSettingsFile& settings_;
@@ -106,6 +112,8 @@ class Spooler {
   StringList mailFiles_;  // the mail files of the O entry, from the watch list
   int triggerIndex_ = 1;
   bool mailStoreChanged_ = false;
+  bool inTick_ = false;
+  std::set<std::wstring> unwatchedLogged_;  // upper case, logged while they cannot be watched
   DirectoryWatcher watcher_;  // last: no change reaches a half-destroyed spooler
 };
 
