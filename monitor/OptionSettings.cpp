@@ -31,9 +31,8 @@ FileMaskList DefaultExcludeMasks() { return {{L"*.tmp", false}, {L"*.mtx", false
 FileMaskList LoadFileMasks(const IniFile& settings, std::wstring_view section, const FileMaskList& defaults) {
   if (settings.ReadInteger(section, L"Count", -1) < 0) return defaults;
   FileMaskList masks;
-  const int count = settings.ReadListCount(section);
-  for (int n = 0; n < count; ++n) {
-    const std::wstring value = settings.ReadString(section, IniFile::ItemKey(n), L"");
+  for (const IniFile::ListItem& item : settings.ReadList(section)) {
+    const std::wstring& value = item.value;
     if (value.empty()) continue;
     masks.push_back({value.size() > 2 ? value.substr(2) : std::wstring(), value[0] == L'T'});
   }
