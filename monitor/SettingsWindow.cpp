@@ -336,12 +336,13 @@ void TFRM_Main::OnCommand(UINT id, UINT code, HWND control) {
 // ---------------------------------------------------------------------------
 // Commit
 
-void TFRM_Main::Commit(CommitCaller caller) {
-  if (!settings_ || !IsWindowEnabled(hwnd_)) return;
+CommitOutcome TFRM_Main::Commit(CommitCaller caller) {
+  if (!settings_ || !IsWindowEnabled(hwnd_)) return CommitOutcome::Stays;
   const CommitOutcome outcome = CommitSettings(*this, caller);
   if (outcome == CommitOutcome::SentBack) sentBackToSettings_ = true;
   // The window stays open for the user: the tray keeps out of the way again.
   if (outcome == CommitOutcome::SentBack || outcome == CommitOutcome::Stays) tray_.SetMouseEnabled(false);
+  return outcome;
 }
 
 void TFRM_Main::BeginCommit() {
@@ -405,11 +406,6 @@ void TFRM_Main::EndMonitor() { PostMessageW(hwnd_, WM_CLOSE, 0, 0); }
 // ---------------------------------------------------------------------------
 // Toolbar and help menu
 
-void TFRM_Main::TB_NowClick() { RunNow(); }
-
-// Run-now: the commit with the tool button, spooling everything, the worker and its dialog. Not built yet.
-void TFRM_Main::RunNow() {}
-
 void TFRM_Main::TB_OptionClick() {
   SetCheckTimerEnabled(false);
   TFRM_Option dialog(options_, *settings_);
@@ -460,14 +456,6 @@ bool TFRM_Main::RunSetupWizard() {
   return true;
 }
 
-void TFRM_Main::TB_OptClick() {}  // The optimize dialog. Not built yet.
-
-void TFRM_Main::PMI_HelpClick(UINT /*id*/) {}  // karumoa.chm or vup.chm by the entry. Not built yet.
-
-void TFRM_Main::PMI_HomePageClick() {}  // The maker's home page. Not built yet.
-
-void TFRM_Main::PMI_VersionClick() {}  // The version window. Not built yet.
-
 void TFRM_Main::IMG_LogoDblClick() { PMI_HomePageClick(); }
 
 // ---------------------------------------------------------------------------
@@ -484,8 +472,9 @@ void TFRM_Main::StopAutoHide() { KillTimer(hwnd_, kAutoHideTimerId); }
 void TFRM_Main::TM_AutoHideTimer() {
   POINT mouse{};
   GetCursorPos(&mouse);
-  // The optimize dialog tells its state here once it exists.
-  if (autoHide_.Tick({mouse.x, mouse.y}, OptimizeDialogState::Closed) == AutoHideAction::None) return;
+  const AutoHideAction action = autoHide_.Tick({mouse.x, mouse.y}, OptimizeState());
+  if (action == AutoHideAction::None) return;
+  if (action == AutoHideAction::CloseOptimizeThenHide) CloseOptimizeDialog();
   controls_.toolbar.EnableRunButtons(true);
   Hide();
   resumeRequest_ = true;

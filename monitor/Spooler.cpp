@@ -132,21 +132,36 @@ void Spooler::SpoolRegistry(std::wstring_view item) {
   WriteSpoolEntry(EntryName(SpoolKind::Registry, item, iniName_), RegistryEntryLines(item), EntryWrite::Replace);
 }
 
-void Spooler::WriteStartupEntries(const CheckTreeModel& mailSetup) {
-  const auto attempt = [](auto&& write) {
-    try {
-      write();
-    } catch (const std::exception& error) {
-      LogMain(error);
-    }
-  };
-  attempt([&] {
+namespace {
+
+// An entry that cannot be written is logged; the rest go on.
+template <typename Write>
+void Attempt(Write&& write) {
+  try {
+    write();
+  } catch (const std::exception& error) {
+    LogMain(error);
+  }
+}
+
+}  // namespace
+
+void Spooler::WriteMailRegistryEntries(const CheckTreeModel& mailSetup) {
+  Attempt([&] {
     if (Checked(mailSetup, kAccountNode)) SpoolRegistry(L"Account");
     if (Checked(mailSetup, kRulesNode)) SpoolRegistry(L"Rules");
   });
-  attempt([this] { SpoolSpecifiedFiles(); });
-  attempt([this] { SpoolUserDictionary(); });
-  for (const wchar_t* item : kSystemRegistryItems) attempt([this, item] { SpoolRegistry(item); });
+}
+
+void Spooler::WriteSystemEntries() {
+  Attempt([this] { SpoolSpecifiedFiles(); });
+  Attempt([this] { SpoolUserDictionary(); });
+  for (const wchar_t* item : kSystemRegistryItems) Attempt([this, item] { SpoolRegistry(item); });
+}
+
+void Spooler::WriteStartupEntries(const CheckTreeModel& mailSetup) {
+  WriteMailRegistryEntries(mailSetup);
+  WriteSystemEntries();
 }
 
 // Changes the watcher missed reach the backup all the same.

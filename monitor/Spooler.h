@@ -62,6 +62,8 @@ class Spooler {
   // can take; the watcher is left inactive.
   void BuildWatchList(const StringList& storeFiles);
   const std::vector<WatchEntry>& WatchList() const { return watchList_; }
+  // The mail store's files the watch list protects ("Folders.dbx" and the checked folders' files).
+  const StringList& MailFiles() const { return mailFiles_; }
   // Change notifications on or off. A folder the watcher cannot watch is
   // logged the first time and left to the check timer; the rest are watched.
   void SetWatching(bool on);
@@ -84,6 +86,9 @@ class Spooler {
   // registry items. An entry that cannot be written is logged and the rest
   // go on; the next change or tick writes to the spool again.
   void WriteStartupEntries(const CheckTreeModel& mailSetup);
+  // Its two parts, which a run-now writes with its own progress texts between.
+  void WriteMailRegistryEntries(const CheckTreeModel& mailSetup);
+  void WriteSystemEntries();
 
   // One tick of the check timer: the next location of the watch list, and
   // at the end of a cycle F and U; then a worker start is requested, also

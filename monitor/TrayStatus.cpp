@@ -82,7 +82,7 @@ void MonitorStatus::OnWorkerMessage(const WorkerMessage& message, bool monitorin
       break;
     case WorkerMessage::Kind::Terminate: {
       lastProgress_.clear();
-      transferDone_ = true;
+      transferDone_ = terminateSeen_ = true;
       const TrayStatus status = MonitoringStatus(monitoringActive);
       view_.ShowImage(status.image);
       ShowStatusHint(status.hint);

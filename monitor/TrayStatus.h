@@ -85,6 +85,9 @@ class MonitorStatus {
   const std::wstring& LastProgress() const { return lastProgress_; }
   bool ErrorSeen() const { return errorSeen_; }
   bool TransferDone() const { return transferDone_; }
+  bool TerminateSeen() const { return terminateSeen_; }
+  // A worker was just started and the monitor waits for the end of its pass.
+  void BeginTransfer() { transferDone_ = terminateSeen_ = false; }
 
  private:
   // The hint, unless the attention state holds it.
@@ -95,5 +98,6 @@ class MonitorStatus {
   bool attention_ = false;
   bool errorSeen_ = false;
   bool transferDone_ = false;
+  bool terminateSeen_ = false;
   std::wstring lastProgress_;
 };

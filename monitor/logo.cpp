@@ -1,9 +1,12 @@
 #include "logo.h"
 
 #include "DeviceContext.h"
+#include "FileSystem.h"
 #include "ImageList.h"
+#include "ProgramNames.h"
 #include "RegKey.h"
 #include "RegistryNames.h"
+#include "SupportLib.h"
 #include "UiFont.h"
 #include "resource.h"
 
@@ -66,6 +69,30 @@ void TFRM_Logo::OnInit() {
   InformationLabel().SetText(L"Information");
   LBL_Version.Create(hwnd_, IDC_VERSION, L"Version 0.0.0.0", {270, 298, 212, 18}, Ui::Label::Align::Right);
   LBL_Version.SetFont(Ui::UiFont(Dpi(), true));
+  if (tag_ == LogoTag::Version) {
+    InformationLabel().Hide();
+    Animation().Hide();
+  }
+}
+
+// The labels let clicks through to the window, so a click anywhere on the picture closes the version window.
+INT_PTR TFRM_Logo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (tag_ == LogoTag::Version) {
+    switch (message) {
+      case WM_LBUTTONUP:
+        Close(IDOK);
+        return TRUE;
+      case WM_KEYDOWN:
+        if (wParam != VK_F1) break;
+        [[fallthrough]];
+      case WM_HELP:
+        // Handled here, F1 makes no WM_HELP as well. The window stays; the start is not checked.
+        Support::ExecSHProg(hwnd_, ProgramFolder() + kVersionInfoProgram, L"");
+        return SetResult(TRUE);
+      default: break;
+    }
+  }
+  return SplashWindow::HandleMessage(message, wParam, lParam);
 }
 
 void TFRM_Logo::OnDpiChanged(UINT dpi) { LBL_Version.SetFont(Ui::UiFont(dpi, true)); }

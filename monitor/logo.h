@@ -1,6 +1,8 @@
 #pragma once
 // TFRM_Logo, the logo window: karumoa.exe's start-up splash, and the version
-// window of the help menu. Its tag tells the mode.
+// window of the help menu. Its tag tells the mode: in version mode a click
+// closes it and F1 starts the version information program; the splash
+// ignores both.
 #include <windows.h>
 
 #include "Controls.h"
@@ -23,6 +25,7 @@ class TFRM_Logo : public Ui::SplashWindow {
   void OnShow() override;
   void OnDpiChanged(UINT dpi) override;
   void PaintPicture(HDC dc, const RECT& client) override;
+  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   LogoTag tag_;

@@ -14,6 +14,7 @@
 #include "MainLog.h"
 #include "MessageBox.h"
 #include "MsgDlg.h"
+#include "NowDlg.h"
 #include "OETVMakeup.h"
 #include "ProgramNames.h"
 #include "SelBKFolder.h"
@@ -434,9 +435,6 @@ void TFRM_Main::PMI_StopClick() {
   spooler_->SetWatching(!spooler_->Watching());
   status_.ShowMonitoring(spooler_->Watching());
 }
-
-// Run-now from the tray: the settings window, RunNow, and back to the tray. Not built yet.
-void TFRM_Main::PMI_NowClick() {}
 
 void TFRM_Main::PMI_SettingClick() { OpenSettingsWindow(); }
 

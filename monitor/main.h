@@ -25,6 +25,7 @@
 #include "MemoryMap.h"
 #include "Messages.h"
 #include "MonitorTray.h"
+#include "Optimize.h"
 #include "OptionSettings.h"
 #include "ProcessorLoad.h"
 #include "SettingsCommit.h"
@@ -39,6 +40,8 @@
 
 class TFRM_Logo;
 class TFRM_Msg;
+class TFRM_NowDlg;
+class TFRM_Opt;
 
 class TFRM_Main : public Ui::Dialog,
                   private StartupHost,
@@ -189,7 +192,7 @@ class TFRM_Main : public Ui::Dialog,
   bool WaitForSizes();
   long long GetDestinationFree();
   StringList StoreFiles() const;
-  void Commit(CommitCaller caller);
+  CommitOutcome Commit(CommitCaller caller);
   // The setup wizard run from the toolbar; false when it could not be started.
   bool RunSetupWizard();
   void StopAutoHide();
@@ -211,12 +214,17 @@ class TFRM_Main : public Ui::Dialog,
   void TB_OptionClick();
   void TB_WizClick();
   void TB_OptClick();
+  // The optimizer (OptimizeWindow.cpp): the selection it works with, and its state for the auto-hide timer.
+  OptimizeSelection CurrentOptimizeSelection();
+  OptimizeDialogState OptimizeState() const;
+  void CloseOptimizeDialog();
   void PMI_HelpClick(UINT id);
   void PMI_HomePageClick();
   void PMI_VersionClick();
   void IMG_LogoDblClick();
-  // Run-now (the tool button and the tray item) lives on the commit.
+  // Run-now (the tool button and the tray item) lives on the commit (RunNow.cpp).
   void RunNow();
+  friend class RunNowSession;
   // The auto-hide timer: started after a run-now or an optimization.
   void StartAutoHide();
   void TM_AutoHideTimer();
@@ -243,6 +251,8 @@ class TFRM_Main : public Ui::Dialog,
   bool sentBackToSettings_ = false;
   AutoHideSampler autoHide_;
   std::unique_ptr<TFRM_Msg> waitWindow_;
+  std::unique_ptr<TFRM_NowDlg> nowDlg_;  // while a run-now waits for the worker
+  TFRM_Opt* optDlg_ = nullptr;           // while the optimizer is open
   SizeSources sizeSources_;
   std::unique_ptr<SizeMeter> sizes_;
   std::map<SizeFigure, long long> figures_;  // the figures shown, as measured last

@@ -22,3 +22,8 @@
 #define IDI_PN_FOLDERS 208
 #define IDI_PN_BROWSER 209
 #define IDI_PN_MAIL 210
+
+// The optimizer's row states: working, done, failed.
+#define IDI_OPT_WORKING 301
+#define IDI_OPT_DONE 302
+#define IDI_OPT_FAILED 303

@@ -29,7 +29,8 @@ void ReportView::Clear() const { ListView_DeleteAllItems(hwnd_); }
 
 void ReportView::AddRow(const std::vector<std::wstring>& cells) const {
   LVITEMW item{};
-  item.mask = LVIF_TEXT;
+  item.mask = LVIF_TEXT | LVIF_IMAGE;
+  item.iImage = I_IMAGENONE;
   item.iItem = RowCount();
   std::wstring first = cells.empty() ? std::wstring() : cells[0];
   item.pszText = first.data();
@@ -52,6 +53,21 @@ std::wstring ReportView::Cell(int row, int column) const {
   const auto length = SendMessageW(hwnd_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
   text.resize(static_cast<size_t>(length));
   return text;
+}
+
+void ReportView::SetCell(int row, int column, std::wstring_view text) const {
+  std::wstring copy(text);
+  ListView_SetItemText(hwnd_, row, column, copy.data());
+}
+
+void ReportView::SetRowImages(HIMAGELIST images) const { ListView_SetImageList(hwnd_, images, LVSIL_SMALL); }
+
+void ReportView::SetRowImage(int row, int image) const {
+  LVITEMW item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = row;
+  item.iImage = image;
+  ListView_SetItem(hwnd_, &item);
 }
 
 }  // namespace Ui

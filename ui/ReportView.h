@@ -3,6 +3,7 @@
 // pixels) and alignment, rows of texts selected whole. The rows keep the
 // order they are added in; the caller sorts.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ class ReportView : public Control {
   void AddRow(const std::vector<std::wstring>& cells) const;
   int RowCount() const;
   std::wstring Cell(int row, int column) const;
+  void SetCell(int row, int column, std::wstring_view text) const;
+
+  // Pictures beside the first column: rows show none until given one.
+  void SetRowImages(HIMAGELIST images) const;
+  void SetRowImage(int row, int image) const;
 
  private:
   std::vector<Column> columns_;

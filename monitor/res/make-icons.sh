@@ -58,3 +58,9 @@ icon pn-browser -fill '#2f8fe0' -stroke '#1f5fa0' -strokewidth 8 -draw "circle 1
                 -fill none -stroke white -strokewidth 10 -draw "ellipse 128,128 40,100 0,360" -draw "line 32,128 224,128"
 icon pn-mail    -fill white -stroke '#5a6a80' -strokewidth 10 -draw "rectangle 24,64 232,200" \
                 -fill none -draw "polyline 24,64 128,148 232,64"
+
+# The optimizer's row states: working, done, failed.
+icon opt-working -fill '#ff9a1f' -stroke '#b06010' -strokewidth 10 -draw "polygon 56,40 216,128 56,216"
+icon opt-done    -fill none -stroke '#1f9f3f' -strokewidth 44 -draw "polyline 36,132 104,204 224,60"
+icon opt-failed  -fill '#d03030' -draw "circle 128,128 128,16" \
+                 -stroke white -strokewidth 32 -draw "line 80,80 176,176" -draw "line 176,80 80,176"

@@ -87,6 +87,21 @@ TEST(MonitorStatus, TheWorkersProgressAndTheEndOfItsPass) {
   EXPECT_EQ(shown.hint, L"カルモア - 停止中");
 }
 
+// A run-now waits for the end of the pass of the worker it started, and after a cancel for its "TTerminate".
+TEST(MonitorStatus, TheEndOfAPassIsTrackedFromTheWorkersStart) {
+  ShownStatus shown;
+  MonitorStatus status(shown, [] { return true; });
+  status.OnWorkerMessage(ParseWorkerMessage(kTerminate), true);  // an earlier pass
+  status.BeginTransfer();
+  EXPECT_FALSE(status.TransferDone());
+  EXPECT_FALSE(status.TerminateSeen());
+  status.OnWorkerMessage(ParseWorkerMessage(L"E容量がオーバーしました。"), true);
+  EXPECT_TRUE(status.TransferDone());
+  EXPECT_FALSE(status.TerminateSeen());
+  status.OnWorkerMessage(ParseWorkerMessage(kTerminate), true);
+  EXPECT_TRUE(status.TerminateSeen());
+}
+
 TEST(MonitorStatus, AnErrorHoldsTheAttentionUntilTheDestinationIsBack) {
   ShownStatus shown;
   bool confirmed = true;

@@ -1,0 +1,97 @@
+#pragma once
+// The optimizer's work without windows: bringing the user backup folder in
+// line with the selection by deleting copies of what is no longer protected
+// or no longer exists at its source. It never copies.
+//
+// Deletion is confined to the user backup folder: a path that is not
+// strictly below it, that names "." or ".." or that passes through a link or
+// junction is never deleted, and a link met on a walk is neither followed
+// nor removed. A folder that cannot be emptied stays, with whatever could
+// not be deleted in it; only the removal of an unselected item reports it.
+//
+// The file system is reached through BackupFileSystem, so tests can show
+// the pruner links that the platform here cannot make.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using StringList = std::vector<std::wstring>;
+
+struct BackupEntry {
+  std::wstring name;
+  bool folder = false;
+  bool link = false;  // a symbolic link or junction (any reparse point)
+};
+
+class BackupFileSystem {
+ public:
+  // Every entry but "." and "..", of any attributes.
+  virtual std::vector<BackupEntry> List(const std::wstring& folder) = 0;
+  // The path itself is a link or junction.
+  virtual bool IsLink(const std::wstring& path) = 0;
+  virtual bool FileExists(const std::wstring& path) = 0;
+  virtual bool FolderExists(const std::wstring& path) = 0;
+  virtual bool PathExists(const std::wstring& path) = 0;
+  // Resets the file's attributes to normal and deletes it.
+  virtual bool RemoveFile(const std::wstring& path) = 0;
+  // Removes an empty folder.
+  virtual bool RemoveFolder(const std::wstring& path) = 0;
+
+ protected:
+  ~BackupFileSystem() = default;
+};
+
+// The Win32 file system.
+BackupFileSystem& SystemBackupFileSystem();
+
+// The codes of the optimizer's rows.
+inline constexpr wchar_t kOptimizeCodes[][3] = {L"AD", L"AC", L"RU", L"OE", L"IE", L"HI", L"CO", L"DR", L"FI"};
+
+// What the optimizer needs to know of the selection and the machine.
+struct OptimizeSelection {
+  std::wstring destination;  // D, as the settings window shows it
+  std::wstring userFolder;   // D\karumoa\<ini name>\ (with a trailing backslash)
+  std::function<bool(std::wstring_view code)> isItemSelected;
+  std::function<std::wstring(std::wstring_view code)> backupFolderText;  // GetBackupFolder(code, D)
+  std::function<std::wstring(std::wstring_view name)> regFolder;         // GetRegFolder
+  StringList mailFiles;           // the mail file list of the watch list
+  StringList specifiedFiles;      // full paths
+  StringList checkedPaths;        // folder tree nodes checked, ending in a backslash
+  StringList partialPaths;        // folder tree nodes partly checked
+};
+
+class BackupPruner {
+ public:
+  BackupPruner(BackupFileSystem& files, std::wstring userFolder, std::function<void()> letMessagesRun = {});
+
+  // True when path may be deleted: strictly below the user backup folder,
+  // without "." or ".." and through no link (the user folder included).
+  bool MayDelete(const std::wstring& path);
+  // Deletes a file; false when it is outside, or could not be deleted.
+  bool RemoveFile(const std::wstring& path);
+  // Deletes a folder with everything in it; links inside are left alone,
+  // and so is the folder holding them. False when anything stays.
+  bool DeleteTree(const std::wstring& path);
+
+  // Keeps of B what still exists at S.
+  void MirrorPrune(const std::wstring& backup, const std::wstring& source);
+  // Keeps of B the folders some checked path reaches and the files that exist at S.
+  void PruneToChecked(const std::wstring& backup, const std::wstring& source, const StringList& checkedPaths);
+  // Deletes the files directly in folder; subfolders stay.
+  void DeleteFilesIn(const std::wstring& folder);
+
+ private:
+  void Walked();
+
+  BackupFileSystem& files_;
+  std::wstring userFolder_;
+  std::function<void()> letMessagesRun_;
+};
+
+// One row of the optimizer; false when an unselected item could not be removed.
+bool OptimizeItem(std::wstring_view code, const OptimizeSelection& selection, BackupPruner& pruner,
+                  BackupFileSystem& files);
+void OptimizeMail(const std::wstring& folder, const StringList& mailFiles, BackupPruner& pruner, BackupFileSystem& files);
+void OptimizeFiles(const OptimizeSelection& selection, BackupPruner& pruner, BackupFileSystem& files);
+void OptimizeFolders(const OptimizeSelection& selection, BackupPruner& pruner, BackupFileSystem& files);

@@ -1,0 +1,229 @@
+// Run-now with the real programs: karumoa.exe with Transfer.exe copying to
+// D:, started from the settings window's tool button and from the tray;
+// everything protected lands in the backup, registry snapshots included,
+// and "キャンセル" right after the start stops the worker before it copies.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AnsiText.h"
+#include "DirectoryEnumerator.h"
+#include "FileSystem.h"
+#include "IniFile.h"
+#include "KarumoaCommon.h"
+#include "MonitorTesting.h"
+#include "PathText.h"
+#include "SettingsWindowIds.h"
+#include "TestSupport.h"
+
+namespace {
+
+constexpr wchar_t kIniName[] = L"rntest";
+constexpr wchar_t kChannel[] = L"{7A2C4E61-3B58-4D09-9F1A-6C8E2B4D0F17}";
+constexpr wchar_t kIdentity[] = L"{1B3D5F70-8C2A-4E6B-A0D4-F3E5C7B9A281}";
+constexpr wchar_t kMonitoring[] = L"カルモア - 監視中";
+constexpr wchar_t kDone[] = L"「今すぐ実行」を完了しました。";
+constexpr wchar_t kUserFolder[] = L"D:\\karumoa\\rntest\\";
+// A registry item of the snapshots, pointed at a key of the test's own.
+constexpr wchar_t kSnapshotKey[] = L"Software\\KarumoaRunNowTest";
+constexpr wchar_t kSnapshotFile[] = L"KarumoaRunNowTest.Reg";
+constexpr DWORD kTimeoutMs = 60000;
+
+// Every file below folder, as paths relative to it.
+void CollectFiles(const std::wstring& folder, const std::wstring& prefix, std::vector<std::wstring>& files) {
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(IncludeTrailingBackslash(folder)); list.Next(entry);) {
+    if (entry.IsFolder()) CollectFiles(IncludeTrailingBackslash(folder) + entry.name, prefix + entry.name + L"\\", files);
+    else files.push_back(prefix + entry.name);
+  }
+}
+std::vector<std::wstring> FilesBelow(const std::wstring& folder) {
+  std::vector<std::wstring> files;
+  CollectFiles(folder, L"", files);
+  return files;
+}
+
+class RunNowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Harness::SetMakerValue(L"INIFName", kIniName);
+    Harness::SetMakerValue(L"WMID", kChannel);
+    Harness::SetMakerValue(L"BackID", kIdentity);
+    Harness::SetMakerValue(L"AppData", appData_.Path());
+    Harness::SetMakerValue(L"InternetSettings", L"HKEY_CURRENT_USER\\" + std::wstring(kSnapshotKey));
+    Harness::SetRegString(HKEY_CURRENT_USER, kSnapshotKey, L"Proxy", L"代理");
+    Harness::SetRegString(HKEY_LOCAL_MACHINE, kInstallKey, L"install", L"Y");
+    for (wchar_t letter : {L'D', L'E'}) Harness::ResetDrive(letter);
+    ASSERT_TRUE(ForceDirectories(L"D:\\karumoa"));
+    for (const wchar_t* file : {L"karumoa.exe", L"Transfer.exe", L"Karumoa.dll"})
+      ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
+  }
+
+  void TearDown() override {
+    if (const HWND main = monitor_.Id() ? Main() : nullptr) {
+      PostMessageW(main, WM_CLOSE, 0, 0);
+      monitor_.Wait(10000);
+    }
+    monitor_.Kill();
+    Harness::KillProcesses(L"Transfer.exe");
+    for (wchar_t letter : {L'D', L'E'}) Harness::ResetDrive(letter);
+    for (const wchar_t* name : {L"BackID", L"AppData", L"InternetSettings"}) Harness::SetMakerValue(name, std::nullopt);
+    Harness::DeleteRegKey(HKEY_CURRENT_USER, kSnapshotKey);
+    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
+  }
+
+  // The folders protected, each with one file; the monitor started and its start-up pass over.
+  void StartWith(const std::vector<std::wstring>& folders) {
+    // The folder tree's top-level folders, then their checks.
+    std::wstring tree = L"[DRTVL1]\r\nCount=" + std::to_wstring(folders.size() + 1) + L"\r\nITEM0=マイドキュメント\r\n";
+    for (size_t i = 0; i < folders.size(); ++i) tree += L"ITEM" + std::to_wstring(i + 1) + L"=" + folders[i] + L"\r\n";
+    tree += L"[DRTV]\r\nCount=" + std::to_wstring(folders.size()) + L"\r\n";
+    for (size_t i = 0; i < folders.size(); ++i) {
+      ASSERT_TRUE(ForceDirectories(folders[i]));
+      Harness::WriteFileBytes(folders[i] + L"\\メモ.txt", ToAnsi(folders[i]));
+      tree += L"ITEM" + std::to_wstring(i) + L"=T/" + folders[i] + L"/作成したファイルのあるフォルダ\r\n";
+    }
+    ASSERT_TRUE(ForceDirectories(GetDataFolder()));
+    Harness::WriteFileBytes(GetDataFolder() + kIniName + L".ini",
+                            ToAnsi(L"[Main]\r\nBackupFolder=D:\\\r\nNow=0\r\nTime=0\r\nCPU=0\r\n" + tree));
+    ASSERT_TRUE(monitor_.Start(L"\"" + (program_ / L"karumoa.exe") + L"\" /S", program_.Path()));
+    ASSERT_TRUE(WaitUntilSettled()) << "hint: " << ToAnsi(Hint());
+  }
+
+  std::wstring Hint() const {
+    const HWND tray = Tray();
+    return tray ? Harness::WindowText(tray) : L"";
+  }
+  HWND Tray() const { return Harness::FindTopWindow(kTrayClass, L"", monitor_.Id()); }
+  HWND Main() const { return WaitForMainWindow(monitor_.Id()); }
+  HWND NowDialog() const { return Harness::FindTopWindow(L"TFRM_NowDlg", L"", monitor_.Id()); }
+  static bool WorkerRunning() { return Harness::FindTopWindow(L"TApplication", L"Transfer") != nullptr; }
+  std::wstring StatusLine() const {
+    const HWND bar = GetDlgItem(Main(), IDC_SB);
+    return bar ? Harness::WindowText(bar) : L"";
+  }
+  bool ToolButtonEnabled(int id) const {
+    const HWND bar = GetDlgItem(Main(), IDC_TB);
+    return (SendMessageW(bar, TB_GETSTATE, static_cast<WPARAM>(id), 0) & TBSTATE_ENABLED) != 0;
+  }
+
+  bool WaitUntilSettled() {
+    DWORD quietSince = GetTickCount();
+    return Harness::WaitUntil(kTimeoutMs, [&] {
+      if (Hint() != kMonitoring || WorkerRunning()) quietSince = GetTickCount();
+      return GetTickCount() - quietSince >= 3000;
+    });
+  }
+
+  void OpenSettingsWindow() {
+    PostMessageW(Tray(), WM_APP + 1, 1, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] {
+      return IsWindowVisible(Main()) && IsWindowEnabled(Main()) &&
+             !Harness::FindTopWindow(L"TFRM_Msg", L"", monitor_.Id());
+    }));
+  }
+
+  void ClickRunNow() {
+    const HWND main = Main();
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(TB_Now, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, IDC_TB)));
+  }
+
+  // The tray menu's second item, "今すぐ実行", chosen as a user does.
+  void ChooseRunNowFromTray() {
+    const HWND popup = OpenTrayMenu(Tray(), monitor_.Id());
+    ASSERT_NE(popup, nullptr);
+    for (WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) PostMessageW(popup, WM_KEYDOWN, key, 0);
+    ASSERT_TRUE(Harness::WaitUntil(5000, [&] { return !IsWindowVisible(popup); }));
+  }
+
+  // Forgets what start-up copied: only a run-now brings it back.
+  void ClearBackup() {
+    Harness::RemoveTree(std::wstring(kUserFolder) + L"DR");
+    Harness::RemoveTree(std::wstring(kUserFolder) + L"REG");
+    ASSERT_FALSE(DirectoryExists(std::wstring(kUserFolder) + L"DR"));
+  }
+  static bool HasSnapshot() {
+    for (const std::wstring& file : FilesBelow(std::wstring(kUserFolder) + L"REG"))
+      if (file.ends_with(kSnapshotFile)) return true;
+    return false;
+  }
+
+  Harness::ScratchFolder appData_;
+  Harness::ScratchFolder program_;
+  Harness::ChildProcess monitor_;
+};
+
+TEST_F(RunNowTest, FromTheToolButtonEverythingLandsInTheBackupAndTheWindowStays) {
+  const std::vector<std::wstring> folders = {L"E:\\書類表", L"E:\\写真\\旅行"};
+  StartWith(folders);
+  ClearBackup();
+  OpenSettingsWindow();
+
+  ClickRunNow();
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return NowDialog() && IsWindowVisible(NowDialog()); }));
+  Harness::TakeScreenshot(L"runnow-dialog");
+  EXPECT_FALSE(ToolButtonEnabled(TB_Now));
+  EXPECT_FALSE(ToolButtonEnabled(TB_Opt));
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return !NowDialog(); }));
+
+  EXPECT_EQ(StatusLine(), kDone);
+  EXPECT_TRUE(IsWindowVisible(Main()));
+  for (int id : {TB_Now, TB_Wiz, TB_Opt}) EXPECT_TRUE(ToolButtonEnabled(id)) << id;
+  std::string listing;
+  for (const std::wstring& file : FilesBelow(kUserFolder)) listing += ToAnsi(file) + "\n";
+  for (const std::wstring& folder : folders)
+    EXPECT_EQ(Harness::ReadFileBytes(std::wstring(kUserFolder) + L"DR\\E" + folder.substr(2) + L"\\メモ.txt"),
+              ToAnsi(folder)) << listing;
+  EXPECT_TRUE(HasSnapshot()) << "REG: " << FilesBelow(std::wstring(kUserFolder) + L"REG").size() << " files";
+  Harness::TakeScreenshot(L"runnow-done");
+}
+
+TEST_F(RunNowTest, FromTheTrayTheWindowGoesBackToTheTray) {
+  StartWith({L"E:\\書類表"});
+  ClearBackup();
+
+  ChooseRunNowFromTray();
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return NowDialog() != nullptr; }));
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return !NowDialog(); }));
+  ASSERT_TRUE(Harness::WaitUntil(10000, [&] { return !IsWindowVisible(Main()); }));
+  EXPECT_TRUE(FileExists(std::wstring(kUserFolder) + L"DR\\E\\書類表\\メモ.txt"));
+  // Monitoring resumes at the next idle moment.
+  EXPECT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return Hint() == kMonitoring; })) << ToAnsi(Hint());
+}
+
+TEST_F(RunNowTest, CancelRightAfterTheStartStopsTheWorkerBeforeItCopies) {
+  std::vector<std::wstring> folders;
+  for (int i = 0; i < 24; ++i) folders.push_back(L"E:\\案件" + std::to_wstring(i));
+  // The worker writes what it posts here, to tell what it did after the request.
+  const std::wstring journal = appData_ / L"channel.txt";
+  SetEnvironmentVariableW(L"KARUMOA_CHANNEL_JOURNAL", journal.c_str());
+  StartWith(folders);
+  SetEnvironmentVariableW(L"KARUMOA_CHANNEL_JOURNAL", nullptr);
+  ClearBackup();
+  OpenSettingsWindow();
+
+  ClickRunNow();
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return NowDialog() != nullptr; }));
+  const HWND dialog = NowDialog();
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return !NowDialog() || !IsWindowVisible(NowDialog()); }));
+  // The worker got the request and ended; the window is back for the user.
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return !NowDialog() && !WorkerRunning(); }));
+  EXPECT_TRUE(IsWindowVisible(Main()));
+  EXPECT_TRUE(ToolButtonEnabled(TB_Now));
+
+  // The worker reads the request between entries, once its channel tells it: a few entries may
+  // go before that, the rest wait in the spool for the next pass.
+  size_t copied = 0;
+  for (const std::wstring& folder : folders)
+    copied += FileExists(std::wstring(kUserFolder) + L"DR\\E" + folder.substr(2) + L"\\メモ.txt");
+  EXPECT_LT(copied, folders.size() / 2) << "the worker went on after the cancel; it posted:\n"
+                                         << Harness::ReadFileBytes(journal);
+  EXPECT_GE(FilesBelow(GetDataFolder() + L"spool").size(), folders.size() - copied);
+}
+
+}  // namespace
