@@ -26,6 +26,24 @@ bool ForceDirectories(std::wstring_view path) {
   return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
+std::optional<std::string> ReadFileContents(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string data;
+  LARGE_INTEGER size{};
+  bool ok = false;
+  if (GetFileSizeEx(file, &size) && size.QuadPart < (1LL << 31)) {
+    data.resize(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    ok = data.empty() || (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
+                          read == data.size());
+  }
+  CloseHandle(file);
+  if (!ok) return std::nullopt;
+  return data;
+}
+
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
   std::wstring folder = ExtractFilePath(path);
   if (folder.empty()) folder = L".\\";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "AnsiText.h"
 #include "FileSystem.h"
@@ -12,24 +13,6 @@
 namespace {
 
 std::wstring Key(std::wstring_view name) { return UpperCase(Trim(name)); }
-
-std::string ReadWholeFile(const std::wstring& fileName, bool& ok) {
-  ok = false;
-  HANDLE file = CreateFileW(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
-  std::string data;
-  LARGE_INTEGER size{};
-  if (GetFileSizeEx(file, &size) && size.QuadPart < (1LL << 31)) {
-    data.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    ok = data.empty() || (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
-                          read == data.size());
-  }
-  CloseHandle(file);
-  if (!ok) data.clear();
-  return data;
-}
 
 }  // namespace
 
@@ -67,9 +50,7 @@ bool TryParseInt(std::wstring_view text, int& value) {
 
 IniFile::IniFile(std::wstring fileName) : fileName_(std::move(fileName)) {
   Clear();
-  bool ok = false;
-  const std::string data = ReadWholeFile(fileName_, ok);
-  if (ok) SetText(data);
+  if (const std::optional<std::string> data = ReadFileContents(fileName_)) SetText(*data);
 }
 
 void IniFile::IndexSection(Section& section) {

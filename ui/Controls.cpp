@@ -67,6 +67,18 @@ void RadioButton::SetChecked(bool checked) const {
   if (hwnd_) SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+void Picture::Create(HWND parent, UINT id, const Bounds& bounds) {
+  CreateControl(parent, L"STATIC", id, L"", SS_ICON | SS_REALSIZEIMAGE | SS_CENTERIMAGE, 0, bounds);
+}
+
+void Picture::SetIcon(HICON icon) const {
+  if (hwnd_) SendMessageW(hwnd_, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+}
+
+void Separator::Create(HWND parent, UINT id, const Bounds& bounds) {
+  CreateControl(parent, L"STATIC", id, L"", SS_ETCHEDHORZ, 0, bounds);
+}
+
 void ListBox::Create(HWND parent, UINT id, const Bounds& bounds) {
   CreateControl(parent, L"LISTBOX", id, L"", WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                 WS_EX_CLIENTEDGE, bounds);

@@ -65,6 +65,20 @@ class RadioButton : public Control {
   void SetChecked(bool checked) const;
 };
 
+// An icon shown at its own size (the control takes the icon's size); the
+// caller keeps the icon alive.
+class Picture : public Control {
+ public:
+  void Create(HWND parent, UINT id, const Bounds& bounds);
+  void SetIcon(HICON icon) const;
+};
+
+// A sunken horizontal line, as between a wizard's header, pages and buttons.
+class Separator : public Control {
+ public:
+  void Create(HWND parent, UINT id, const Bounds& bounds);
+};
+
 class ListBox : public Control {
  public:
   void Create(HWND parent, UINT id, const Bounds& bounds);

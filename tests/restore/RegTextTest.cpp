@@ -1,0 +1,128 @@
+// The restore tool's text edits on registry exports and its RunOnce command,
+// and the item table and folder finding it shares with the restore wizard.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AnsiText.h"
+#include "RegText.h"
+#include "RestoreSources.h"
+#include "TestSupport.h"
+
+namespace {
+
+const StringList kExportLines = {
+    L"REGEDIT4",
+    L"",
+    L"[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP]",
+    L"\"HostName\"=\"表計算ソフト\"",
+    L"\"Domain\"=\"[社内]\"",
+    L"",
+    L"[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP\\Parameters]",
+    L"\"Value\"=\"1\"",
+};
+
+std::string Utf16File(const StringList& lines) {
+  std::string bytes = "\xFF\xFE";
+  for (const std::wstring& line : lines)
+    for (wchar_t c : line + L"\r\n") bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  return bytes;
+}
+
+TEST(RegText, Utf16AndAnsiExportsGiveTheSameLines) {
+  EXPECT_EQ(DecodeRegText(Utf16File(kExportLines)), kExportLines);
+  EXPECT_EQ(DecodeRegText(EncodeRegText(kExportLines)), kExportLines);
+  // Zero bytes in an ANSI file read as blanks; a file of only the mark is ANSI too.
+  EXPECT_EQ(DecodeRegText(std::string("A\0B\r\nC", 6)), (StringList{L"A B", L"C"}));
+  EXPECT_EQ(DecodeRegText("\xFF\xFE"), (StringList{FromAnsi("\xFF\xFE")}));
+  // CR, LF and CR LF all end a line; the last break adds none.
+  EXPECT_EQ(DecodeRegText("a\rb\nc\r\n\r\nd\r\n"), (StringList{L"a", L"b", L"c", L"", L"d"}));
+  EXPECT_EQ(DecodeRegText(""), StringList{});
+  EXPECT_EQ(EncodeRegText({L"REGEDIT4", L"\"表\"=\"1\""}), ToAnsi(L"REGEDIT4\r\n\"表\"=\"1\"\r\n"));
+}
+
+TEST(RegText, CutToFirstKeyKeepsTheHeaderAndTheFirstKeyWithItsValues) {
+  const struct {
+    const char* name;
+    StringList lines;
+    size_t kept;
+  } cases[] = {
+      {"two subkeys", {L"REGEDIT4", L"", L"[A]", L"\"x\"=\"1\"", L"[A\\B]", L"\"y\"=\"2\"", L"[A\\C]"}, 4},
+      {"a value holding [ is no key", kExportLines, 6},
+      {"a single key is kept whole", {L"REGEDIT4", L"[A]", L"\"x\"=\"1\""}, 3},
+      {"no key at all", {L"REGEDIT4", L"\"x\"=\"[1]\""}, 2},
+      {"indented key line", {L"[A]", L"  [A\\B]"}, 1},
+      {"empty", {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StringList lines = c.lines;
+    CutToFirstKey(lines);
+    EXPECT_EQ(lines, StringList(c.lines.begin(), c.lines.begin() + static_cast<long>(c.kept)));
+  }
+}
+
+TEST(RegText, SwapCommandQuotesAllThreePaths) {
+  EXPECT_EQ(SwapCommand(L"D:\\P\\Swapit.exe", L"C:\\K\\index.wns", L"C:\\K\\index.dat"),
+            L"\"D:\\P\\Swapit.exe\" \"C:\\K\\index.wns\" \"C:\\K\\index.dat\"");
+}
+
+TEST(RegText, UnfinishedCopiesInAnyCase) {
+  for (const wchar_t* name : {L"a.qv~", L"A.QV~", L"b.Qv~", L".qv~"}) EXPECT_TRUE(IsUnfinishedCopy(name)) << ToAnsi(name);
+  for (const wchar_t* name : {L"a.qv", L"a.qv~.txt", L"qv~", L"a.txt"}) EXPECT_FALSE(IsUnfinishedCopy(name)) << ToAnsi(name);
+}
+
+TEST(RestoreSources, ArgumentsAreExactlyOneToFourteen) {
+  for (int n = 1; n <= 14; ++n) {
+    const auto item = RestoreItemFromArgument(std::to_wstring(n));
+    ASSERT_TRUE(item) << n;
+    EXPECT_EQ(static_cast<int>(*item), n);
+    EXPECT_EQ(RestoreItemArgument(*item), std::to_wstring(n));
+  }
+  for (const wchar_t* other : {L"", L"0", L"15", L"01", L" 1", L"1 ", L"+1", L"５", L"1a"})
+    EXPECT_FALSE(RestoreItemFromArgument(other)) << ToAnsi(other);
+}
+
+TEST(RestoreSources, RootedPaths) {
+  for (const wchar_t* path : {L"C:\\", L"e:\\karumoa\\", L"\\\\server\\share\\"}) EXPECT_TRUE(IsRootedPath(path));
+  for (const wchar_t* path : {L"", L"\\", L"/", L"C:", L"C:karumoa", L"karumoa\\", L"\\karumoa\\", L"\\\\\\x", L"1:\\"})
+    EXPECT_FALSE(IsRootedPath(path)) << ToAnsi(path);
+  EXPECT_EQ(UserBackupFolderOf(L"E:", L"B"), L"E:\\karumoa\\B\\");
+  EXPECT_EQ(UserBackupFolderOf(L"E:\\", L"B"), L"E:\\karumoa\\B\\");
+}
+
+TEST(RestoreSources, DestinationFromTheSettingsElseFromInstallIniPolled) {
+  Harness::ScratchFolder folder;
+  const std::wstring settings = folder / L"user.ini", install = folder / L"install.ini";
+  std::vector<unsigned> pauses;
+  const auto find = [&] { return FindBackupDestination(settings, install, [&](unsigned ms) { pauses.push_back(ms); }); };
+
+  Harness::WriteFileBytes(settings, "[Main]\r\nBackupFolder=E:\r\n");
+  Harness::WriteFileBytes(install, "[Main]\r\nBackupFolder=F:\\\r\n");
+  EXPECT_EQ(find(), L"E:\\");
+  EXPECT_TRUE(pauses.empty());
+
+  // install.ini gets its value while the tool waits for it.
+  Harness::WriteFileBytes(settings, "[Main]\r\nNow=1\r\n");
+  DeleteFileW(install.c_str());
+  pauses.clear();
+  const std::wstring found = FindBackupDestination(settings, install, [&](unsigned ms) {
+    pauses.push_back(ms);
+    if (pauses.size() == 3) Harness::WriteFileBytes(install, "[Main]\r\nBackupFolder=F:\\\r\n");
+  });
+  EXPECT_EQ(found, L"F:\\");
+  EXPECT_EQ(pauses, (std::vector<unsigned>(3, kInstallIniPollMs)));
+
+  // It never comes: the poll gives up.
+  DeleteFileW(install.c_str());
+  pauses.clear();
+  EXPECT_EQ(find(), L"");
+  EXPECT_EQ(pauses, (std::vector<unsigned>(kInstallIniPolls, kInstallIniPollMs)));
+
+  // A destination that is no rooted path is none.
+  Harness::WriteFileBytes(settings, "[Main]\r\nBackupFolder=karumoa\r\n");
+  EXPECT_EQ(find(), L"");
+}
+
+}  // namespace
