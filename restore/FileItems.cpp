@@ -75,9 +75,9 @@ void TFRM_Main::BTN_FilesClick() {
   SetResult(L"指定ファイルをを復元しました。", false);
 }
 
-void TFRM_Main::BTN_UserDicClick() {
-  const std::wstring dictionary = GetUserDicPath();
-  const std::wstring imeName = GetCurrentIMEName();
+void TFRM_Main::BTN_UserDicClick() { RestoreUserDic(GetUserDicPath(), GetCurrentIMEName()); }
+
+void TFRM_Main::RestoreUserDic(const std::wstring& dictionary, const std::wstring& imeName) {
   // Without an input method there is no dictionary to put anything beside.
   if (IsRootedPath(dictionary) && !imeName.empty()) {
     const std::wstring replacement = ChangeFileExt(dictionary, kReplacementExtension);

@@ -39,6 +39,8 @@ class TFRM_Main : public Ui::CustomWindow {
   void BTN_FilesClick();
   void BTN_CookiesClick();
   void BTN_UserDicClick();
+  // The user dictionary item for the dictionary and input method in use.
+  void RestoreUserDic(const std::wstring& dictionary, const std::wstring& imeName);
 
  private:
   void FindUserBackupFolder();

@@ -244,6 +244,29 @@ TEST_F(RestoreItems, CookiesAndHistoryPutTheirIndexBesideTheLiveOneAndSwapItAtTh
                                                  machine_.History() + L"index.dat\"");
 }
 
+TEST_F(RestoreItems, TheUserDictionaryWaitsBesideTheLiveOneForTheNextStart) {
+  const std::wstring ime = L"Microsoft IME Standard 2002";
+  WriteFileAt(Machine::Backup(L"UserDic\\" + ime + L"\\imjp81u.dic"), "backup words", kBackupTime);
+  const std::wstring dictionary = machine_.Program().Path() + L"IME\\imjp81u.dic";
+  WriteFileAt(dictionary, "live words", kNewerTime);
+
+  TFRM_Main tool(machine_.Program().Path());
+  tool.RestoreUserDic(dictionary, ime);
+  EXPECT_EQ(tool.ResultText(), L"ユーザー辞書を登録しました。");
+  EXPECT_EQ(tool.ExitCode(), 0);
+  const std::wstring replacement = machine_.Program().Path() + L"IME\\imjp81u.wns";
+  EXPECT_EQ(ReadFileBytes(replacement), "backup words");
+  EXPECT_EQ(ReadFileBytes(dictionary), "live words");
+  EXPECT_EQ(RunOnceValue(L"KarumoaUserDic"),
+            L"\"" + machine_.Program().Path() + L"Swapit.exe\" \"" + replacement + L"\" \"" + dictionary + L"\"");
+
+  // No input method: nothing is placed or registered anywhere.
+  DeleteRunOnceValues();
+  tool.RestoreUserDic(L"", L"");
+  EXPECT_EQ(tool.ResultText(), L"ユーザー辞書を登録しました。");
+  EXPECT_FALSE(RunOnceValue(L"KarumoaUserDic"));
+}
+
 TEST_F(RestoreItems, NetworkMergesItsExportsInOrderAndOnlyTheFirstKeyOfMstcp) {
   StandInRegistryEditor editor(L"silent");
   const std::wstring folder = Machine::Backup(L"Reg\\5,1\\");
