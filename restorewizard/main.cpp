@@ -159,7 +159,8 @@ void TFRM_Main::CreateRunPage() {
   LBL_Info.Create(hwnd_, IDC_INFO, kStarting, {20, 80, 540, 20});
   ANI_Search.Create(hwnd_, IDC_ANIMATION, {595, 66, 48, 48}, GetSysColor(COLOR_BTNFACE));
   LV_Report.Create(hwnd_, IDC_REPORT, {20, 124, 627, 268});
-  LV_Report.AddColumn(L"項目", 150);
+  // Wide enough for the longest caption with its picture.
+  LV_Report.AddColumn(L"項目", 200);
   LV_Report.AddColumn(L"結果", 300);
   stateImages_.Create(Px(16), 3);
   for (UINT icon : {IDI_ST_RUN, IDI_ST_DONE, IDI_ST_FAILED})
@@ -236,7 +237,7 @@ void TFRM_Main::SetButtons() {
     BTN_Next.Enable(!running_);
     BTN_Cancel.Enable(false);
   }
-  if (BTN_Next.IsVisible() && !running_) SetFocus(BTN_Next.Handle());
+  if (!running_) SendMessageW(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(BTN_Next.Handle()), TRUE);
 }
 
 void TFRM_Main::OnCommand(UINT id, UINT code, HWND control) {
