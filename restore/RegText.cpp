@@ -56,6 +56,23 @@ void CutToFirstKey(StringList& lines) {
   }
 }
 
+std::wstring FindStoredIdentity(const StringList& lines) {
+  for (const std::wstring& line : lines) {
+    const size_t open = line.find(L'{');
+    if (open == std::wstring::npos) continue;
+    const size_t close = line.find(L'}');
+    if (close != std::wstring::npos && close > open) return line.substr(open, close - open + 1);
+  }
+  return {};
+}
+
+void ReplaceInLines(StringList& lines, std::wstring_view from, std::wstring_view to) {
+  if (from.empty()) return;
+  for (std::wstring& line : lines)
+    for (size_t at = line.find(from); at != std::wstring::npos; at = line.find(from, at + to.size()))
+      line.replace(at, from.size(), to);
+}
+
 std::wstring SwapCommand(std::wstring_view swapit, std::wstring_view replacement, std::wstring_view replaced) {
   return L"\"" + std::wstring(swapit) + L"\" \"" + std::wstring(replacement) + L"\" \"" + std::wstring(replaced) +
          L"\"";

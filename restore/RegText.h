@@ -22,6 +22,13 @@ std::string EncodeRegText(const StringList& lines);
 // is "["; a value line that holds "[" in its data is no key.
 void CutToFirstKey(StringList& lines);
 
+// The mail identity a rules export was made under: from the first "{" to the
+// first "}" of the first line holding both in that order; empty when none does.
+std::wstring FindStoredIdentity(const StringList& lines);
+// Replaces every occurrence of from by to in every line (exact, case-sensitive);
+// nothing happens for an empty from.
+void ReplaceInLines(StringList& lines, std::wstring_view from, std::wstring_view to);
+
 // The RunOnce command that puts replacement in place of replaced:
 // "swapit" "replacement" "replaced", each in double quotes.
 std::wstring SwapCommand(std::wstring_view swapit, std::wstring_view replacement, std::wstring_view replaced);

@@ -48,6 +48,10 @@ void TFRM_Main::Run(std::wstring_view argument) {
     return;
   }
   switch (*item) {
+    case RestoreItem::Accounts: return BTN_AccountClick();
+    case RestoreItem::Rules: return BTN_RuleClick();
+    case RestoreItem::AddressBook: return BTN_AddressBookClick();
+    case RestoreItem::Messages: return BTN_OEMsgClick();
     case RestoreItem::Favorites: return BTN_FavClick();
     case RestoreItem::History: return BTN_HistoryClick();
     case RestoreItem::MyDoc: return BTN_MyDocClick();
@@ -58,7 +62,6 @@ void TFRM_Main::Run(std::wstring_view argument) {
     case RestoreItem::Files: return BTN_FilesClick();
     case RestoreItem::Cookies: return BTN_CookiesClick();
     case RestoreItem::UserDic: return BTN_UserDicClick();
-    default: return;
   }
 }
 

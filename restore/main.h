@@ -29,6 +29,10 @@ class TFRM_Main : public Ui::CustomWindow {
   const std::wstring& UserBackupFolder() const { return userFolder_; }
 
   // Item routines (arguments "1" … "14").
+  void BTN_AccountClick();
+  void BTN_RuleClick();
+  void BTN_AddressBookClick();
+  void BTN_OEMsgClick();
   void BTN_FavClick();
   void BTN_HistoryClick();
   void BTN_MyDocClick();

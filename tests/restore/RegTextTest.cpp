@@ -63,6 +63,40 @@ TEST(RegText, CutToFirstKeyKeepsTheHeaderAndTheFirstKeyWithItsValues) {
   }
 }
 
+TEST(RegText, StoredMailIdentityOfARulesExport) {
+  const std::wstring id = L"{4A1B2C3D-0000-1111-2222-333344445555}";
+  const struct {
+    const char* name;
+    StringList lines;
+    std::wstring identity;
+  } cases[] = {
+      {"on the key line",
+       {L"REGEDIT4", L"[HKEY_CURRENT_USER\\Identities\\" + id + L"\\Software\\Microsoft\\Outlook Express\\5.0\\Rules]"},
+       id},
+      {"a line without } is passed over",
+       {L"REGEDIT4", L"\"Broken\"=\"{no end", L"[HKEY_CURRENT_USER\\Identities\\" + id + L"\\Rules]"}, id},
+      {"a line whose } comes first is passed over", {L"\"x\"=\"} {\"", L"[" + id + L"]"}, id},
+      {"the first { and the first } of the line", {L"a{b}c{d}"}, L"{b}"},
+      {"no identity at all", {L"REGEDIT4", L"[HKEY_CURRENT_USER\\Rules]", L"\"a\"=\"1\""}, L""},
+      {"empty", {}, L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindStoredIdentity(c.lines), c.identity);
+  }
+
+  StringList lines = {L"[HKEY_CURRENT_USER\\Identities\\{OLD}\\Rules]", L"\"Id\"=\"{OLD}{OLD}{old}\"", L"REGEDIT4"};
+  ReplaceInLines(lines, L"{OLD}", L"{NEW-IDENTITY}");
+  EXPECT_EQ(lines, (StringList{L"[HKEY_CURRENT_USER\\Identities\\{NEW-IDENTITY}\\Rules]",
+                               L"\"Id\"=\"{NEW-IDENTITY}{NEW-IDENTITY}{old}\"", L"REGEDIT4"}));
+  // Replacing by a text that holds the old one ends.
+  ReplaceInLines(lines, L"{NEW-IDENTITY}", L"{NEW-IDENTITY}x");
+  EXPECT_EQ(lines[1], L"\"Id\"=\"{NEW-IDENTITY}x{NEW-IDENTITY}x{old}\"");
+  const StringList unchanged = lines;
+  ReplaceInLines(lines, L"", L"{X}");
+  EXPECT_EQ(lines, unchanged);
+}
+
 TEST(RegText, SwapCommandQuotesAllThreePaths) {
   EXPECT_EQ(SwapCommand(L"D:\\P\\Swapit.exe", L"C:\\K\\index.wns", L"C:\\K\\index.dat"),
             L"\"D:\\P\\Swapit.exe\" \"C:\\K\\index.wns\" \"C:\\K\\index.dat\"");
