@@ -1,7 +1,9 @@
 #!/bin/bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
-packages=(locales cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth fonts-ipafont googletest imagemagick)
+# fp-utils gives chmcmd, the help compiler; libchm-bin the CHM tools the help test reads with.
+packages=(locales cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth fonts-ipafont googletest imagemagick
+          fp-utils libchm-bin)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
