@@ -30,26 +30,24 @@ constexpr const wchar_t* kStoreDialogs[] = {L"Outlook Express 6 からインポ�
 constexpr const wchar_t* kStoreChoices[] = {L"Outlook Express 6 ストア ディレクトリからメールをインポートする(&D)",
                                             L"Outlook Express 5 ストア ディレクトリからメールをインポートする(&D)"};
 constexpr int kMailProgramEntry = 6;  // the mail program's own store in the wizard's list
-constexpr UINT kSendLimitMs = 5000;   // a field that does not answer within this is hung
 
 // A field of another program asked for its text (GetWindowText would only
 // give another process's caption); room for the expected text and one more
 // character, so a longer text never reads as equal.
 bool HoldsText(HWND field, const std::wstring& text) {
   std::wstring buffer(text.size() + 2, L'\0');
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(field, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
-                           SMTO_ABORTIFHUNG, kSendLimitMs, &length))
-    return false;
-  buffer.resize(std::min<size_t>(length, buffer.size()));
+  const auto length = SendWithLimit(field, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+  if (!length || *length < 0) return false;
+  buffer.resize(std::min<size_t>(static_cast<size_t>(*length), buffer.size()));
   return buffer == text;
 }
 
 void SetText(HWND field, const std::wstring& text) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, kSendLimitMs,
-                      &result);
+  SendWithLimit(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
+
+// The list box's selection; -1 for none and for a list that does not answer.
+LRESULT Selection(HWND list) { return SendWithLimit(list, LB_GETCURSEL, 0, 0).value_or(-1); }
 
 // Sets a field's text and reads it back until it holds the text.
 void FillField(MailProgram& mail, HWND field, const std::wstring& text) {
@@ -148,10 +146,10 @@ void TFRM_Main::BTN_OEMsgClick() {
     const HWND list = mail.WaitFor([&] { return FindChild(page(), L"ListBox", nullptr); });
     MailProgram::ProcessMessages();
     mail.Step();
-    mail.WaitUntil([&] { return SendMessageW(list, LB_GETCURSEL, 0, 0) >= 0; });
+    mail.WaitUntil([&] { return Selection(list) >= 0; });
     mail.WaitUntil([&] {
-      SendMessageW(list, LB_SETCURSEL, kMailProgramEntry, 0);
-      return SendMessageW(list, LB_GETCURSEL, 0, 0) == kMailProgramEntry;
+      SendWithLimit(list, LB_SETCURSEL, kMailProgramEntry, 0);
+      return Selection(list) == kMailProgramEntry;
     });
     HWND button = mail.WaitFor(next);
     MailProgram::ProcessMessages();
@@ -169,7 +167,7 @@ void TFRM_Main::BTN_OEMsgClick() {
     });
     MailProgram::ProcessMessages();
     mail.Step();
-    SendMessageW(choice, BM_SETCHECK, BST_CHECKED, 0);
+    SendWithLimit(choice, BM_SETCHECK, BST_CHECKED, 0);
     MailProgram::ProcessMessages();
     mail.Step();
     ClickSent(choice);
@@ -183,6 +181,7 @@ void TFRM_Main::BTN_OEMsgClick() {
     const HWND edit = mail.WaitFor([&] { return FindChild(page(), L"Edit", nullptr); });
     FillField(mail, edit, store);
     button = mail.WaitFor(next);
+    // The mail program answered the field just now; enabling sends it one more message.
     if (!IsWindowEnabled(button)) EnableWindow(button, TRUE);
     mail.Step();
     MailProgram::ProcessMessages();

@@ -22,10 +22,15 @@ HWND FindChild(HWND parent, const wchar_t* cls, const wchar_t* caption) {
   return parent ? FindWindowExW(parent, nullptr, cls, caption) : nullptr;
 }
 
-void ClickSent(HWND window) {
+std::optional<LRESULT> SendWithLimit(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
-  for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP})
-    SendMessageTimeoutW(window, message, 0, 0, SMTO_ABORTIFHUNG, kSendLimitMs, &result);
+  if (!SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendLimitMs, &result))
+    return std::nullopt;
+  return static_cast<LRESULT>(result);
+}
+
+void ClickSent(HWND window) {
+  for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP}) SendWithLimit(window, message, 0, 0);
 }
 
 void ClickPosted(HWND window) {
