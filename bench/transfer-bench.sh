@@ -127,7 +127,7 @@ for mode in cache disk; do
 done
 
 # What a run costs apart from moving the bytes: start, the 400 ms of pauses
-# after each copied file, the two "TTerminate" posts. Four one-byte files.
+# after each copied file, the two end-of-pass posts. Four one-byte files.
 mv "$drives/e/big" "$drives/e/big.large"
 mkdir -p "$drives/e/big"
 for n in 1 2 3 4; do printf x >"$drives/e/big/part$n.bin"; done

@@ -13,26 +13,6 @@ namespace {
 constexpr UINT kChangeMessage = WM_APP + 1;      // wParam: generation, lParam: entry index
 constexpr UINT kWaitFailedMessage = WM_APP + 2;  // wParam: generation, lParam: error code
 
-// A change notification handle, closed the way it has to be.
-class ChangeHandle {
- public:
-  explicit ChangeHandle(const WatchEntry& entry)
-      : handle_(FindFirstChangeNotificationW(entry.directory.c_str(), entry.recursive, entry.filter)) {}
-  ~ChangeHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) FindCloseChangeNotification(handle_);
-  }
-  ChangeHandle(ChangeHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = INVALID_HANDLE_VALUE; }
-  ChangeHandle(const ChangeHandle&) = delete;
-  ChangeHandle& operator=(const ChangeHandle&) = delete;
-  ChangeHandle& operator=(ChangeHandle&&) = delete;
-
-  HANDLE Get() const { return handle_; }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
-
 std::wstring LimitMessage() {
   wchar_t text[128];
   swprintf(text, 128, L"監視対象が規定数 %d を超えました。", static_cast<int>(DirectoryWatcher::kMaxEntries));
@@ -53,8 +33,9 @@ class DirectoryWatcher::Waiter {
   Waiter(const std::vector<WatchEntry>& entries, const MessageWindow& window, unsigned generation)
       : window_(window), generation_(generation), pending_(entries.size()) {
     for (const WatchEntry& entry : entries) {
-      ChangeHandle handle(entry);
-      if (!handle.Valid()) ThrowLastError("cannot watch the folder " + ToAnsi(entry.directory));
+      ScopedChangeNotification handle(
+          FindFirstChangeNotificationW(entry.directory.c_str(), entry.recursive, entry.filter));
+      if (!handle) ThrowLastError("cannot watch the folder " + ToAnsi(entry.directory));
       handles_.push_back(std::move(handle));
       directories_.push_back(entry.directory);
     }
@@ -133,7 +114,7 @@ class DirectoryWatcher::Waiter {
   unsigned generation_;
   std::vector<std::atomic<bool>> pending_;
   std::vector<std::wstring> directories_;
-  std::vector<ChangeHandle> handles_;
+  std::vector<ScopedChangeNotification> handles_;
   bool stop_ = false;  // set by the APC, on the waiting thread itself
   ScopedHandle thread_;
 };

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "AnsiText.h"
+#include "PathText.h"
+#include "ScopedHandle.h"
 #include "Win32Error.h"
 
 bool FileExists(std::wstring_view path) {
@@ -51,16 +53,16 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
   if (!GetTempFileNameW(folder.c_str(), L"kmt", 0, temp))
     ThrowLastError("cannot create a temporary file for " + ToAnsi(path));
 
-  HANDLE file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  bool ok = file != INVALID_HANDLE_VALUE;
+  ScopedHandle file(CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  bool ok = static_cast<bool>(file);
   DWORD error = ok ? ERROR_SUCCESS : GetLastError();
   if (ok) {
     DWORD written = 0;
-    ok = (bytes.empty() || (WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+    ok = (bytes.empty() || (WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
                             written == bytes.size())) &&
-         FlushFileBuffers(file);
+         FlushFileBuffers(file.Get());
     if (!ok) error = GetLastError();
-    CloseHandle(file);
+    file.Reset();
   }
   if (ok && !MoveFileExW(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ok = false;

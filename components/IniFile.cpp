@@ -8,6 +8,7 @@
 
 #include "AnsiText.h"
 #include "FileSystem.h"
+#include "Text.h"
 #include "Win32Error.h"
 
 namespace {

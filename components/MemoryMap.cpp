@@ -16,11 +16,9 @@ constexpr DWORD kLockTimeoutMs = 1000;
 
 bool ProcessAlive(DWORD processId) {
   if (processId == 0) return false;
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, processId);
+  const ScopedHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
   if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
-  const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return alive;
+  return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
 }
 
 }  // namespace
@@ -177,10 +175,8 @@ std::wstring MemMapEvt::Text() const {
 void MemMapEvt::SignalOthers(LONG mask) {
   for (int i = 0; i < kProcessMax; ++i) {
     if (i == slot_ || !(mask & (1L << i))) continue;
-    HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, (mapName_ + L"Event" + std::to_wstring(i)).c_str());
-    if (!event) continue;
-    SetEvent(event);
-    CloseHandle(event);
+    const ScopedHandle event(OpenEventW(EVENT_MODIFY_STATE, FALSE, (mapName_ + L"Event" + std::to_wstring(i)).c_str()));
+    if (event) SetEvent(event.Get());
   }
 }
 
@@ -213,13 +209,12 @@ void MemMapEvt::CheckCounters() {
 }
 
 void MemMapEvt::AppendJournal(const std::string& text) const {
-  HANDLE file = CreateFileW(journal_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  const ScopedHandle file(CreateFileW(journal_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;
   const std::string line = text + "\r\n";
   DWORD written = 0;
-  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 // An exception of the update handler must not cross the window procedure.

@@ -7,36 +7,31 @@ std::wstring StripLeadingBackslash(std::wstring_view path) {
 }
 }  // namespace
 
-RegKey::~RegKey() { Close(); }
-
-void RegKey::Close() {
-  if (key_) RegCloseKey(key_);
-  key_ = nullptr;
-}
-
 bool RegKey::Open(HKEY root, std::wstring_view path, REGSAM access) {
-  Close();
-  return RegOpenKeyExW(root, StripLeadingBackslash(path).c_str(), 0, access, &key_) == ERROR_SUCCESS ||
-         (key_ = nullptr, false);
+  HKEY key = nullptr;
+  const LSTATUS status = RegOpenKeyExW(root, StripLeadingBackslash(path).c_str(), 0, access, &key);
+  key_.Reset(status == ERROR_SUCCESS ? key : nullptr);
+  return IsOpen();
 }
 
 bool RegKey::Create(HKEY root, std::wstring_view path, REGSAM access) {
-  Close();
-  return RegCreateKeyExW(root, StripLeadingBackslash(path).c_str(), 0, nullptr, 0, access, nullptr, &key_,
-                         nullptr) == ERROR_SUCCESS ||
-         (key_ = nullptr, false);
+  HKEY key = nullptr;
+  const LSTATUS status =
+      RegCreateKeyExW(root, StripLeadingBackslash(path).c_str(), 0, nullptr, 0, access, nullptr, &key, nullptr);
+  key_.Reset(status == ERROR_SUCCESS ? key : nullptr);
+  return IsOpen();
 }
 
 std::optional<std::wstring> RegKey::ReadString(std::wstring_view name) const {
   if (!key_) return std::nullopt;
   const std::wstring n(name);
   DWORD type = 0, size = 0;
-  if (RegQueryValueExW(key_, n.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+  if (RegQueryValueExW(key_.Get(), n.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
       (type != REG_SZ && type != REG_EXPAND_SZ))
     return std::nullopt;
   std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
   DWORD bytes = static_cast<DWORD>(value.size() * sizeof(wchar_t));
-  if (RegQueryValueExW(key_, n.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &bytes) !=
+  if (RegQueryValueExW(key_.Get(), n.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &bytes) !=
       ERROR_SUCCESS)
     return std::nullopt;
   value.resize(wcsnlen(value.c_str(), bytes / sizeof(wchar_t)));
@@ -47,11 +42,11 @@ std::optional<std::vector<BYTE>> RegKey::ReadBinary(std::wstring_view name, size
   if (!key_) return std::nullopt;
   const std::wstring n(name);
   DWORD type = 0, size = 0;
-  if (RegQueryValueExW(key_, n.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY ||
+  if (RegQueryValueExW(key_.Get(), n.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY ||
       size > maxSize)
     return std::nullopt;
   std::vector<BYTE> data(size);
-  if (size && RegQueryValueExW(key_, n.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
+  if (size && RegQueryValueExW(key_.Get(), n.c_str(), nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
     return std::nullopt;
   data.resize(size);
   return data;
@@ -60,34 +55,34 @@ std::optional<std::vector<BYTE>> RegKey::ReadBinary(std::wstring_view name, size
 bool RegKey::WriteString(std::wstring_view name, std::wstring_view value) {
   if (!key_) return false;
   const std::wstring n(name), v(value);
-  return RegSetValueExW(key_, n.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
+  return RegSetValueExW(key_.Get(), n.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(v.c_str()),
                         static_cast<DWORD>((v.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
 bool RegKey::WriteDword(std::wstring_view name, DWORD value) {
   if (!key_) return false;
   const std::wstring n(name);
-  return RegSetValueExW(key_, n.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+  return RegSetValueExW(key_.Get(), n.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
          ERROR_SUCCESS;
 }
 
 bool RegKey::WriteBinary(std::wstring_view name, const std::vector<BYTE>& data) {
   if (!key_) return false;
   const std::wstring n(name);
-  return RegSetValueExW(key_, n.c_str(), 0, REG_BINARY, data.data(), static_cast<DWORD>(data.size())) ==
+  return RegSetValueExW(key_.Get(), n.c_str(), 0, REG_BINARY, data.data(), static_cast<DWORD>(data.size())) ==
          ERROR_SUCCESS;
 }
 
 bool RegKey::ValueExists(std::wstring_view name) const {
   if (!key_) return false;
   const std::wstring n(name);
-  return RegQueryValueExW(key_, n.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  return RegQueryValueExW(key_.Get(), n.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool RegKey::DeleteValue(std::wstring_view name) {
   if (!key_) return false;
   const std::wstring n(name);
-  return RegDeleteValueW(key_, n.c_str()) == ERROR_SUCCESS;
+  return RegDeleteValueW(key_.Get(), n.c_str()) == ERROR_SUCCESS;
 }
 
 std::vector<std::wstring> RegKey::SubKeyNames() const {
@@ -96,7 +91,7 @@ std::vector<std::wstring> RegKey::SubKeyNames() const {
   wchar_t name[256];
   for (DWORD i = 0;; ++i) {
     DWORD len = 256;
-    const LSTATUS status = RegEnumKeyExW(key_, i, name, &len, nullptr, nullptr, nullptr, nullptr);
+    const LSTATUS status = RegEnumKeyExW(key_.Get(), i, name, &len, nullptr, nullptr, nullptr, nullptr);
     if (status == ERROR_NO_MORE_ITEMS) break;
     if (status == ERROR_SUCCESS) names.emplace_back(name, len);
   }

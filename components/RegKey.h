@@ -8,18 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "ScopedHandle.h"
+
 class RegKey {
  public:
   RegKey() = default;
-  ~RegKey();
-  RegKey(const RegKey&) = delete;
-  RegKey& operator=(const RegKey&) = delete;
 
   bool Open(HKEY root, std::wstring_view path, REGSAM access = KEY_READ);
   bool Create(HKEY root, std::wstring_view path, REGSAM access = KEY_READ | KEY_WRITE);
-  void Close();
-  bool IsOpen() const { return key_ != nullptr; }
-  HKEY Handle() const { return key_; }
+  void Close() { key_.Reset(); }
+  bool IsOpen() const { return static_cast<bool>(key_); }
+  HKEY Handle() const { return key_.Get(); }
 
   // REG_SZ or REG_EXPAND_SZ, unexpanded; nothing when missing or of another type.
   std::optional<std::wstring> ReadString(std::wstring_view name) const;
@@ -33,7 +32,7 @@ class RegKey {
   std::vector<std::wstring> SubKeyNames() const;
 
  private:
-  HKEY key_ = nullptr;
+  ScopedRegistryKey key_;
 };
 
 bool RegKeyExists(HKEY root, std::wstring_view path);

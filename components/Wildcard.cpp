@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "AnsiText.h"
+#include "Text.h"
 
 namespace {
 

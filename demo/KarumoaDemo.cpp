@@ -6,9 +6,12 @@
 #include <string>
 
 #include "AnsiText.h"
+#include "BackupLayout.h"
 #include "ConsoleText.h"
 #include "FileSystem.h"
+#include "IdentityFile.h"
 #include "KarumoaCommon.h"
+#include "PathText.h"
 #include "SupportLib.h"
 
 namespace {
@@ -32,16 +35,9 @@ int wmain(int argc, wchar_t** argv) {
   // A backup identity and its file on the destination, as the monitor keeps them.
   std::wstring identity = Support::GetRegFolder(L"BackID");
   if (identity.empty()) identity = Support::SetRegFolder(L"BackID");
-  const std::wstring backup = destination + L"karumoa\\";
+  const std::wstring backup = BackupFolderOf(destination);
   ForceDirectories(backup);
-  const std::string bid = ToAnsi(identity + L"\r\n" + GetOSVersionText() + L"\r\n");
-  HANDLE file = CreateFileW((backup + Support::GetINIFName() + L".BID").c_str(), GENERIC_WRITE, 0, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
-    DWORD written = 0;
-    WriteFile(file, bid.data(), static_cast<DWORD>(bid.size()), &written, nullptr);
-    CloseHandle(file);
-  }
+  SaveIdentityFile(IdentityFileOf(destination, Support::GetINIFName()), identity, GetOSVersionText());
   Print(L"バックアップ先 " + destination);
   Show(L"IsDriveReady", IsDriveReady(destination[0]) ? L"はい" : L"いいえ");
   Show(L"IsBackupFolder", IsBackupFolder(backup) ? L"はい" : L"いいえ");

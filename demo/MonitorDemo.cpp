@@ -20,18 +20,20 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "BackupLayout.h"
 #include "ConsoleText.h"
-#include "BackupDestination.h"
-#include "ChannelStatus.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
 #include "IniFile.h"
+#include "InstanceNames.h"
 #include "KarumoaCommon.h"
 #include "MonitorProbe.h"
+#include "PathText.h"
+#include "RegistryNames.h"
 #include "RegKey.h"
 #include "ScopedHandle.h"
 #include "SupportLib.h"
-#include "TargetPaths.h"
+#include "TrayStatus.h"
 #include "Win32Error.h"
 
 namespace {
@@ -48,8 +50,6 @@ constexpr DWORD kPassEndTimeoutMs = 60000;
 constexpr DWORD kStopTimeoutMs = 60000;
 constexpr DWORD kQuietMs = 1000;
 constexpr size_t kLatencyFileBytes = 4096;
-
-std::wstring SettingsFile() { return GetDataFolder() + Support::GetINIFName() + L".ini"; }
 
 std::wstring Seconds(double seconds) {
   wchar_t text[32] = {};
@@ -112,8 +112,8 @@ bool SameLastWrite(const std::wstring& source, const std::wstring& target) {
 // Where the worker copies a file of the demo folder: the user backup folder's
 // "DR\" tree (C:\デモ\書類\x.txt -> ...\DR\C\デモ\書類\x.txt).
 std::wstring BackupCopyOf(const std::wstring& fileName) {
-  const std::wstring destination = IniFile(SettingsFile()).ReadString(L"Main", L"BackupFolder", L"");
-  const std::wstring userFolder = BackupFolderOf(destination) + Support::GetINIFName() + L"\\";
+  const std::wstring destination = IniFile(GetSettingsFileName()).ReadString(L"Main", L"BackupFolder", L"");
+  const std::wstring userFolder = UserBackupFolder(destination, Support::GetINIFName());
   return DriveFolderTarget(userFolder, kDemoFolder) + L"\\" + fileName;
 }
 
@@ -125,11 +125,9 @@ void PrintHints(const MonitorProbe::HintLog& log) {
 
 int Prepare(const std::wstring& destination) {
   RegKey install;
-  if (!install.Create(HKEY_LOCAL_MACHINE, L"\\Software\\Quorvane Inc.\\karumoa") ||
-      !install.WriteString(L"install", L"Y"))
-    return 1;
+  if (!install.Create(HKEY_LOCAL_MACHINE, kProductKey) || !install.WriteString(kInstallValue, kInstalledMark)) return 1;
   RegKey version;
-  if (version.Create(HKEY_LOCAL_MACHINE, L"\\Software\\Quorvane Inc.")) version.WriteString(L"KARUMOA", L"1.0.0.0");
+  if (version.Create(HKEY_LOCAL_MACHINE, kVersionKey)) version.WriteString(kVersionValue, L"1.0.0.0");
   // The setup wizard creates the backup folder; the monitor writes its identity file there.
   if (!ForceDirectories(BackupFolderOf(destination))) {
     Print(L"  バックアップフォルダを作れません: " + BackupFolderOf(destination));
@@ -143,7 +141,7 @@ int Prepare(const std::wstring& destination) {
   ReplaceFileContents(firstFile, ToAnsi(L"カルモアが守るフォルダの書類です。\r\n"));
 
   ForceDirectories(GetDataFolder());
-  IniFile settings(SettingsFile());
+  IniFile settings(GetSettingsFileName());
   settings.WriteString(L"Main", L"BackupFolder", destination);
   settings.WriteBool(L"Main", L"Now", true);
   // No check timer: every copy in the demo comes from a change.
@@ -164,7 +162,7 @@ int Prepare(const std::wstring& destination) {
     Print(L"  保護するフォルダが設定ファイルから読み戻せません");
     return 1;
   }
-  Print(L"  設定ファイル: " + SettingsFile());
+  Print(L"  設定ファイル: " + GetSettingsFileName());
   Print(std::wstring(L"  保護するフォルダ: ") + kDemoFolder + L" (" + kDemoFirstFile + L" 入り、即時バックアップ)");
   return 0;
 }
@@ -277,7 +275,7 @@ int Latency(int count) {
 }
 
 int Stop() {
-  const HWND main = FindWindowW(L"TFRM_Main", nullptr);
+  const HWND main = FindWindowW(kMonitorWindowClass, kMonitorWindowTitle);
   if (!main) {
     Print(L"  モニターのウィンドウが見つかりません");
     return 1;
@@ -290,7 +288,7 @@ int Stop() {
     Print(L"  時間切れ: " + std::to_wstring(kStopTimeoutMs / 1000) + L" 秒待ってもモニターが終わりませんでした");
     return 1;
   }
-  const IniFile settings(SettingsFile());
+  const IniFile settings(GetSettingsFileName());
   Print(L"  終了時に保存: Top=" + settings.ReadString(L"Main", L"Top", L"") +
         L" Left=" + settings.ReadString(L"Main", L"Left", L"") + L" Trig=" + settings.ReadString(L"Main", L"Trig", L""));
   return 0;

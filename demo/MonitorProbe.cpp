@@ -2,18 +2,17 @@
 
 #include <tlhelp32.h>
 
-#include "AnsiText.h"
-#include "ChannelStatus.h"
+#include "InstanceNames.h"
+#include "ProgramNames.h"
 #include "ScopedHandle.h"
+#include "Text.h"
+#include "TrayStatus.h"
 
 namespace MonitorProbe {
 
 namespace {
 
 constexpr wchar_t kTrayClass[] = L"UiTrayIcon";
-constexpr wchar_t kWorkerClass[] = L"TApplication";
-constexpr wchar_t kWorkerTitle[] = L"Transfer";
-constexpr wchar_t kWorkerExe[] = L"Transfer.exe";
 
 bool WorkerProcessExists() {
   ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -21,7 +20,7 @@ bool WorkerProcessExists() {
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry))
-    if (SameText(entry.szExeFile, kWorkerExe)) return true;
+    if (SameText(entry.szExeFile, kTransferProgram)) return true;
   return false;
 }
 
@@ -35,7 +34,7 @@ std::wstring TrayHint() {
   return hint;
 }
 
-bool WorkerRunning() { return FindWindowW(kWorkerClass, kWorkerTitle) != nullptr || WorkerProcessExists(); }
+bool WorkerRunning() { return FindWindowW(kWorkerWindowClass, kWorkerWindowTitle) != nullptr || WorkerProcessExists(); }
 
 void HintLog::Sample() {
   std::wstring hint = TrayHint();

@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include "RegKey.h"
+#include "RegistryNames.h"
 
+#ifdef KARUMOA_TEST_HOOKS
 namespace {
-constexpr wchar_t kMakerKey[] = L"Software\\Quorvane Inc.\\karumoa";
 constexpr wchar_t kOverrideValue[] = L"CPULoad";
 }  // namespace
+#endif
 
 std::optional<int> ParseLoadOverride(std::wstring_view text) {
   if (text.empty() || text.size() > 3) return std::nullopt;
@@ -21,10 +23,12 @@ std::optional<int> ParseLoadOverride(std::wstring_view text) {
 }
 
 int MonitorCpuLoad::Percent() {
+#ifdef KARUMOA_TEST_HOOKS
   RegKey key;
-  if (key.Open(HKEY_CURRENT_USER, kMakerKey)) {
+  if (key.Open(HKEY_CURRENT_USER, kProductKey)) {
     if (const auto text = key.ReadString(kOverrideValue))
       if (const auto load = ParseLoadOverride(*text)) return *load;
   }
+#endif
   return system_.Percent();
 }

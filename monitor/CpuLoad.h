@@ -1,11 +1,9 @@
 #pragma once
-// The processor load that the monitor's worker-start gate reads.
-//
-// Test hook: while the support library's per-user key
-// (HKEY_CURRENT_USER\Software\Quorvane Inc.\karumoa) holds the string value
-// "CPULoad" with a whole number from 0 to 100, that number is the load. Tests
-// of the gate set it from outside while the monitor runs; without the value
-// the machine's load is measured.
+// The processor load that the monitor's worker-start gate reads: the
+// machine's. In test builds (KARUMOA_TEST_HOOKS, see README.md) the string
+// value "CPULoad" of the support library's per-user key, a whole number from
+// 0 to 100, stands in for it while it is there, so tests of the gate can set
+// the load from outside while the monitor runs.
 #include <optional>
 #include <string_view>
 

@@ -1,12 +1,9 @@
 #include "ProcessStart.h"
 
+#include "InstanceNames.h"
 #include "RegKey.h"
+#include "RegistryNames.h"
 #include "SupportLib.h"
-
-namespace {
-constexpr wchar_t kInstallKey[] = L"\\Software\\Quorvane Inc.\\karumoa";
-constexpr wchar_t kMutexPrefix[] = L"EX_OEB";
-}  // namespace
 
 std::wstring ReadChannelName() {
   std::wstring name = Support::GetRegFolder(L"WMID");
@@ -16,26 +13,16 @@ std::wstring ReadChannelName() {
 
 bool IsInstalled() {
   RegKey key;
-  if (!key.Open(HKEY_LOCAL_MACHINE, kInstallKey, KEY_READ)) return false;
-  const auto value = key.ReadString(L"install");
-  return value && *value == L"Y";
+  if (!key.Open(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ)) return false;
+  const auto value = key.ReadString(kInstallValue);
+  return value && *value == kInstalledMark;
 }
 
 InstanceLock::InstanceLock(std::wstring_view channelName) {
-  const std::wstring name = kMutexPrefix + std::wstring(channelName);
-  if (HANDLE existing = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str())) {
-    CloseHandle(existing);
-    return;
-  }
-  mutex_ = CreateMutexW(nullptr, FALSE, name.c_str());
+  const std::wstring name = MonitorMutexName(channelName);
+  if (ScopedHandle(OpenMutexW(SYNCHRONIZE, FALSE, name.c_str()))) return;
+  ScopedHandle created(CreateMutexW(nullptr, FALSE, name.c_str()));
   // Two monitors started at the same moment can both miss the other's mutex
   // above; the later one to create it sees it existing and gives way.
-  if (mutex_ && GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex_);
-    mutex_ = nullptr;
-  }
-}
-
-InstanceLock::~InstanceLock() {
-  if (mutex_) CloseHandle(mutex_);
+  if (created && GetLastError() != ERROR_ALREADY_EXISTS) mutex_ = std::move(created);
 }

@@ -1,7 +1,5 @@
 #include "RegisteredProgram.h"
 
-#include <windows.h>
-
 #include <algorithm>
 
 std::wstring ExpandPercentVariables(std::wstring_view text, const EnvironmentLookup& lookup) {
@@ -24,19 +22,4 @@ std::wstring RegisteredProgramFile(std::wstring_view registered, const Environme
   std::wstring file = ExpandPercentVariables(registered, lookup);
   file.erase(std::remove(file.begin(), file.end(), L'"'), file.end());
   return file;
-}
-
-std::wstring EnvironmentValue(std::wstring_view name) {
-  const std::wstring key(name);
-  if (key.empty()) return {};
-  std::wstring value(256, L'\0');
-  for (;;) {
-    const DWORD length = GetEnvironmentVariableW(key.c_str(), value.data(), static_cast<DWORD>(value.size()));
-    if (length == 0) return {};
-    if (length < value.size()) {
-      value.resize(length);
-      return value;
-    }
-    value.resize(length);
-  }
 }

@@ -14,6 +14,3 @@ using EnvironmentLookup = std::function<std::wstring(std::wstring_view name)>;
 std::wstring ExpandPercentVariables(std::wstring_view text, const EnvironmentLookup& lookup);
 
 std::wstring RegisteredProgramFile(std::wstring_view registered, const EnvironmentLookup& lookup);
-
-// The process environment; empty when the variable is not defined.
-std::wstring EnvironmentValue(std::wstring_view name);

@@ -5,7 +5,8 @@
 
 #include <climits>
 
-#include "AnsiText.h"
+#include "ProgramNames.h"
+#include "Text.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ ArgumentList CommandLineArguments() {
   return args;
 }
 
-bool IsSetupStart(const ArgumentList& args) { return args.size() == 1 && UpperCase(args[0]) == L"/SETUP"; }
+bool IsSetupStart(const ArgumentList& args) { return args.size() == 1 && UpperCase(args[0]) == kSetupArgument; }
 
 bool IsSilentStart(const ArgumentList& args) {
   for (const std::wstring& arg : args)

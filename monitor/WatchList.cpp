@@ -2,21 +2,20 @@
 
 #include <stdexcept>
 
-#include "AnsiText.h"
 #include "CommaText.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
 #include "OETVMakeup.h"
+#include "PathText.h"
+#include "RegistryNames.h"
 #include "SupportLib.h"
+#include "Text.h"
 
 namespace {
 
 constexpr wchar_t kMailFolderList[] = L"Folders.dbx";
-constexpr wchar_t kTelephonyLocations[] =
-    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Telephony\\Locations\\";
-constexpr wchar_t kNetTransClass[] = L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\NetTrans\\";
 
 bool IsCheckedItem(const IniFile& settings, std::wstring_view section, int n) {
   return settings.ReadString(section, IniFile::ItemKey(n), L"") == L"T";
@@ -78,7 +77,7 @@ void AddFolders(const IniFile& settings, std::vector<WatchLocation>& locations) 
 // Items of a comma list of subkey names below parent.
 StringList SubkeyLines(std::wstring_view parent, std::wstring_view list) {
   StringList lines;
-  for (const std::wstring& name : SplitCommaText(list)) lines.push_back(std::wstring(parent) + name);
+  for (const std::wstring& name : SplitCommaText(list)) lines.push_back(IncludeTrailingBackslash(parent) + name);
   return lines;
 }
 
@@ -118,13 +117,13 @@ std::wstring MailFileOfCaption(std::wstring_view caption, const StringList& stor
 
 std::wstring LocationEntryName(int kind, std::wstring_view directory, std::wstring_view iniName) {
   switch (kind) {
-    case kMailStoreKind: return EntryName(L'O', L"OutlookExpress", iniName);
-    case kFavoritesKind: return EntryName(L'I', L"InternetExplorer", iniName);
-    case kDriveFolderKind: return EntryName(L'D', FolderSubject(directory), iniName);
-    case kHistoryKind: return EntryName(L'H', L"History", iniName);
-    case kAddressBookKind: return EntryName(L'A', L"AddressBook", iniName);
-    case kMyDocFolderKind: return EntryName(L'M', FolderSubject(directory), iniName);
-    case kCookiesKind: return EntryName(L'C', L"Cookies", iniName);
+    case kMailStoreKind: return EntryName(SpoolKind::MailStore, iniName);
+    case kFavoritesKind: return EntryName(SpoolKind::Favorites, iniName);
+    case kDriveFolderKind: return EntryName(SpoolKind::DriveFolder, FolderSubject(directory), iniName);
+    case kHistoryKind: return EntryName(SpoolKind::History, iniName);
+    case kAddressBookKind: return EntryName(SpoolKind::AddressBook, iniName);
+    case kMyDocFolderKind: return EntryName(SpoolKind::MyDocFolder, FolderSubject(directory), iniName);
+    case kCookiesKind: return EntryName(SpoolKind::Cookies, iniName);
     default: throw std::invalid_argument("no spool entry for location kind " + std::to_string(kind));
   }
 }
@@ -138,7 +137,7 @@ StringList LocationEntryLines(int kind, const std::wstring& directory, const Str
 
 StringList RegistryEntryLines(std::wstring_view item) {
   const std::wstring value = Support::GetRegFolder(item);
-  if (item == L"Telephony") return SubkeyLines(kTelephonyLocations, value);
-  if (item == L"NetTrans") return SubkeyLines(kNetTransClass, value);
+  if (item == L"Telephony") return SubkeyLines(kTelephonyLocationsKey, value);
+  if (item == kNetTransItem) return SubkeyLines(kNetTransClassKey, value);
   return {value};
 }

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "SpoolEntry.h"
+#include "SpoolNames.h"
+
+using StringList = std::vector<std::wstring>;
 
 class IniFile;
 
@@ -54,7 +56,7 @@ StringList LocationEntryLines(int kind, const std::wstring& directory, const Str
 
 // The registry snapshot items in the order start-up and run-now take them
 // after the mail items "Account" and "Rules".
-inline constexpr const wchar_t* kSystemRegistryItems[] = {L"TCPIP",        L"NetTrans",         L"Interfaces",
+inline constexpr const wchar_t* kSystemRegistryItems[] = {L"TCPIP",        kNetTransItem,       L"Interfaces",
                                                           L"Telephony",    L"RemoteAccess",     L"InternetSettings",
                                                           L"MSTCP"};
 // The lines of the "R" entry of an item: its key as the support library

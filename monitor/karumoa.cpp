@@ -2,20 +2,20 @@
 #include <windows.h>
 
 #include "Application.h"
+#include "InstanceNames.h"
 #include "MessageBox.h"
 #include "ProcessStart.h"
 #include "StartupArgs.h"
 #include "main.h"
 
 namespace {
-constexpr wchar_t kApplicationTitle[] = L"カルモア";
 constexpr wchar_t kNotInstalled[] =
     L"カルモア\r\n\r\nインストールされていません。終了します。\r\n「カルモア」セットアップでインストールを実行してください。";
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // The title first: it is the caption of the box below.
-  Ui::Application::SetTitle(kApplicationTitle);
+  Ui::Application::SetTitle(kMonitorWindowTitle);
   try {
     const std::wstring channelName = ReadChannelName();
     if (!IsInstalled()) {

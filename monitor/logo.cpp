@@ -1,14 +1,15 @@
 #include "logo.h"
 
+#include "DeviceContext.h"
 #include "ImageList.h"
 #include "RegKey.h"
+#include "RegistryNames.h"
 #include "UiFont.h"
 #include "resource.h"
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"TFRM_Logo";
-constexpr wchar_t kVersionKey[] = L"\\Software\\Quorvane Inc.";
 enum : UINT { IDC_VERSION = 10 };
 
 constexpr COLORREF kBandTop = RGB(47, 111, 208);
@@ -24,25 +25,15 @@ Ui::SplashWindow::Layout LogoLayout() {
 }
 
 // A font for the picture, made for one paint.
-class PictureFont {
- public:
-  PictureFont(int height, bool bold) {
-    LOGFONTW font{};
-    font.lfHeight = -height;
-    font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    font.lfCharSet = SHIFTJIS_CHARSET;
-    font.lfQuality = ANTIALIASED_QUALITY;
-    lstrcpynW(font.lfFaceName, Ui::kUiFontFace, LF_FACESIZE);
-    font_ = CreateFontIndirectW(&font);
-  }
-  ~PictureFont() { DeleteObject(font_); }
-  PictureFont(const PictureFont&) = delete;
-  PictureFont& operator=(const PictureFont&) = delete;
-  HFONT Get() const { return font_; }
-
- private:
-  HFONT font_;
-};
+ScopedFont PictureFont(int height, bool bold) {
+  LOGFONTW font{};
+  font.lfHeight = -height;
+  font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  font.lfCharSet = SHIFTJIS_CHARSET;
+  font.lfQuality = ANTIALIASED_QUALITY;
+  lstrcpynW(font.lfFaceName, Ui::kUiFontFace, LF_FACESIZE);
+  return ScopedFont(CreateFontIndirectW(&font));
+}
 
 int Blend(int from, int to, int step, int steps) { return from + (to - from) * step / steps; }
 
@@ -52,20 +43,18 @@ void FillBand(HDC dc, int left, int top, int right, int bottom) {
     const COLORREF color = RGB(Blend(GetRValue(kBandTop), GetRValue(kBandBottom), y, height),
                                Blend(GetGValue(kBandTop), GetGValue(kBandBottom), y, height),
                                Blend(GetBValue(kBandTop), GetBValue(kBandBottom), y, height));
-    HBRUSH brush = CreateSolidBrush(color);
+    const ScopedBrush brush(CreateSolidBrush(color));
     const RECT line{left, top + y, right, top + y + 1};
-    FillRect(dc, &line, brush);
-    DeleteObject(brush);
+    FillRect(dc, &line, brush.Get());
   }
 }
 
 void DrawTextAt(HDC dc, std::wstring_view text, int x, int y, int height, bool bold, COLORREF color) {
-  PictureFont font(height, bold);
-  HGDIOBJ old = SelectObject(dc, font.Get());
+  const ScopedFont font = PictureFont(height, bold);
+  const Ui::SelectedObject selected(dc, font.Get());
   SetTextColor(dc, color);
   SetBkMode(dc, TRANSPARENT);
   TextOutW(dc, x, y, text.data(), static_cast<int>(text.size()));
-  SelectObject(dc, old);
 }
 
 }  // namespace
@@ -87,7 +76,7 @@ void TFRM_Logo::OnShow() {
   Animation().Start();
   RegKey key;
   if (key.Open(HKEY_LOCAL_MACHINE, kVersionKey, KEY_READ)) {
-    const auto version = key.ReadString(L"KARUMOA");
+    const auto version = key.ReadString(kVersionValue);
     if (version && !version->empty()) LBL_Version.SetText(L"Version " + *version);
   }
 }
@@ -97,7 +86,7 @@ void TFRM_Logo::PaintPicture(HDC dc, const RECT& client) {
   FillBand(dc, client.left, Px(64), client.right, Px(244));
 
   const int iconSize = Px(72);
-  if (const Ui::UniqueIcon mark = Ui::LoadIconResource(IDI_KARUMOA, iconSize))
+  if (const ScopedIcon mark = Ui::LoadIconResource(IDI_KARUMOA, iconSize))
     DrawIconEx(dc, Px(40), Px(118), mark.Get(), iconSize, iconSize, 0, nullptr, DI_NORMAL);
   DrawTextAt(dc, L"カルモア", Px(132), Px(100), Px(60), true, RGB(255, 255, 255));
   DrawTextAt(dc, L"パソコンのデータを守る常駐バックアップ", Px(136), Px(178), Px(18), false, RGB(224, 236, 255));

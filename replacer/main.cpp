@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "AnsiText.h"
 #include "FileSystem.h"
+#include "PathText.h"
 
 namespace {
 

@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "AnsiText.h"
+#include "DirectoryEnumerator.h"
 #include "FileSystem.h"
 #include "IniFile.h"
+#include "PathText.h"
 #include "SupportLib.h"
+#include "Text.h"
 
 namespace {
 
@@ -21,34 +23,6 @@ const wchar_t kChecksSection[] = L"DRTV";
 
 std::wstring MyDocumentsFolder() { return Support::GetRegFolder(L"MyDoc"); }
 
-// Logging must never end a build half-way: the entries not yet read would
-// be missing from the tree and then from the next save.
-void LogQuietly(std::wstring_view text) noexcept {
-  try {
-    WriteLog(text);
-  } catch (...) {
-  }
-}
-
-// Calls add(name) for each subfolder of folder (with its trailing
-// backslash) but ".", ".." and "MYDOC", in the order the file system lists them.
-// Links and junctions are left out: one leading back into the tree would make
-// the listing endless, and the copy worker does not follow them either.
-template <typename Add>
-void ForEachSubfolder(const std::wstring& folder, Add add) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories,
-                                 nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-      continue;
-    const std::wstring_view name = data.cFileName;
-    if (name == L"." || name == L".." || UpperCase(name) == L"MYDOC") continue;
-    add(std::wstring(name));
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-}
 
 // The folder a level-1 caption stands for, with its trailing backslash.
 // myDocuments is looked up only when the caption needs it.
@@ -113,7 +87,9 @@ void BuildFolderTree(CheckTreeModel& tree, const IniFile& settings) {
     if (DirectoryExists(folder)) {
       AddSubfolders(tree, folder, tree.AddChild(root, folder, CheckTreeModel::kUnchecked));
     } else {
-      LogQuietly(L"ディレクトリが見つかりません。監視対象から除外しました。" + folder);
+      // Quietly: a failed log line must not end the build half-way, which
+      // would lose the entries not yet read from the tree and the next save.
+      WriteLogQuietly(L"ディレクトリが見つかりません。監視対象から除外しました。" + folder);
     }
   }
   tree.Expand(root);
@@ -129,10 +105,13 @@ void AddSubfolders(CheckTreeModel& tree, std::wstring_view folder, NodeId parent
     const std::wstring path = std::move(pending.back().first);
     const NodeId node = pending.back().second;
     pending.pop_back();
-    ForEachSubfolder(path, [&](std::wstring name) {
-      const NodeId child = tree.AddChild(node, name, CheckTreeModel::kUnchecked);
-      pending.emplace_back(path + name + L"\\", child);
-    });
+    // Every subfolder in the order the file system lists it, but "MYDOC".
+    DirectoryEntry entry;
+    for (DirectoryEnumerator list(path, L"*", DirectoryEnumerator::Listing::FoldersOnly); list.Next(entry);) {
+      if (UpperCase(entry.name) == L"MYDOC") continue;
+      const NodeId child = tree.AddChild(node, entry.name, CheckTreeModel::kUnchecked);
+      pending.emplace_back(path + entry.name + L"\\", child);
+    }
   }
 }
 

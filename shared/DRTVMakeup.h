@@ -16,15 +16,14 @@
 // below it, each with a trailing backslash, so the path of every node but
 // the root (whose path is empty) ends in a backslash.
 //
-// All routines work on the model; only adding and removing a specified
-// folder talk to the user and so take the view.
+// All routines work on the model, without windows; adding and removing a
+// specified folder with the user's help are in ui/FolderTreeCommands.h.
 #include <string>
 #include <string_view>
 
 #include "CheckTreeModel.h"
 #include "KarumoaCommon.h"
 
-class CheckTreeView;
 class IniFile;
 
 inline constexpr wchar_t kFolderTreeRootCaption[] = L"作成したファイルのあるフォルダ";
@@ -50,19 +49,11 @@ void LoadFolderChecks(CheckTreeModel& tree, const IniFile& settings);
 // nothing. Throws Win32Error when the file cannot be written.
 void SaveFolderChecks(const CheckTreeModel& tree, IniFile& settings);
 
-// Asks for a folder with TFRM_SelFolder (which refuses folders already in
-// the tree and folders containing backupDestination) over the tree's window
-// and adds it checked; false when the user cancelled.
-bool AddSpecifiedFolder(CheckTreeView& tree, std::wstring_view backupDestination);
-// The part of AddSpecifiedFolder after the choice: a folder inside My
-// Documents goes below "マイドキュメント" with its path relative to My
-// Documents as caption, any other below the root with its full path; its
-// subfolders are added and it is checked. Returns the new node.
+// Adds a chosen folder: a folder inside My Documents goes below
+// "マイドキュメント" with its path relative to My Documents as caption, any
+// other below the root with its full path; its subfolders are added and it
+// is checked. Returns the new node.
 CheckTreeModel::NodeId AddFolderNode(CheckTreeModel& tree, std::wstring_view folder);
-// Removes the selected entry and everything below it after the user
-// confirmed; the root and "マイドキュメント" are refused with a message.
-// True when a node was removed.
-bool RemoveSpecifiedFolder(CheckTreeView& tree);
 
 // The node's folder path (see above); empty for the root and for kNoNode.
 std::wstring NodeToPath(const CheckTreeModel& tree, CheckTreeModel::NodeId node);

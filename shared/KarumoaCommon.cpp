@@ -4,48 +4,22 @@
 #include <unordered_map>
 
 #include "AnsiText.h"
+#include "BackupLayout.h"
+#include "DirectoryEnumerator.h"
 #include "FileSystem.h"
+#include "IdentityFile.h"
 #include "IniFile.h"
+#include "PathText.h"
+#include "ScopedHandle.h"
 #include "SupportLib.h"
+#include "Text.h"
 #include "TreeNodes.h"
 #include "Win32Error.h"
 
 namespace {
 
-// Calls visit(findData) for every entry of folder + pattern but "." and "..".
-template <typename Visit>
-void ForEachEntry(const std::wstring& folder, const wchar_t* pattern, Visit visit) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + pattern).c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring_view name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (!visit(data)) break;
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-}
-
-bool IsDriveFolder(const WIN32_FIND_DATAW& data) {
-  return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && UpperCase(data.cFileName) != L"MYDOC" &&
-         wcslen(data.cFileName) == 1;
-}
-
-// First line of a file as bytes (CR, LF or CR LF end a line); false when the
-// file cannot be read or holds no line at all.
-bool ReadFirstLine(const std::wstring& path, std::string& line) {
-  NoCriticalErrorBoxes quiet;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  char buffer[4096];
-  DWORD read = 0;
-  const BOOL ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr);
-  CloseHandle(file);
-  if (!ok || read == 0) return false;
-  const std::string_view text(buffer, read);
-  line.assign(text.substr(0, text.find_first_of("\r\n")));
-  return true;
+bool IsDriveFolder(const DirectoryEntry& entry) {
+  return entry.IsFolder() && UpperCase(entry.name) != L"MYDOC" && entry.name.size() == 1;
 }
 
 }  // namespace
@@ -53,6 +27,8 @@ bool ReadFirstLine(const std::wstring& path, std::string& line) {
 std::wstring GetDataFolder() {
   return IncludeTrailingBackslash(Support::GetRegFolder(L"AppData")) + L"Quorvane Inc\\karumoa\\";
 }
+
+std::wstring GetSettingsFileName() { return GetDataFolder() + Support::GetINIFName() + L".ini"; }
 
 std::wstring GetOSVersionText() {
   int major = 0, minor = 0;
@@ -63,10 +39,9 @@ std::wstring GetOSVersionText() {
 bool DeleteRegFiles(std::wstring_view folder) {
   const std::wstring dir = IncludeTrailingBackslash(folder);
   if (!IsBackupFolder(dir)) return true;
-  ForEachEntry(dir, L"*.Reg", [&](const WIN32_FIND_DATAW& data) {
-    DeleteFileW((dir + data.cFileName).c_str());
-    return true;
-  });
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(dir, L"*.Reg"); list.Next(entry);)
+    if (!entry.IsFolder()) DeleteFileW((dir + entry.name).c_str());
   return true;
 }
 
@@ -87,23 +62,28 @@ void WriteLog(std::wstring_view text) {
            now.wSecond);
   const std::string line = ToAnsi(std::wstring(stamp) + std::wstring(text) + L"\r\n");
 
-  HANDLE file = CreateFileW(fileName.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) ThrowLastError("cannot open the log file");
+  const ScopedHandle file(CreateFileW(fileName.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) ThrowLastError("cannot open the log file");
   DWORD written = 0;
-  const BOOL ok = WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
-                  written == line.size() && FlushFileBuffers(file);
-  const DWORD error = GetLastError();
-  CloseHandle(file);
-  if (!ok) throw Win32Error("cannot write the log file", error);
+  if (!WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) ||
+      written != line.size() || !FlushFileBuffers(file.Get()))
+    ThrowLastError("cannot write the log file");
+}
+
+void WriteLogQuietly(std::wstring_view text) noexcept {
+  try {
+    WriteLog(text);
+  } catch (...) {
+  }
 }
 
 bool CheckBackupID(std::wstring_view root) {
+  if (root.empty()) return false;
   const std::wstring identity = Support::GetRegFolder(L"BackID");
   if (identity.empty()) return false;
-  std::string line;
-  const std::wstring file = std::wstring(root) + L"karumoa\\" + Support::GetINIFName() + L".BID";
-  return ReadFirstLine(file, line) && line == ToAnsi(identity);
+  const auto line = ReadIdentityLine(IdentityFileOf(root, Support::GetINIFName()));
+  return line && IdentityMatches(*line, identity);
 }
 
 bool IsBackupFolder(std::wstring_view path) {
@@ -226,41 +206,38 @@ bool ExportRegKey(std::wstring_view key, std::wstring_view file) {
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
   if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const ScopedHandle thread(process.hThread);
+    const ScopedHandle started(process.hProcess);
   }
   return true;
 }
 
 bool HasDriveFolders(std::wstring_view folder) {
-  bool found = false;
-  ForEachEntry(std::wstring(folder), L"*", [&](const WIN32_FIND_DATAW& data) {
-    found = IsDriveFolder(data);
-    return !found;
-  });
-  return found;
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(folder); list.Next(entry);)
+    if (IsDriveFolder(entry)) return true;
+  return false;
 }
 
 bool CopyFolderTree(std::wstring_view source, std::wstring_view target) {
   const std::wstring from = IncludeTrailingBackslash(source);
   const std::wstring to = IncludeTrailingBackslash(target);
-  ForEachEntry(from, L"*", [&](const WIN32_FIND_DATAW& data) {
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      CopyFolderTree(from + data.cFileName, to + data.cFileName);
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(from); list.Next(entry);) {
+    if (entry.IsFolder()) {
+      CopyFolderTree(from + entry.name, to + entry.name);
     } else {
       ForceDirectories(to);
-      CopyFileW((from + data.cFileName).c_str(), (to + data.cFileName).c_str(), TRUE);
+      CopyFileW((from + entry.name).c_str(), (to + entry.name).c_str(), TRUE);
     }
-    return true;
-  });
+  }
   return true;
 }
 
 bool RestoreDriveFolders(std::wstring_view folder) {
-  const std::wstring dir(folder);
-  ForEachEntry(dir, L"*", [&](const WIN32_FIND_DATAW& data) {
-    if (IsDriveFolder(data)) CopyFolderTree(dir + data.cFileName, std::wstring(data.cFileName) + L":\\");
-    return true;
-  });
+  const std::wstring dir = IncludeTrailingBackslash(folder);
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(dir); list.Next(entry);)
+    if (IsDriveFolder(entry)) CopyFolderTree(dir + entry.name, entry.name + L":\\");
   return true;
 }

@@ -16,6 +16,8 @@ using StringList = std::vector<std::wstring>;
 
 // AppData + "Quorvane Inc\karumoa\", always with its trailing backslash; not created here.
 std::wstring GetDataFolder();
+// The user's settings file: the data folder + ini name + ".ini".
+std::wstring GetSettingsFileName();
 // "major,minor", for example "5,1".
 std::wstring GetOSVersionText();
 // Deletes the "*.Reg" files of a folder that passes IsBackupFolder; always true.
@@ -25,7 +27,10 @@ void OpenHomePage(HWND wnd);
 bool IsFixedDrive(std::wstring_view letter);
 // Appends "yyyy/mm/dd hh:nn:ss text" to the user's log. Throws Win32Error on I/O failure.
 void WriteLog(std::wstring_view text);
-// True when root (such as "D:\") carries this user's backup identity file.
+// WriteLog where logging must never add a failure of its own to the one being logged.
+void WriteLogQuietly(std::wstring_view text) noexcept;
+// True when root (such as "D:\") carries this user's backup identity file
+// (IdentityFile.h) naming this user's identity "BackID".
 bool CheckBackupID(std::wstring_view root);
 // True when path is non-empty, its drive answers, it exists as a folder and its
 // drive root carries this user's backup identity.

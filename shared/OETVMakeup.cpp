@@ -4,10 +4,10 @@
 
 #include <exception>
 
-#include "AnsiText.h"
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "PathText.h"
 #include "SupportLib.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "AnsiText.h"
 #include "KarumoaCommon.h"
+#include "PathText.h"
 #include "ScopedHandle.h"
 #include "Win32Error.h"
 
@@ -50,21 +51,6 @@ std::wstring WriteTemporaryEntry(const std::wstring& folder, const std::string& 
 
 std::wstring SpoolFolder() { return GetDataFolder() + L"spool\\"; }
 
-std::wstring EntryName(wchar_t letter, std::wstring_view subject, std::wstring_view iniName) {
-  std::wstring name(1, letter);
-  name.append(subject).append(L".").append(iniName);
-  return name;
-}
-
-std::wstring FolderSubject(std::wstring_view directory) {
-  std::wstring subject(directory);
-  for (wchar_t& c : subject)
-    if (c == L'\\') c = L'_';
-  for (wchar_t& c : subject)
-    if (c == L':') c = L'@';
-  return subject;
-}
-
 std::string EntryText(const StringList& lines) {
   std::wstring text;
   for (const std::wstring& line : lines) text += line + L"\r\n";
@@ -86,17 +72,6 @@ bool WriteEntry(const std::wstring& folder, std::wstring_view name, const String
   DeleteFileW(temp.c_str());
   if (mode == EntryWrite::KeepExisting && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return false;
   throw Win32Error("cannot write the spool entry " + ToAnsi(target), error);
-}
-
-bool IsEntryOf(std::wstring_view fileName, std::wstring_view iniName) {
-  const size_t suffix = iniName.size() + 1;
-  return fileName.size() > suffix && fileName[fileName.size() - suffix] == L'.' &&
-         SameText(fileName.substr(fileName.size() - iniName.size()), iniName);
-}
-
-std::wstring EntrySubject(std::wstring_view fileName, std::wstring_view iniName) {
-  if (!IsEntryOf(fileName, iniName)) return {};
-  return std::wstring(fileName.substr(1, fileName.size() - iniName.size() - 2));
 }
 
 StringList SplitLines(std::wstring_view text) {

@@ -1,22 +1,19 @@
 #pragma once
 // Spool entries, the monitor's hand-over to the copy worker: a text file in
-// the spool folder named letter + subject + "." + ini name, one path or key
-// per line, in the system code page with CR LF line ends. The monitor only
-// creates or replaces entries, the worker only reads and deletes them.
+// the spool folder named as SpoolNames.h says, one path or key per line, in
+// the system code page with CR LF line ends. The monitor only creates or
+// replaces entries, the worker only reads and deletes them.
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "SpoolNames.h"
 
 using StringList = std::vector<std::wstring>;
 
 // The data folder's "spool\", with its trailing backslash; not created here.
 std::wstring SpoolFolder();
 
-// Letter + subject + "." + ini name ("OOutlookExpress.alice").
-std::wstring EntryName(wchar_t letter, std::wstring_view subject, std::wstring_view iniName);
-// The subject of a folder's entry: every "\" replaced by "_", then every ":"
-// by "@" (C:\Data\Work -> C@_Data_Work).
-std::wstring FolderSubject(std::wstring_view directory);
 // The entry's bytes: each line in the system code page followed by CR LF.
 std::string EntryText(const StringList& lines);
 
@@ -31,11 +28,6 @@ enum class EntryWrite {
 // there. Throws Win32Error when it cannot be written.
 bool WriteEntry(const std::wstring& folder, std::wstring_view name, const StringList& lines, EntryWrite mode);
 
-// True when the file name belongs to this user's entries (it ends in "." + ini
-// name, letter case ignored, and has a letter before that).
-bool IsEntryOf(std::wstring_view fileName, std::wstring_view iniName);
-// The subject between the letter and "." + ini name (for "RNetTrans.alice": "NetTrans").
-std::wstring EntrySubject(std::wstring_view fileName, std::wstring_view iniName);
 // Lines ended by CR LF, LF or CR; a final line end adds no empty line.
 StringList SplitLines(std::wstring_view text);
 // The entry's lines; false when the file cannot be read.

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "PathText.h"
 #include "RegKey.h"
 #include "SupportLib.h"
+#include "Text.h"
 
 namespace {
 

@@ -6,7 +6,10 @@
 
 #include "AnsiText.h"
 #include "DbxFolderList.h"
+#include "Environment.h"
+#include "PathText.h"
 #include "RegKey.h"
+#include "ScopedHandle.h"
 #include "Win32Error.h"
 
 namespace {
@@ -17,36 +20,11 @@ std::wstring ReadUserString(std::wstring_view key, std::wstring_view name) {
   return reg.ReadString(name).value_or(L"");
 }
 
-// A failed expansion leaves the value as it is.
-std::wstring ExpandEnvironment(const std::wstring& text) {
-  DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
-  if (size == 0) return text;
-  std::wstring out(size, L'\0');
-  size = ExpandEnvironmentStringsW(text.c_str(), out.data(), size);
-  if (size == 0 || size > out.size()) return text;
-  out.resize(size - 1);
-  return out;
-}
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
 // The whole file, read while no other process may open it.
 std::string ReadWholeFileExclusively(const std::wstring& path) {
-  FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                              nullptr));
-  if (file.Get() == INVALID_HANDLE_VALUE) ThrowLastError("cannot open the folder list");
+  const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) ThrowLastError("cannot open the folder list");
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError("cannot read the folder list");
   // Offsets in the file are 32-bit; nothing past 4 GB can be referred to.

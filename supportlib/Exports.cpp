@@ -7,10 +7,11 @@
 #include <string>
 
 #include "AnsiText.h"
-#include "BackupLayout.h"
+#include "BackupFolderText.h"
 #include "IniName.h"
 #include "Locations.h"
 #include "MakerRegistry.h"
+#include "PathText.h"
 #include "SizeFormat.h"
 #include "SystemInfo.h"
 #include "TreeSize.h"

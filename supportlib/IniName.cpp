@@ -4,6 +4,7 @@
 
 #include "AnsiText.h"
 #include "MakerRegistry.h"
+#include "Text.h"
 
 std::wstring SafeFileName(std::wstring_view name) {
   std::wstring out;

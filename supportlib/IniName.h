@@ -1,4 +1,5 @@
 #pragma once
+// GetINIFName's answer: the per-user base name of the suite's files.
 #include <string>
 #include <string_view>
 

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "CommaText.h"
+#include "Environment.h"
 #include "MakerRegistry.h"
 #include "RegKey.h"
+#include "RegistryNames.h"
 
 namespace {
 
@@ -15,15 +17,6 @@ std::wstring ShellFolder(int csidl) {
   wchar_t path[MAX_PATH] = {};
   return SUCCEEDED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) ? std::wstring(path)
                                                                                        : std::wstring();
-}
-
-std::wstring ExpandEnvironment(const std::wstring& text) {
-  const DWORD needed = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
-  if (needed == 0) return text;
-  std::wstring out(needed, L'\0');
-  if (ExpandEnvironmentStringsW(text.c_str(), out.data(), needed) == 0) return text;
-  out.resize(wcslen(out.c_str()));
-  return out;
 }
 
 std::wstring ReadString(HKEY root, std::wstring_view path, std::wstring_view name) {
@@ -103,8 +96,8 @@ std::wstring Locate(std::wstring_view name) {
   if (n == L"InternetSettings")
     return ExistingKey(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
   if (n == L"MSTCP") return ExistingKey(L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP");
-  if (n == L"Telephony") return SubKeyList(kTelephonyLocations);
-  if (n == L"NetTrans") return SubKeyList(kNetTransClass);
+  if (n == L"Telephony") return SubKeyList(kTelephonyLocationsKey);
+  if (n == L"NetTrans") return SubKeyList(kNetTransClassKey);
   return {};
 }
 

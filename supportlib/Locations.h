@@ -7,8 +7,3 @@
 // (even an empty one), otherwise what the machine says; empty when the
 // machine has none (folder not registered, key missing).
 std::wstring RegFolder(std::wstring_view name);
-
-// Full key texts for the registry items, beginning with the root key's full name.
-inline constexpr wchar_t kTelephonyLocations[] =
-    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Telephony\\Locations";
-inline constexpr wchar_t kNetTransClass[] = L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\NetTrans";

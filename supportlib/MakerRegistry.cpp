@@ -3,26 +3,27 @@
 #include <objbase.h>
 
 #include "RegKey.h"
+#include "RegistryNames.h"
 
 std::optional<std::wstring> ReadMakerValue(std::wstring_view name) {
   RegKey key;
-  if (!key.Open(HKEY_CURRENT_USER, kMakerKey)) return std::nullopt;
+  if (!key.Open(HKEY_CURRENT_USER, kProductKey)) return std::nullopt;
   return key.ReadString(name);
 }
 
 bool WriteMakerValue(std::wstring_view name, std::wstring_view value) {
   RegKey key;
-  return key.Create(HKEY_CURRENT_USER, kMakerKey) && key.WriteString(name, value);
+  return key.Create(HKEY_CURRENT_USER, kProductKey) && key.WriteString(name, value);
 }
 
 bool MakerValueExists(std::wstring_view name) {
   RegKey key;
-  return key.Open(HKEY_CURRENT_USER, kMakerKey) && key.ValueExists(name);
+  return key.Open(HKEY_CURRENT_USER, kProductKey) && key.ValueExists(name);
 }
 
 bool DeleteMakerValue(std::wstring_view name) {
   RegKey key;
-  return key.Open(HKEY_CURRENT_USER, kMakerKey, KEY_READ | KEY_WRITE) && key.DeleteValue(name);
+  return key.Open(HKEY_CURRENT_USER, kProductKey, KEY_READ | KEY_WRITE) && key.DeleteValue(name);
 }
 
 std::wstring NewIdentity() {

@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-inline constexpr wchar_t kMakerKey[] = L"Software\\Quorvane Inc.\\karumoa";
-
 std::optional<std::wstring> ReadMakerValue(std::wstring_view name);
 bool WriteMakerValue(std::wstring_view name, std::wstring_view value);
 bool MakerValueExists(std::wstring_view name);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "FileSystem.h"
 #include "IniFile.h"
 #include "MakerRegistry.h"
 
@@ -39,10 +40,8 @@ long long BackupPossibleSize(wchar_t driveLetter, bool extended) {
     if (TryParseInt(*overridden, p) && p >= 1 && p <= 100) percent = p;
   }
   const wchar_t root[] = {driveLetter, L':', L'\\', L'\0'};
-  const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  NoCriticalErrorBoxes quiet;
   ULARGE_INTEGER total{};
-  const BOOL ok = GetDiskFreeSpaceExW(root, nullptr, &total, nullptr);
-  SetErrorMode(oldMode);
-  if (!ok) return 0;
+  if (!GetDiskFreeSpaceExW(root, nullptr, &total, nullptr)) return 0;
   return static_cast<long long>(total.QuadPart / 100 * static_cast<unsigned>(percent));
 }

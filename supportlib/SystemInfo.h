@@ -1,4 +1,6 @@
 #pragma once
+// Facts of this machine the library reports: the Windows version and the
+// space a backup may take on a drive.
 #include <string_view>
 
 // The real Windows version (not the one a manifest pretends), or the

@@ -1,4 +1,5 @@
 #pragma once
+// GetTreeSize's answer: the bytes a folder tree would take in a backup.
 #include <string>
 #include <string_view>
 
@@ -6,6 +7,6 @@
 // the include masks and none of the exclude masks (comma texts; empty include
 // = every file, empty exclude = none). With a file name only that file
 // directly in the folder is measured. Sizes come from the directory listing;
-// no file is opened. Links back into the walk are not followed.
+// no file is opened. Folder links are not followed (see DirectoryEnumerator).
 long long TreeSize(std::wstring_view folder, std::wstring_view fileName, std::wstring_view includeMasks,
                    std::wstring_view excludeMasks);

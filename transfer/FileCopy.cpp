@@ -3,20 +3,23 @@
 #include <memory>
 #include <vector>
 
-#include "AnsiText.h"
+#include "BackupLayout.h"
+#include "ChannelMessages.h"
+#include "DirectoryEnumerator.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "PathText.h"
 #include "Pauses.h"
 #include "ScopedHandle.h"
 #include "ShfOperation.h"
 #include "SupportLib.h"
-#include "TargetPaths.h"
+#include "Text.h"
 
 namespace {
 
-constexpr wchar_t kDiskFull[] = L"E容量がオーバーしました。";
-constexpr wchar_t kCannotCopy[] = L"Mコピー出来ません。E:";
-constexpr wchar_t kOverAllowance[] = L"Eバックアップスペースが「カルモア」規定容量を超えました。E:";
+constexpr wchar_t kDiskFull[] = L"容量がオーバーしました。";
+constexpr wchar_t kCannotCopy[] = L"コピー出来ません。E:";
+constexpr wchar_t kOverAllowance[] = L"バックアップスペースが「カルモア」規定容量を超えました。E:";
 constexpr wchar_t kOverAllowanceCode[] = L"C:BKS";
 
 // Last-write time and size of a file, read without opening it.
@@ -74,21 +77,6 @@ bool WriteAll(HANDLE file, const char* data, DWORD size, DWORD& error) {
   return true;
 }
 
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE find) : find_(find) {}
-  ~FindHandle() {
-    if (find_ != INVALID_HANDLE_VALUE) FindClose(find_);
-  }
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  HANDLE Get() const { return find_; }
-  bool Valid() const { return find_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE find_;
-};
-
 }  // namespace
 
 void Copier::SetMasks(const StringList& include, const StringList& exclude) {
@@ -124,7 +112,7 @@ bool Copier::CopyOne(std::wstring_view code, const std::wstring& source, const s
   if (!copied && !flags_.abort) {
     Pause(Pauses::kBeforeRetryMs);
     copied = CopyOnce(source, target);
-    if (!copied) host_.Post(kCannotCopy + std::wstring(code) + L" " + source);
+    if (!copied) host_.Post(ProgressMessage(kCannotCopy + std::wstring(code) + L" " + source));
   }
   CheckCapacity(code);
   return copied;
@@ -168,7 +156,7 @@ bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
     DWORD error = ERROR_SUCCESS;
     if (read > 0 && !WriteAll(out.Get(), buffer.get(), read, error)) {
       if (error == ERROR_DISK_FULL) {
-        host_.Post(kDiskFull);
+        host_.Post(ErrorMessage(kDiskFull));
         flags_.abort = true;
       }
       ok = false;
@@ -240,7 +228,7 @@ void Copier::CheckCapacity(std::wstring_view code) {
   if (!FreeSpace(available, total)) return;
   const long long allowance = Support::GetBackupPossibleSizeEx(destination_[0]);
   const long long used = static_cast<long long>(total.QuadPart - available.QuadPart);
-  if (allowance < used) host_.Post(kOverAllowance + std::wstring(code) + L" " + kOverAllowanceCode);
+  if (allowance < used) host_.Post(ErrorMessage(kOverAllowance + std::wstring(code) + L" " + kOverAllowanceCode));
 }
 
 void Copier::ExportRegistry(const std::wstring& key, const std::wstring& file) {
@@ -251,47 +239,40 @@ void Copier::ExportRegistry(const std::wstring& key, const std::wstring& file) {
 void Copier::WalkTree(const std::wstring& sourceFolder, const std::wstring& targetFolder, WalkMode mode) {
   const std::wstring from = IncludeTrailingBackslash(sourceFolder);
   const std::wstring to = IncludeTrailingBackslash(targetFolder);
-  WIN32_FIND_DATAW data;
-  FindHandle find(FindFirstFileExW((from + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH));
-  if (!find.Valid()) return;
-  do {
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(from); list.Next(entry);) {
     if (flags_.cancel) break;
     KeepResponsive();
     if (flags_.cancel) break;
-    const std::wstring name = data.cFileName;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      // Links and junctions are not followed: one that leads back into the
-      // tree would make the walk endless, and the sizes shown to the user
-      // (GetTreeSize) do not count them either.
-      const bool link = data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
-      if (name != L"." && name != L".." && !link) WalkTree(from + name, to + name, mode);
+    const std::wstring& name = entry.name;
+    if (entry.IsFolder()) {
+      WalkTree(from + name, to + name, mode);
       continue;
     }
     const std::wstring target = to + name;
     FileStamp backup;
-    if (ReadStamp(target, backup) && SameFileDateTime(backup.written, data.ftLastWriteTime)) continue;  // unchanged
+    if (ReadStamp(target, backup) && SameFileDateTime(backup.written, entry.lastWrite)) continue;  // unchanged
 
     const std::wstring source = from + name;
     switch (mode) {
       case WalkMode::AllFiles:
-        host_.Post(L"M" + source);
+        host_.Post(ProgressMessage(source));
         ForceDirectories(to);
         CopyOne(L"F08", source, target);
         break;
       case WalkMode::NamedFiles:
         if (!namedFiles_.count(UpperCase(name))) break;
-        host_.Post(L"M" + source);
+        host_.Post(ProgressMessage(source));
         ForceDirectories(to);
         CopyOne(L"F11", source, target);
         break;
       case WalkMode::Masks:
-        host_.Post(L"M" + source);
+        host_.Post(ProgressMessage(source));
         if (Support::MatchMask(name, includeMasks_) && !Support::MatchMask(name, excludeMasks_)) {
           ForceDirectories(to);
           CopyOne(L"F10", source, target);
         }
         break;
     }
-  } while (FindNextFileW(find.Get(), &data));
+  }
 }

@@ -27,7 +27,7 @@ class CopyHost {
 struct WorkerFlags {
   bool shellCopyMode = false;  // "N" (a run-now): copy with the shell's file operation
   bool shutdown = false;       // Windows asked whether the session may end
-  bool cancel = false;         // "CCancel"
+  bool cancel = false;         // the monitor asked to cancel
   bool abort = false;          // the pass must end (disk full, unusable destination)
 };
 

@@ -7,7 +7,7 @@
 namespace Pauses {
 inline constexpr DWORD kChannelNameRetryMs = 200;    // while the channel name is not registered yet
 inline constexpr int kChannelNameTries = 51;         // ... at most this often
-inline constexpr DWORD kBetweenTerminateMs = 200;    // between the two "TTerminate" posts
+inline constexpr DWORD kBetweenTerminateMs = 200;    // between the two end-of-pass posts
 inline constexpr DWORD kAfterErrorMs = 200;         // after an "E" post, before anything overwrites it
 inline constexpr DWORD kAfterAddressBookFolderMs = 200;  // after creating the address book's folder
 inline constexpr DWORD kBeforeRetryMs = 500;         // before the second attempt of a failed copy

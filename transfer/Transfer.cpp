@@ -5,12 +5,15 @@
 #include <memory>
 
 #include "Application.h"
+#include "InstanceNames.h"
 #include "ScopedHandle.h"
 #include "SupportLib.h"
 #include "main.h"
 
 namespace {
 constexpr int kExitError = 16;
+// The monitor finds a running worker by its application window.
+static_assert(std::wstring_view(Ui::Application::kWindowClass) == kWorkerWindowClass);
 }
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -19,15 +22,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   // One worker per channel name. Creating (not only opening) the mutex also
   // catches a second worker started in the same moment.
-  ScopedHandle mutex(CreateMutexW(nullptr, FALSE, (L"EX_OEBTransfer" + channelName).c_str()));
+  ScopedHandle mutex(CreateMutexW(nullptr, FALSE, WorkerMutexName(channelName).c_str()));
   if (!mutex) return kExitError;
   if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
 
   std::unique_ptr<TFRM_Main> worker;
   try {
-    // The application window, class "TApplication" titled "Transfer", is what
-    // the monitor looks for to see that a worker runs.
-    Ui::Application::SetTitle(L"Transfer");
+    // The application window is what the monitor looks for to see that a worker runs.
+    Ui::Application::SetTitle(kWorkerWindowTitle);
     Ui::Application::Initialize(instance);
     Ui::Application::SetExceptionHandler([&](const std::exception& error) {
       if (worker) worker->RecordError(error);

@@ -1,5 +1,6 @@
 #include "Warning.h"
 
+#include "DeviceContext.h"
 #include "UiFont.h"
 
 namespace {
@@ -67,12 +68,12 @@ void TFRM_Warning::GrowToFit(const Ui::Label& label) {
   const RECT rect = ChildRect(hwnd_, label.Handle());
   RECT needed = {0, 0, rect.right - rect.left, 0};
   const std::wstring text = label.Text();
-  HDC dc = GetDC(label.Handle());
-  const HGDIOBJ oldFont = SelectObject(dc, Ui::UiFont(Dpi()));
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed,
-            DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
-  SelectObject(dc, oldFont);
-  ReleaseDC(label.Handle(), dc);
+  {
+    const Ui::WindowDC dc(label.Handle());
+    const Ui::SelectedObject font(dc.Get(), Ui::UiFont(Dpi()));
+    DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &needed,
+              DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
+  }
 
   const int grow = needed.bottom - (rect.bottom - rect.top);
   if (grow <= 0) return;

@@ -2,34 +2,33 @@
 
 #include <stdexcept>
 
-#include "AnsiText.h"
 #include "Application.h"
+#include "BackupLayout.h"
+#include "ChannelMessages.h"
+#include "DirectoryEnumerator.h"
+#include "Environment.h"
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "PathText.h"
 #include "Pauses.h"
 #include "SpoolEntry.h"
 #include "SupportLib.h"
-#include "TargetPaths.h"
+#include "Text.h"
 #include "Warning.h"
 
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TFRM_Main";
-constexpr wchar_t kTerminate[] = L"TTerminate";
-constexpr wchar_t kNoDestination[] = L"Eバックアップ先が存在しません。 E:000";
+constexpr wchar_t kNoDestination[] = L"バックアップ先が存在しません。 E:000";
 constexpr wchar_t kHistoryCacheKey[] =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\5.0\\Cache\\Extensible "
     L"Cache";
+#ifdef KARUMOA_TEST_HOOKS
 // Every message the worker posts is also appended to this file when the
-// environment names one (for diagnosis; the channel keeps only the latest).
+// environment names one: the channel keeps only the latest, the tests read them all.
 constexpr wchar_t kJournalVariable[] = L"KARUMOA_CHANNEL_JOURNAL";
-
-std::wstring EnvironmentValue(const wchar_t* name) {
-  wchar_t value[MAX_PATH * 2] = {};
-  const DWORD len = GetEnvironmentVariableW(name, value, static_cast<DWORD>(std::size(value)));
-  return len > 0 && len < std::size(value) ? std::wstring(value, len) : std::wstring();
-}
+#endif
 
 bool HasDriveLetter(std::wstring_view path) {
   if (path.size() < 2 || path[1] != L':') return false;
@@ -44,7 +43,9 @@ TFRM_Main::TFRM_Main() : copier_(*this, flags_) {
   // A close request to the application window comes here.
   Ui::Application::SetMainWindow(hwnd_);
   channel_.SetOnUpdate([this](int slot) { OnChannelUpdate(slot); });
+#ifdef KARUMOA_TEST_HOOKS
   channel_.SetJournalFile(EnvironmentValue(kJournalVariable));
+#endif
 }
 
 TFRM_Main::~TFRM_Main() {
@@ -92,71 +93,62 @@ void TFRM_Main::ReadSettings() {
 void TFRM_Main::RunSpoolPass() {
   flags_.shellCopyMode = false;
   if (flags_.abort || !IsDriveReady(destination_[0])) return;
-  const std::wstring backupFolder = destination_ + L"karumoa\\";
-  if (!DirectoryExists(backupFolder)) return;
-  userFolder_ = backupFolder + iniName_ + L"\\";
+  if (!DirectoryExists(BackupFolderOf(destination_))) return;
+  userFolder_ = UserBackupFolder(destination_, iniName_);
   if (!DirectoryExists(userFolder_) && !ForceDirectories(userFolder_)) return;
 
   if (IsBackupFolder(destination_)) {
     ProcessEntries(SpoolFolder());
   } else {
-    Post(kNoDestination);
+    Post(ErrorMessage(kNoDestination));
     flags_.abort = true;
   }
   PostTerminate();
 }
 
 void TFRM_Main::ProcessEntries(const std::wstring& spoolFolder) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((spoolFolder + L"*." + iniName_).c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  try {
-    do {
-      if (flags_.cancel || flags_.abort) break;
-      ProcessMessages();
-      // The pattern also matches other users' entries through short names; only exact names count.
-      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsEntryOf(data.cFileName, iniName_)) continue;
-      const std::wstring path = spoolFolder + data.cFileName;
-      if (FileExists(path)) HandleEntry(path, data.cFileName);
-      work_.clear();
-    } while (FindNextFileW(find, &data));
-  } catch (...) {
-    FindClose(find);
-    throw;
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(spoolFolder, EntryPattern(iniName_)); list.Next(entry);) {
+    if (flags_.cancel || flags_.abort) break;
+    ProcessMessages();
+    // The pattern also matches other users' entries through short names; only exact names count.
+    if (entry.IsFolder() || !IsEntryOf(entry.name, iniName_)) continue;
+    const std::wstring path = spoolFolder + entry.name;
+    if (FileExists(path)) HandleEntry(path, entry.name);
+    work_.clear();
   }
-  FindClose(find);
 }
 
 // Every handler works on the entry's lines, and the entry is gone before the
 // copying starts: a failed copy waits until the monitor spools the location again.
 void TFRM_Main::HandleEntry(const std::wstring& path, std::wstring_view fileName) {
-  const wchar_t letter = UpperCase(fileName.substr(0, 1))[0];
-  if (std::wstring_view(L"OAFUIHCDMR").find(letter) == std::wstring_view::npos) return;  // not ours: left alone
+  const std::optional<SpoolKind> kind = KindOfEntry(fileName);
+  if (!kind) return;  // not ours: left alone
   if (!ReadEntryLines(path, work_)) return;
   DeleteFileW(path.c_str());
-  switch (letter) {
-    case L'O': HandleMailStore(); break;
-    case L'A': HandleAddressBook(); break;
-    case L'F': HandleSpecifiedFiles(); break;
-    case L'U': HandleUserDic(); break;
-    case L'I': HandleBrowserFolder(L"Mお気に入りを確認中", false); break;
-    case L'H': HandleBrowserFolder(L"M履歴を確認中", true); break;
-    case L'C': HandleBrowserFolder(L"Mクッキーを確認中", false); break;
-    case L'D': HandleDriveFolder(); break;
-    case L'M': HandleMyDocFolder(); break;
-    case L'R': HandleRegistry(SameText(EntrySubject(fileName, iniName_), L"NetTrans")); break;
+  switch (*kind) {
+    case SpoolKind::MailStore: HandleMailStore(); break;
+    case SpoolKind::AddressBook: HandleAddressBook(); break;
+    case SpoolKind::SpecifiedFiles: HandleSpecifiedFiles(); break;
+    case SpoolKind::UserDictionary: HandleUserDic(); break;
+    case SpoolKind::Favorites: HandleBrowserFolder(L"お気に入りを確認中", false); break;
+    case SpoolKind::History: HandleBrowserFolder(L"履歴を確認中", true); break;
+    case SpoolKind::Cookies: HandleBrowserFolder(L"クッキーを確認中", false); break;
+    case SpoolKind::DriveFolder: HandleDriveFolder(); break;
+    case SpoolKind::MyDocFolder: HandleMyDocFolder(); break;
+    case SpoolKind::Registry: HandleRegistry(SameText(EntrySubject(fileName, iniName_), kNetTransItem)); break;
   }
 }
 
 void TFRM_Main::HandleMailStore() {
   if (work_.empty()) return;
-  ForceDirectories(userFolder_ + L"OE");
+  ForceDirectories(MailFolder(userFolder_));
   copier_.SetNamedFiles(work_);
   copier_.WalkTree(work_[0], MailStoreTarget(userFolder_, work_[0]), WalkMode::NamedFiles);
 }
 
 void TFRM_Main::HandleAddressBook() {
-  Post(L"Mアドレス帳を確認中");
+  Post(ProgressMessage(L"アドレス帳を確認中"));
   if (work_.empty()) return;
   const std::wstring folder = AddressBookFolder(userFolder_, work_[0]);
   if (!DirectoryExists(folder)) {
@@ -167,14 +159,14 @@ void TFRM_Main::HandleAddressBook() {
 }
 
 void TFRM_Main::HandleSpecifiedFiles() {
-  Post(L"M指定ファイルを確認中");
+  Post(ProgressMessage(L"指定ファイルを確認中"));
   const std::wstring folder = SpecifiedFilesFolder(userFolder_);
   ForceDirectories(folder);
   for (const std::wstring& file : work_) copier_.CopyIfChanged(L"F1", file, folder + ExtractFileName(file));
 }
 
 void TFRM_Main::HandleUserDic() {
-  Post(L"Mユーザー辞書を確認中");
+  Post(ProgressMessage(L"ユーザー辞書を確認中"));
   if (work_.size() < 2) return;
   const std::wstring folder = UserDicFolder(userFolder_, work_[1]);
   ForceDirectories(folder);
@@ -182,7 +174,7 @@ void TFRM_Main::HandleUserDic() {
 }
 
 void TFRM_Main::HandleBrowserFolder(std::wstring_view progress, bool history) {
-  Post(progress);
+  Post(ProgressMessage(progress));
   if (work_.size() != 1) return;
   const std::wstring target = BrowserTarget(userFolder_, work_[0]);
   ForceDirectories(target);
@@ -191,19 +183,19 @@ void TFRM_Main::HandleBrowserFolder(std::wstring_view progress, bool history) {
 }
 
 void TFRM_Main::HandleDriveFolder() {
-  Post(L"Mフォルダを確認中");
+  Post(ProgressMessage(L"フォルダを確認中"));
   if (work_.size() != 1) return;
   copier_.WalkTree(work_[0], DriveFolderTarget(userFolder_, work_[0]), WalkMode::Masks);
 }
 
 void TFRM_Main::HandleMyDocFolder() {
-  Post(L"Mマイドキュメントを確認中");
+  Post(ProgressMessage(L"マイドキュメントを確認中"));
   if (work_.size() != 1) return;
   copier_.WalkTree(work_[0], MyDocTarget(userFolder_, work_[0], Support::GetRegFolder(L"MyDoc")), WalkMode::Masks);
 }
 
 void TFRM_Main::HandleRegistry(bool netTrans) {
-  Post(L"Mレジストリを確認中");
+  Post(ProgressMessage(L"レジストリを確認中"));
   const std::wstring folder = RegistryFolder(userFolder_, GetOSVersionText());
   ForceDirectories(folder);
   for (const std::wstring& key : work_) {
@@ -222,11 +214,11 @@ void TFRM_Main::PostTerminate() {
 }
 
 // The channel keeps only the latest text, and an error is mostly followed at
-// once by another message ("TTerminate" at the least): the error stays there
+// once by another message (the end of the pass at the least): the error stays there
 // a moment so that the monitor reads it before it is overwritten.
 void TFRM_Main::Post(std::wstring_view message) {
   channel_.Post(message);
-  if (!message.empty() && message[0] == L'E') Sleep(Pauses::kAfterErrorMs);
+  if (IsErrorMessage(message)) Sleep(Pauses::kAfterErrorMs);
 }
 
 bool TFRM_Main::ConfirmSmallerCopy(const std::wstring& source) {
@@ -247,9 +239,11 @@ void TFRM_Main::RecordError(const std::exception& error) {
 
 void TFRM_Main::OnChannelUpdate(int slot) {
   if (slot == channel_.Slot()) return;
-  const std::wstring text = channel_.Text();
-  if (text == L"CCancel") flags_.cancel = true;
-  else if (text == L"N") flags_.shellCopyMode = true;
+  switch (ParseMonitorRequest(channel_.Text())) {
+    case MonitorRequest::Cancel: flags_.cancel = true; break;
+    case MonitorRequest::ShellCopy: flags_.shellCopyMode = true; break;
+    case MonitorRequest::None: break;
+  }
 }
 
 LRESULT TFRM_Main::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -264,7 +258,7 @@ LRESULT TFRM_Main::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return TRUE;
     case WM_CLOSE:
-      // Someone asks the worker to end: it stops before the next file, as on "CCancel".
+      // Someone asks the worker to end: it stops before the next file, as on a cancel request.
       flags_.cancel = true;
       return 0;
   }

@@ -2,8 +2,7 @@
 // TFRM_Main: the copy worker. It reads the settings, checks the backup
 // destination, makes one pass over this user's spool entries, copies what
 // they name into the user backup folder and reports on the transfer channel.
-// The application window (class "TApplication", titled "Transfer") tells
-// the monitor that a worker runs; this hidden form receives the shutdown
+// The application window (InstanceNames.h) tells the monitor that a worker runs; this hidden form receives the shutdown
 // query and close requests.
 #include <windows.h>
 
@@ -25,7 +24,7 @@ class TFRM_Main : public Ui::CustomWindow, private CopyHost {
   void ReadSettings();
   bool Aborted() const { return flags_.abort; }
   void RunSpoolPass();
-  // "TTerminate" twice: the channel keeps only the latest text.
+  // The end of the pass, posted twice: the channel keeps only the latest text.
   void PostTerminate();
   // Runs the pending window messages (channel updates, shutdown query);
   // rethrows what a handler could not deal with.
@@ -58,7 +57,7 @@ class TFRM_Main : public Ui::CustomWindow, private CopyHost {
   Copier copier_;
   std::wstring iniName_;
   std::wstring destination_;  // "BackupFolder" with a trailing backslash
-  std::wstring userFolder_;   // destination + "karumoa\" + ini name + "\"
+  std::wstring userFolder_;   // the user backup folder (BackupLayout.h)
   StringList work_;           // lines of the entry being handled
   std::exception_ptr pendingError_;
 };

@@ -11,7 +11,6 @@
 namespace Ui::Application {
 namespace {
 
-constexpr wchar_t kApplicationClass[] = L"TApplication";
 constexpr DWORD kWaitStepMs = 20;
 
 struct State {
@@ -65,9 +64,9 @@ void Initialize(HINSTANCE instance) {
   cls.cbSize = sizeof cls;
   cls.lpfnWndProc = ApplicationWindowProc;
   cls.hInstance = instance;
-  cls.lpszClassName = kApplicationClass;
+  cls.lpszClassName = kWindowClass;
   RegisterClassExW(&cls);
-  app.window = CreateWindowExW(WS_EX_TOOLWINDOW, kApplicationClass, app.title.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
+  app.window = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, app.title.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr,
                                nullptr, instance, nullptr);
 }
 

@@ -15,8 +15,11 @@
 
 namespace Ui::Application {
 
+// The class of the hidden application window, which carries the title.
+inline constexpr wchar_t kWindowClass[] = L"TApplication";
+
 // Call before any window is made (later calls do nothing): registers the common controls and makes
-// the hidden application window (class "TApplication", titled with the title).
+// the hidden application window (class kWindowClass, titled with the title).
 void Initialize(HINSTANCE instance);
 HINSTANCE Instance();
 

@@ -3,16 +3,19 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include "DeviceContext.h"
+#include "ScopedHandle.h"
+
 namespace {
 
 constexpr int kImageCount = 4;
 
-struct ScopedDC {
-  HWND wnd;
-  HDC dc;
-  explicit ScopedDC(HWND w) : wnd(w), dc(GetDC(w)) {}
-  ~ScopedDC() { ReleaseDC(wnd, dc); }
+struct ThemeTraits {
+  using Handle = HTHEME;
+  static bool IsValid(HTHEME theme) { return theme != nullptr; }
+  static void Close(HTHEME theme) { CloseThemeData(theme); }
 };
+using ScopedTheme = ScopedResource<ThemeTraits>;
 
 COLORREF TreeBackground(HWND tree) {
   const COLORREF color = TreeView_GetBkColor(tree);
@@ -33,34 +36,30 @@ void DrawBox(HDC dc, HTHEME theme, RECT box, int state) {
 }  // namespace
 
 HIMAGELIST CreateCheckStateImages(HWND tree) {
-  ScopedDC screen(tree);
-  const int dpi = GetDeviceCaps(screen.dc, LOGPIXELSY);
+  const Ui::WindowDC screen(tree);
+  const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
   const int size = MulDiv(16, dpi, 96);
   const int boxSize = MulDiv(13, dpi, 96);
 
-  HDC dc = CreateCompatibleDC(screen.dc);
-  HBITMAP strip = CreateCompatibleBitmap(screen.dc, size * kImageCount, size);
-  HGDIOBJ previous = SelectObject(dc, strip);
+  const ScopedBitmap strip(CreateCompatibleBitmap(screen.Get(), size * kImageCount, size));
+  {
+    const ScopedMemoryDC dc(CreateCompatibleDC(screen.Get()));
+    const Ui::SelectedObject selected(dc.Get(), strip.Get());
 
-  // The tree's own background, so no mask colour can fringe anti-aliased edges.
-  HBRUSH background = CreateSolidBrush(TreeBackground(tree));
-  const RECT all{0, 0, size * kImageCount, size};
-  FillRect(dc, &all, background);
-  DeleteObject(background);
+    // The tree's own background, so no mask colour can fringe anti-aliased edges.
+    const ScopedBrush background(CreateSolidBrush(TreeBackground(tree)));
+    const RECT all{0, 0, size * kImageCount, size};
+    FillRect(dc.Get(), &all, background.Get());
 
-  HTHEME theme = GetWindowTheme(tree) ? OpenThemeData(tree, L"BUTTON") : nullptr;
-  for (int state = 1; state < kImageCount; ++state) {
-    const int left = state * size + (size - boxSize) / 2;
-    const int top = (size - boxSize) / 2;
-    DrawBox(dc, theme, RECT{left, top, left + boxSize, top + boxSize}, state);
+    const ScopedTheme theme(GetWindowTheme(tree) ? OpenThemeData(tree, L"BUTTON") : nullptr);
+    for (int state = 1; state < kImageCount; ++state) {
+      const int left = state * size + (size - boxSize) / 2;
+      const int top = (size - boxSize) / 2;
+      DrawBox(dc.Get(), theme.Get(), RECT{left, top, left + boxSize, top + boxSize}, state);
+    }
   }
-  if (theme) CloseThemeData(theme);
-
-  SelectObject(dc, previous);
-  DeleteDC(dc);
 
   HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR32, kImageCount, 0);
-  ImageList_Add(images, strip, nullptr);
-  DeleteObject(strip);
+  ImageList_Add(images, strip.Get(), nullptr);
   return images;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Application.h"
+#include "DeviceContext.h"
 #include "UiFont.h"
 #include "Win32Error.h"
 
@@ -93,12 +94,12 @@ void ListBox::Add(std::wstring_view text) const {
   const std::wstring item(text);
   SendMessageW(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   // Long paths stay readable: the scroll range follows the widest line.
-  HDC dc = GetDC(hwnd_);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
   SIZE size{};
-  GetTextExtentPoint32W(dc, item.c_str(), static_cast<int>(item.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd_, dc);
+  {
+    const WindowDC dc(hwnd_);
+    const SelectedObject font(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc.Get(), item.c_str(), static_cast<int>(item.size()), &size);
+  }
   const auto extent = static_cast<LONG>(SendMessageW(hwnd_, LB_GETHORIZONTALEXTENT, 0, 0));
   if (size.cx + 8 > extent) SendMessageW(hwnd_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(size.cx + 8), 0);
 }

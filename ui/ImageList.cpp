@@ -5,8 +5,8 @@
 
 namespace Ui {
 
-UniqueIcon LoadIconResource(UINT id, int size) {
-  return UniqueIcon(static_cast<HICON>(
+ScopedIcon LoadIconResource(UINT id, int size) {
+  return ScopedIcon(static_cast<HICON>(
       LoadImageW(Application::Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
 }
 
@@ -29,9 +29,9 @@ void ImageList::SetBackgroundColor(COLORREF color) const {
 
 bool ImageList::AddIcon(HICON icon) const { return list_ && icon && ImageList_AddIcon(list_, icon) >= 0; }
 
-UniqueIcon ImageList::GetIcon(int index) const {
-  if (!list_ || index < 0 || index >= Count()) return UniqueIcon();
-  return UniqueIcon(ImageList_GetIcon(list_, index, ILD_NORMAL));
+ScopedIcon ImageList::GetIcon(int index) const {
+  if (!list_ || index < 0 || index >= Count()) return ScopedIcon();
+  return ScopedIcon(ImageList_GetIcon(list_, index, ILD_NORMAL));
 }
 
 }  // namespace Ui

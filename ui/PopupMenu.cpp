@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "DeviceContext.h"
 #include "Win32Error.h"
 
 namespace Ui {
@@ -12,7 +13,6 @@ PopupMenu::PopupMenu() : menu_(CreatePopupMenu()) {
 
 PopupMenu::~PopupMenu() {
   DestroyMenu(menu_);
-  for (const auto& [id, bitmap] : itemBitmaps_) DeleteObject(bitmap);
 }
 
 void PopupMenu::AddItem(UINT id, std::wstring_view caption) const {
@@ -35,7 +35,7 @@ namespace {
 
 // Menus draw a 32-bit bitmap with its alpha channel; an icon drawn onto a
 // cleared 32-bit section keeps its transparency that way.
-HBITMAP IconBitmap(HICON icon, int size) {
+ScopedBitmap IconBitmap(HICON icon, int size) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = size;
@@ -44,29 +44,25 @@ HBITMAP IconBitmap(HICON icon, int size) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ReleaseDC(nullptr, screen);
-  if (!bitmap) return nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ old = SelectObject(dc, bitmap);
-  DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  ScopedBitmap bitmap(CreateDIBSection(WindowDC(nullptr).Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap) return bitmap;
+  const ScopedMemoryDC dc(CreateCompatibleDC(nullptr));
+  const SelectedObject selected(dc.Get(), bitmap.Get());
+  DrawIconEx(dc.Get(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
   return bitmap;
 }
 
 }  // namespace
 
 void PopupMenu::SetItemIcon(UINT id, HICON icon) {
-  HBITMAP bitmap = icon ? IconBitmap(icon, GetSystemMetrics(SM_CXSMICON)) : nullptr;
+  ScopedBitmap bitmap = icon ? IconBitmap(icon, GetSystemMetrics(SM_CXSMICON)) : ScopedBitmap();
   MENUITEMINFOW item{};
   item.cbSize = sizeof item;
   item.fMask = MIIM_BITMAP;
-  item.hbmpItem = bitmap;
+  item.hbmpItem = bitmap.Get();
   SetMenuItemInfoW(menu_, id, FALSE, &item);
-  if (const auto old = itemBitmaps_.find(id); old != itemBitmaps_.end()) DeleteObject(old->second);
-  if (bitmap) itemBitmaps_[id] = bitmap;
+  // The menu no longer shows the old picture: it can go.
+  if (bitmap) itemBitmaps_[id] = std::move(bitmap);
   else itemBitmaps_.erase(id);
 }
 

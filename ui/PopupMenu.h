@@ -6,6 +6,8 @@
 #include <map>
 #include <string_view>
 
+#include "ScopedHandle.h"
+
 namespace Ui {
 
 class PopupMenu {
@@ -25,7 +27,7 @@ class PopupMenu {
 
  private:
   HMENU menu_ = nullptr;
-  std::map<UINT, HBITMAP> itemBitmaps_;  // owned
+  std::map<UINT, ScopedBitmap> itemBitmaps_;
 };
 
 }  // namespace Ui

@@ -3,26 +3,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DeviceContext.h"
+#include "ScopedHandle.h"
+
 namespace Ui {
 namespace {
 constexpr UINT_PTR kFrameTimer = 1;
 constexpr double kPi = 3.14159265358979323846;
 
-// Selects a GDI object for the lifetime of the scope and deletes it afterwards.
-class ScopedObject {
+// A pen or brush made for one part of a frame, selected while that part is drawn.
+template <typename T>
+class DrawingTool {
  public:
-  ScopedObject(HDC dc, HGDIOBJ object) : dc_(dc), object_(object), old_(SelectObject(dc, object)) {}
-  ~ScopedObject() {
-    SelectObject(dc_, old_);
-    DeleteObject(object_);
-  }
-  ScopedObject(const ScopedObject&) = delete;
-  ScopedObject& operator=(const ScopedObject&) = delete;
+  DrawingTool(HDC dc, T object) : object_(object), selected_(dc, object) {}
 
  private:
-  HDC dc_;
-  HGDIOBJ object_;
-  HGDIOBJ old_;
+  ScopedGdiObject<T> object_;  // outlives the selection
+  SelectedObject selected_;
 };
 }  // namespace
 
@@ -55,20 +52,16 @@ void SearchAnimation::OnPaint(HDC dc, const RECT& client) {
   // Drawn off screen first, so the frames do not flicker.
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;
-  HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  DrawFrame(memory, client);
-  BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
+  const ScopedMemoryDC memory(CreateCompatibleDC(dc));
+  const ScopedBitmap bitmap(CreateCompatibleBitmap(dc, width, height));
+  const SelectedObject selected(memory.Get(), bitmap.Get());
+  DrawFrame(memory.Get(), client);
+  BitBlt(dc, 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
 }
 
 void SearchAnimation::DrawFrame(HDC dc, const RECT& client) const {
-  HBRUSH back = CreateSolidBrush(background_);
-  FillRect(dc, &client, back);
-  DeleteObject(back);
+  const ScopedBrush back(CreateSolidBrush(background_));
+  FillRect(dc, &client, back.Get());
 
   const int w = client.right - client.left;
   const int h = client.bottom - client.top;
@@ -77,12 +70,12 @@ void SearchAnimation::DrawFrame(HDC dc, const RECT& client) const {
   // The page: a sheet with a folded corner and a few lines of text.
   const int pageLeft = w / 8, pageTop = h / 8, pageRight = pageLeft + h * 5 / 8, pageBottom = h - h / 8;
   {
-    ScopedObject pen(dc, CreatePen(PS_SOLID, 1, RGB(96, 112, 136)));
-    ScopedObject brush(dc, CreateSolidBrush(RGB(255, 255, 255)));
+    DrawingTool pen(dc, CreatePen(PS_SOLID, 1, RGB(96, 112, 136)));
+    DrawingTool brush(dc, CreateSolidBrush(RGB(255, 255, 255)));
     Rectangle(dc, pageLeft, pageTop, pageRight, pageBottom);
   }
   {
-    ScopedObject pen(dc, CreatePen(PS_SOLID, 1, RGB(160, 172, 192)));
+    DrawingTool pen(dc, CreatePen(PS_SOLID, 1, RGB(160, 172, 192)));
     for (int y = pageTop + 3 * unit; y < pageBottom - 2 * unit; y += 2 * unit) {
       MoveToEx(dc, pageLeft + 2 * unit, y, nullptr);
       LineTo(dc, pageRight - 2 * unit, y);
@@ -95,14 +88,14 @@ void SearchAnimation::DrawFrame(HDC dc, const RECT& client) const {
   const int cx = (pageLeft + pageRight) / 2 + static_cast<int>(std::lround(std::cos(angle) * w / 6.0));
   const int cy = h / 2 + static_cast<int>(std::lround(std::sin(angle) * h / 8.0));
   {
-    ScopedObject pen(dc, CreatePen(PS_SOLID, (std::max)(2, unit * 2), RGB(64, 64, 72)));
+    DrawingTool pen(dc, CreatePen(PS_SOLID, (std::max)(2, unit * 2), RGB(64, 64, 72)));
     const int handle = radius * 3 / 2;
     MoveToEx(dc, cx + radius * 7 / 10, cy + radius * 7 / 10, nullptr);
     LineTo(dc, cx + handle, cy + handle);
   }
   {
-    ScopedObject pen(dc, CreatePen(PS_SOLID, (std::max)(1, unit), RGB(48, 96, 200)));
-    ScopedObject brush(dc, CreateSolidBrush(RGB(200, 224, 255)));
+    DrawingTool pen(dc, CreatePen(PS_SOLID, (std::max)(1, unit), RGB(48, 96, 200)));
+    DrawingTool brush(dc, CreateSolidBrush(RGB(200, 224, 255)));
     Ellipse(dc, cx - radius, cy - radius, cx + radius, cy + radius);
   }
 }

@@ -15,37 +15,12 @@ namespace {
 constexpr wchar_t kClassName[] = L"KarumoaShellTree";
 constexpr UINT kTreeId = 1;
 
-// An owned COM interface pointer.
-template <typename T>
-class ComRef {
- public:
-  ComRef() = default;
-  ~ComRef() { Reset(); }
-  ComRef(const ComRef&) = delete;
-  ComRef& operator=(const ComRef&) = delete;
-  T* operator->() const { return ptr_; }
-  T* Get() const { return ptr_; }
-  explicit operator bool() const { return ptr_ != nullptr; }
-  T** Out() {
-    Reset();
-    return &ptr_;
-  }
-  void Reset() {
-    if (ptr_) ptr_->Release();
-    ptr_ = nullptr;
-  }
-
- private:
-  T* ptr_ = nullptr;
-};
-
 // The shell folder of an absolute item list (the desktop for an empty one).
-bool BindFolder(LPCITEMIDLIST pidl, ComRef<IShellFolder>& folder) {
-  ComRef<IShellFolder> desktop;
+bool BindFolder(LPCITEMIDLIST pidl, ComPtr<IShellFolder>& folder) {
+  ComPtr<IShellFolder> desktop;
   if (FAILED(SHGetDesktopFolder(desktop.Out()))) return false;
   if (!pidl || pidl->mkid.cb == 0) {
-    *folder.Out() = desktop.Get();
-    desktop.Get()->AddRef();
+    folder.Share(desktop.Get());
     return true;
   }
   return SUCCEEDED(desktop->BindToObject(pidl, nullptr, IID_IShellFolder, reinterpret_cast<void**>(folder.Out())));
@@ -72,19 +47,11 @@ ShellLook LookOf(LPCITEMIDLIST pidl) {
 }
 
 struct Child {
-  LPITEMIDLIST relative = nullptr;
+  ScopedPidl relative;
   bool hasChildren = false;
 };
 
 }  // namespace
-
-ShellTreeView::ComApartment::ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-
-ShellTreeView::ComApartment::~ComApartment() {
-  // Only a successful call (S_OK or S_FALSE) is balanced; a thread already in
-  // another apartment keeps it.
-  if (SUCCEEDED(result_)) CoUninitialize();
-}
 
 ShellTreeView::~ShellTreeView() {
   // While the frame still answers, so every node is freed through TVN_DELETEITEM.
@@ -121,13 +88,13 @@ void ShellTreeView::Create(HWND parent, UINT id, const Bounds& bounds, bool incl
 
   LPITEMIDLIST desktop = nullptr;
   if (FAILED(SHGetFolderLocation(nullptr, CSIDL_DESKTOP, nullptr, 0, &desktop))) return;
-  HTREEITEM root = Insert(TVI_ROOT, Pidl(desktop), true);
+  HTREEITEM root = Insert(TVI_ROOT, ScopedPidl(desktop), true);
   TreeView_Expand(tree_, root, TVE_EXPAND);
   TreeView_SelectItem(tree_, root);
 }
 
-HTREEITEM ShellTreeView::Insert(HTREEITEM parent, Pidl pidl, bool hasChildren) {
-  const ShellLook look = LookOf(pidl.get());
+HTREEITEM ShellTreeView::Insert(HTREEITEM parent, ScopedPidl pidl, bool hasChildren) {
+  const ShellLook look = LookOf(pidl.Get());
   auto node = std::make_unique<Node>();
   node->pidl = std::move(pidl);
   TVINSERTSTRUCTW insert{};
@@ -158,30 +125,26 @@ void ShellTreeView::ListChildren(HTREEITEM item) {
   if (!node || node->listed) return;
   node->listed = true;
 
-  ComRef<IShellFolder> folder;
-  ComRef<IEnumIDList> entries;
+  ComPtr<IShellFolder> folder;
+  ComPtr<IEnumIDList> entries;
   const SHCONTF flags = SHCONTF_FOLDERS | (includeHidden_ ? SHCONTF_INCLUDEHIDDEN : 0);
   std::vector<Child> children;
-  if (BindFolder(node->pidl.get(), folder) && folder->EnumObjects(hwnd_, flags, entries.Out()) == S_OK && entries) {
-    LPITEMIDLIST relative = nullptr;
-    while (entries->Next(1, &relative, nullptr) == S_OK) {
+  if (BindFolder(node->pidl.Get(), folder) && folder->EnumObjects(hwnd_, flags, entries.Out()) == S_OK && entries) {
+    LPITEMIDLIST next = nullptr;
+    while (entries->Next(1, &next, nullptr) == S_OK) {
+      ScopedPidl relative(next);
       SFGAOF attributes = SFGAO_FOLDER | SFGAO_HASSUBFOLDER;
-      LPCITEMIDLIST one = relative;
-      if (FAILED(folder->GetAttributesOf(1, &one, &attributes)) || !(attributes & SFGAO_FOLDER)) {
-        CoTaskMemFree(relative);
-        continue;
-      }
-      children.push_back({relative, (attributes & SFGAO_HASSUBFOLDER) != 0});
+      LPCITEMIDLIST one = relative.Get();
+      if (FAILED(folder->GetAttributesOf(1, &one, &attributes)) || !(attributes & SFGAO_FOLDER)) continue;
+      children.push_back({std::move(relative), (attributes & SFGAO_HASSUBFOLDER) != 0});
     }
   }
   // The shell's own order, as its windows show a folder.
   std::stable_sort(children.begin(), children.end(), [&](const Child& a, const Child& b) {
-    return static_cast<short>(HRESULT_CODE(folder->CompareIDs(0, a.relative, b.relative))) < 0;
+    return static_cast<short>(HRESULT_CODE(folder->CompareIDs(0, a.relative.Get(), b.relative.Get()))) < 0;
   });
-  for (Child& child : children) {
-    Insert(item, Pidl(ILCombine(node->pidl.get(), child.relative)), child.hasChildren);
-    CoTaskMemFree(child.relative);
-  }
+  for (const Child& child : children)
+    Insert(item, ScopedPidl(ILCombine(node->pidl.Get(), child.relative.Get())), child.hasChildren);
   if (children.empty()) {
     TVITEMW tv{};
     tv.mask = TVIF_CHILDREN;
@@ -195,7 +158,7 @@ std::wstring ShellTreeView::SelectedPath() const {
   const Node* node = tree_ ? NodeOf(TreeView_GetSelection(tree_)) : nullptr;
   if (!node) return {};
   wchar_t path[MAX_PATH] = {};
-  if (!SHGetPathFromIDListW(node->pidl.get(), path)) return {};
+  if (!SHGetPathFromIDListW(node->pidl.Get(), path)) return {};
   return path;
 }
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "Com.h"
+#include "ScopedHandle.h"
 #include "Window.h"
 
 namespace Ui {
@@ -42,31 +44,16 @@ class ShellTreeView : public CustomWindow {
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  struct PidlFree {
-    void operator()(ITEMIDLIST* pidl) const { CoTaskMemFree(pidl); }
-  };
-  using Pidl = std::unique_ptr<ITEMIDLIST, PidlFree>;
   struct Node {
-    Pidl pidl;  // absolute; empty for the desktop
+    ScopedPidl pidl;  // absolute; empty for the desktop
     bool listed = false;
   };
 
-  HTREEITEM Insert(HTREEITEM parent, Pidl pidl, bool hasChildren);
+  HTREEITEM Insert(HTREEITEM parent, ScopedPidl pidl, bool hasChildren);
   Node* NodeOf(HTREEITEM item) const;
   void ListChildren(HTREEITEM item);
   bool OnNotify(const NMHDR& header, LRESULT& result);
   static LRESULT CALLBACK TreeProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
-
-  class ComApartment {
-   public:
-    ComApartment();
-    ~ComApartment();
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-   private:
-    HRESULT result_;
-  };
 
   // Declared first, so it outlives every shell object below.
   std::unique_ptr<ComApartment> com_;

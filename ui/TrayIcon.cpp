@@ -45,7 +45,10 @@ void TrayIcon::SetAnimated(bool animated) {
 
 void TrayIcon::SetHint(std::wstring_view hint) {
   hint_ = hint;
+#ifdef KARUMOA_TEST_HOOKS
+  // Tests and the demo read the hint from outside as the hidden window's title.
   SetText(hint_);
+#endif
   UpdateShell();
 }
 

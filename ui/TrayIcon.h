@@ -46,7 +46,8 @@ class TrayIcon : private CustomWindow {
   void SetMouseEnabled(bool enabled) { mouseEnabled_ = enabled; }
   bool MouseEnabled() const { return mouseEnabled_; }
 
-  // The window that receives the shell's notifications; its title is the hint.
+  // The window that receives the shell's notifications (class "UiTrayIcon");
+  // in test builds its title is the hint (KARUMOA_TEST_HOOKS, see README.md).
   HWND NotifyWindow() const { return Handle(); }
 
   std::function<void(UINT command)> OnMenuCommand;

@@ -3,6 +3,9 @@
 #include <map>
 #include <utility>
 
+#include "DeviceContext.h"
+#include "ScopedHandle.h"
+
 namespace Ui {
 namespace {
 
@@ -17,13 +20,9 @@ GetDpiForWindowFn DpiForWindowFunction() {
 
 class FontCache {
  public:
-  ~FontCache() {
-    for (auto& entry : fonts_) DeleteObject(entry.second);
-  }
-
   HFONT Get(UINT dpi, bool bold) {
     const auto key = std::make_pair(dpi, bold);
-    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second.Get();
     LOGFONTW font{};
     font.lfHeight = -MulDiv(kUiFontPoints, static_cast<int>(dpi), 72);
     font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
@@ -35,12 +34,12 @@ class FontCache {
     lstrcpynW(font.lfFaceName, kUiFontFace, LF_FACESIZE);
     HFONT handle = CreateFontIndirectW(&font);
     if (!handle) handle = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    else fonts_.emplace(key, handle);
+    else fonts_.emplace(key, ScopedFont(handle));
     return handle;
   }
 
  private:
-  std::map<std::pair<UINT, bool>, HFONT> fonts_;
+  std::map<std::pair<UINT, bool>, ScopedFont> fonts_;
 };
 
 FontCache& Fonts() {
@@ -56,9 +55,8 @@ BOOL CALLBACK SetFontOnChild(HWND child, LPARAM font) {
 }  // namespace
 
 UINT SystemDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-  if (screen) ReleaseDC(nullptr, screen);
+  const WindowDC screen(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
   return dpi > 0 ? static_cast<UINT>(dpi) : kDesignDpi;
 }
 

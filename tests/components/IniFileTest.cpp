@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "AnsiText.h"
+#include "DirectoryEnumerator.h"
 #include "TestSupport.h"
 #include "Win32Error.h"
 
@@ -126,10 +127,8 @@ TEST(IniFile, UpdateFileReplacesTheFileWholeAndKeepsItOnFailure) {
   EXPECT_EQ(IniFile(path).ReadInteger(L"Main", L"Time", 0), 600);
 
   // No temporary file is left behind.
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((dir.Path() + L"*.tmp").c_str(), &data);
-  EXPECT_EQ(find, INVALID_HANDLE_VALUE);
-  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  DirectoryEntry entry;
+  EXPECT_FALSE(DirectoryEnumerator(dir.Path(), L"*.tmp").Next(entry));
 
   // A file that cannot be written is reported, never half-written.
   IniFile missingFolder(dir / L"no such folder\\x.ini");

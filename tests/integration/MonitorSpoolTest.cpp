@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "DirectoryEnumerator.h"
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
@@ -57,13 +58,9 @@ const struct {
 
 std::set<std::wstring> FileNames(const std::wstring& folder) {
   std::set<std::wstring> names;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.insert(data.cFileName);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(folder); list.Next(entry);)
+    if (!entry.IsFolder()) names.insert(entry.name);
   return names;
 }
 
@@ -282,7 +279,9 @@ TEST_F(MonitorSpoolTest, WithoutItsDestinationNothingIsSpooledUntilItIsBack) {
   Touch(std::wstring(kWork) + L"\\メモ.txt");
   EXPECT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return StatusLine() == L"バックアップフォルダが存在していません。"; }))
       << ToAnsi(StatusLine());
-  EXPECT_EQ(Harness::WindowText(Tray()), kLookAtSettings);
+  // The status line comes first, the hint a moment later.
+  EXPECT_TRUE(Harness::WaitUntil(5000, [&] { return Harness::WindowText(Tray()) == kLookAtSettings; }))
+      << ToAnsi(Harness::WindowText(Tray()));
   EXPECT_EQ(FileNames(SpoolFolder()), std::set<std::wstring>{});
 
   // The next change after the destination is back leaves the attention state.

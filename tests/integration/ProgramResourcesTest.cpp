@@ -7,18 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "DirectoryEnumerator.h"
 #include "TestSupport.h"
 
 namespace {
 
 std::vector<std::wstring> Programs() {
   std::vector<std::wstring> names;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((Harness::BinFolder() + L"*.exe").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do names.emplace_back(data.cFileName);
-  while (FindNextFileW(find, &data));
-  FindClose(find);
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(Harness::BinFolder(), L"*.exe"); list.Next(entry);) names.push_back(entry.name);
   return names;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "AnsiText.h"
+#include "DirectoryEnumerator.h"
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
@@ -80,24 +81,16 @@ std::string Growth(unsigned long long after, unsigned long long before, unsigned
 
 int CountEntries() {
   int count = 0;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((SpoolFolder() + L"*." + kIniName).c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  do {
-    if (IsEntryOf(data.cFileName, kIniName)) ++count;
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(SpoolFolder(), EntryPattern(kIniName)); list.Next(entry);)
+    if (IsEntryOf(entry.name, kIniName)) ++count;
   return count;
 }
 
 void ClearEntries() {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((SpoolFolder() + L"*." + kIniName).c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    DeleteFileW((SpoolFolder() + data.cFileName).c_str());
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(SpoolFolder(), EntryPattern(kIniName)); list.Next(entry);)
+    DeleteFileW((SpoolFolder() + entry.name).c_str());
 }
 
 double Now() {

@@ -1,9 +1,15 @@
 #include "Settings.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "AnsiText.h"
 #include "IniFile.h"
+#include "PathText.h"
+#include "SettingsFile.h"
 #include "TestSupport.h"
 
 namespace {
@@ -135,4 +141,91 @@ TEST(SpecifiedFiles, AtMostFiftyAndTheListIsNeverShortenedOnDisk) {
             (std::vector<std::wstring>{L"C:\\表\\f0.txt", L"C:\\表\\f1.txt", L"C:\\表\\f2.txt"}));
 
   EXPECT_TRUE(LoadSpecifiedFiles(FromText(L"[Files]\nCount=2147483647\n")).empty());
+}
+
+namespace {
+
+// The trees as the settings window makes them: the two small fixed trees,
+// the mail tree and the (recursive) folder tree.
+struct Trees {
+  Trees() {
+    Fill(mailSetup, L"Outlook Express Setup", {L"アドレス帳", L"アカウント", L"ルール"});
+    Fill(browser, L"Internet Explorer", {L"お気に入り", L"履歴", L"クッキー"});
+  }
+  static void Fill(CheckTreeModel& tree, const wchar_t* root, std::initializer_list<const wchar_t*> children) {
+    const auto top = tree.AddChild(CheckTreeModel::kNoNode, root, CheckTreeModel::kNoBox);
+    for (const wchar_t* child : children) tree.AddChild(top, child, CheckTreeModel::kUnchecked);
+  }
+  SettingsTrees Models() { return {mailSetup, browser, mailFolders, folders}; }
+  static std::vector<int> States(const CheckTreeModel& tree) {
+    std::vector<int> states;
+    for (int i = 0; i < tree.Count(); ++i) states.push_back(tree.State(tree.NodeAt(i)));
+    return states;
+  }
+
+  CheckTreeModel mailSetup, browser, mailFolders, folders{true};
+};
+
+class SettingsFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Harness::SetMakerValue(L"AppData", ExcludeTrailingBackslash(dir_.Path()));
+    Harness::SetMakerValue(L"INIFName", L"settingsunit");
+    Harness::SetMakerValue(L"OutlookExpress", L"");  // no mail store on this machine
+  }
+  void TearDown() override {
+    for (const wchar_t* name : {L"AppData", L"INIFName", L"OutlookExpress"}) Harness::SetMakerValue(name, std::nullopt);
+  }
+  Harness::ScratchFolder dir_;
+};
+
+}  // namespace
+
+TEST_F(SettingsFileTest, TheDestinationIsOwnedHereAndSavedWithTheTreesAndFiles) {
+  const std::wstring file = dir_ / L"settingsunit.ini";
+  const std::wstring installIni = dir_ / L"install.ini";
+  Harness::WriteFileBytes(installIni, "[Main]\r\nBackupFolder=D:\\\r\n");
+  Harness::WriteFileBytes(file, "; mine\r\n[Main]\r\nBackupFolder=\r\nNow=1\r\n[OESTV]\r\nCount=4\r\nITEM1=T\r\n"
+                                "[IETV]\r\nCount=4\r\nITEM2=T\r\n[Custom]\r\nKey=x\r\n");
+  MonitorSettingsFile settings(file, installIni);
+  EXPECT_EQ(settings.Destination(), L"D:\\");
+  EXPECT_TRUE(settings.Values().now);
+
+  Trees trees;
+  Toe5_FolderList mailFolders{{42, 0, L"stale", L"stale.dbx"}};
+  settings.LoadTrees(trees.Models(), mailFolders);
+  EXPECT_EQ(Trees::States(trees.mailSetup), (std::vector<int>{0, 2, 1, 1}));
+  EXPECT_EQ(Trees::States(trees.browser), (std::vector<int>{0, 1, 2, 1}));
+  EXPECT_TRUE(mailFolders.empty());
+  EXPECT_EQ(trees.mailFolders.Count(), 7);  // the fixed nodes of a store that has no folders
+
+  settings.SetDestination(L"E:\\");
+  trees.mailSetup.SetState(trees.mailSetup.NodeAt(3), CheckTreeModel::kChecked);
+  ASSERT_TRUE(settings.Save(trees.Models(), {L"C:\\表\\a.txt"}));
+  const IniFile saved(file);
+  EXPECT_EQ(saved.ReadString(L"Main", L"BackupFolder", L""), L"E:\\");
+  EXPECT_EQ(saved.ReadString(L"OESTV", L"ITEM3", L""), L"T");
+  EXPECT_EQ(saved.ReadString(L"IETV", L"ITEM2", L""), L"T");
+  EXPECT_EQ(saved.ReadInteger(L"Files", L"Count", -1), 1);
+  EXPECT_EQ(saved.ReadString(L"Files", L"ITEM0", L""), L"C:\\表\\a.txt");
+  EXPECT_EQ(saved.ReadString(L"Custom", L"Key", L""), L"x");
+  EXPECT_FALSE(saved.SectionExists(L"DRTV"));  // the folder tree was not built: its sections stay as they were
+  EXPECT_EQ(Harness::ReadFileBytes(file).rfind("; mine\r\n", 0), 0u);
+
+  ASSERT_TRUE(settings.SaveAtExit(10, 20, 3));
+  const IniFile atExit(file);
+  EXPECT_EQ(atExit.ReadInteger(L"Main", L"Top", 0), 10);
+  EXPECT_EQ(atExit.ReadInteger(L"Main", L"Left", 0), 20);
+  EXPECT_EQ(atExit.ReadInteger(L"Main", L"Trig", 0), 3);
+}
+
+TEST_F(SettingsFileTest, AFailedWriteLosesNothingForTheNextOne) {
+  const std::wstring folder = dir_ / L"later";
+  MonitorSettingsFile settings(folder + L"\\settingsunit.ini", dir_ / L"no-install.ini");
+  settings.SetDestination(L"F:\\");
+  EXPECT_FALSE(settings.Write());  // its folder is not there yet
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  Trees trees;
+  EXPECT_TRUE(settings.Save(trees.Models(), {}));
+  EXPECT_EQ(IniFile(folder + L"\\settingsunit.ini").ReadString(L"Main", L"BackupFolder", L""), L"F:\\");
 }

@@ -15,6 +15,7 @@
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "SpoolEntry.h"
 #include "TestSupport.h"
 
 namespace {

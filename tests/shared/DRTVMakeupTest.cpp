@@ -13,8 +13,11 @@
 #include "Application.h"
 #include "CheckTreeView.h"
 #include "FileSystem.h"
+#include "FolderTreeCommands.h"
 #include "IniFile.h"
+#include "PathText.h"
 #include "TestSupport.h"
+#include "Text.h"
 
 using Harness::ScratchFolder;
 using Harness::SetMakerValue;

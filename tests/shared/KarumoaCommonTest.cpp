@@ -7,6 +7,7 @@
 
 #include "AnsiText.h"
 #include "IniFile.h"
+#include "PathText.h"
 #include "TestSupport.h"
 #include "TreeNodes.h"
 #include "Win32Error.h"

@@ -11,6 +11,7 @@
 #include "DbxBuilder.h"
 #include "FileSystem.h"
 #include "IniFile.h"
+#include "PathText.h"
 #include "TestSupport.h"
 
 using Harness::ScratchFolder;

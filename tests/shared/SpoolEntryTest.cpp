@@ -1,4 +1,4 @@
-// Spool entries on both sides: how the monitor writes them and how the
+// Spool entry files on both sides: how the monitor writes them and how the
 // worker finds and reads them.
 #include "SpoolEntry.h"
 
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "AnsiText.h"
+#include "DirectoryEnumerator.h"
 #include "TestSupport.h"
 #include "Win32Error.h"
 
@@ -22,13 +22,9 @@ constexpr wchar_t kIni[] = L"alice";
 
 std::vector<std::wstring> FolderNames(const std::wstring& folder) {
   std::vector<std::wstring> names;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(data.cFileName);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(folder); list.Next(entry);)
+    if (!entry.IsFolder()) names.push_back(entry.name);
   return names;
 }
 
@@ -53,21 +49,6 @@ unsigned long long DiskSize(const wchar_t* root, unsigned long long* freeBytes =
 
 }  // namespace
 
-TEST(SpoolEntry, FolderEntriesTurnBackslashesThenColonsIntoNameCharacters) {
-  const struct {
-    const wchar_t* directory;
-    const wchar_t* subject;
-  } cases[] = {
-      {L"C:\\Data\\Work", L"C@_Data_Work"},
-      {L"D:\\", L"D@_"},
-      {L"E:\\作業表\\ソフト", L"E@_作業表_ソフト"},  // 表 and ソ end in the byte of a backslash in ANSI
-      {L"\\\\server\\share", L"__server_share"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FolderSubject(c.directory), c.subject) << c.directory;
-  EXPECT_EQ(EntryName(L'D', FolderSubject(L"C:\\Data\\Work"), kIni), L"DC@_Data_Work.alice");
-  EXPECT_EQ(EntryName(L'R', L"NetTrans", kIni), L"RNetTrans.alice");
-}
-
 TEST(SpoolEntry, TextIsAnsiWithCrLfAfterEveryLine) {
   EXPECT_EQ(EntryText({}), "");
   EXPECT_EQ(EntryText({L""}), "\r\n");
@@ -90,31 +71,11 @@ TEST(SpoolEntry, LinesAsTheMonitorWritesThem) {
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines);
 }
 
-TEST(SpoolEntry, NamesBelongToOneUser) {
-  const struct {
-    const wchar_t* name;
-    bool ours;
-    const wchar_t* subject;
-  } cases[] = {
-      {L"RNetTrans.alice", true, L"NetTrans"},
-      {L"DC@_Data_Work.ALICE", true, L"C@_Data_Work"},
-      {L"oOutlookExpress.alice", true, L"OutlookExpress"},
-      {L"FFiles.alicex", false, L""},  // another user's entry, found through its short name
-      {L"FFiles.xalice", false, L""},
-      {L".alice", false, L""},
-      {L"F.alice", true, L""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(IsEntryOf(c.name, kIni), c.ours) << c.name;
-    EXPECT_EQ(EntrySubject(c.name, kIni), c.subject) << c.name;
-  }
-}
-
 TEST(SpoolEntry, AWaitingEntryIsKeptWhileReplacedEntriesAreWrittenAfresh) {
   Harness::ScratchFolder spool;
   const std::wstring folder = spool.Path();
-  const std::wstring entry = EntryName(L'I', L"InternetExplorer", kIni);
-  const std::wstring files = EntryName(L'F', L"Files", kIni);
+  const std::wstring entry = EntryName(SpoolKind::Favorites, kIni);
+  const std::wstring files = EntryName(SpoolKind::SpecifiedFiles, kIni);
 
   EXPECT_TRUE(WriteEntry(folder, entry, {L"C:\\Favorites"}, EntryWrite::KeepExisting));
   EXPECT_FALSE(WriteEntry(folder, entry, {L"C:\\Elsewhere"}, EntryWrite::KeepExisting));
@@ -138,7 +99,7 @@ TEST(SpoolEntry, AWaitingEntryIsKeptWhileReplacedEntriesAreWrittenAfresh) {
 TEST(SpoolEntry, TheWorkerNeverFindsHalfAnEntry) {
   Harness::ScratchFolder spool;
   const std::wstring folder = spool.Path();
-  const std::wstring name = EntryName(L'F', L"Files", kIni);
+  const std::wstring name = EntryName(SpoolKind::SpecifiedFiles, kIni);
   const StringList shortList{L"C:\\one.txt"};
   StringList longList;
   for (int i = 0; i < 400; ++i) longList.push_back(L"C:\\ファイル表\\" + std::to_wstring(i) + L".txt");
@@ -148,20 +109,17 @@ TEST(SpoolEntry, TheWorkerNeverFindsHalfAnEntry) {
   std::atomic<int> reads{0}, torn{0}, strangers{0};
   std::thread worker([&] {
     while (!done) {
-      WIN32_FIND_DATAW data;
-      HANDLE find = FindFirstFileW((folder + L"*." + kIni).c_str(), &data);
-      if (find == INVALID_HANDLE_VALUE) continue;
-      do {
-        if (!IsEntryOf(data.cFileName, kIni) || data.cFileName != name) {
+      DirectoryEntry entry;
+      for (DirectoryEnumerator list(folder, EntryPattern(kIni)); list.Next(entry);) {
+        if (!IsEntryOf(entry.name, kIni) || entry.name != name) {
           ++strangers;
           continue;
         }
         StringList lines;
-        if (!ReadEntryLines(folder + data.cFileName, lines)) continue;
+        if (!ReadEntryLines(folder + entry.name, lines)) continue;
         ++reads;
         if (lines != shortList && lines != longList) ++torn;
-      } while (FindNextFileW(find, &data));
-      FindClose(find);
+      }
     }
   });
   // The worker holds the entry open while it reads it: a write then waits for it.

@@ -7,6 +7,7 @@
 #include "AnsiText.h"
 #include "DbxBuilder.h"
 #include "DbxFolderList.h"
+#include "PathText.h"
 #include "TestSupport.h"
 
 using Harness::DeleteRegKey;

@@ -7,6 +7,7 @@
 
 #include "AnsiText.h"
 #include "FileSystem.h"
+#include "PathText.h"
 #include "WorkerFixture.h"
 
 using Harness::SetMakerValue;

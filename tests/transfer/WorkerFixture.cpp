@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "AnsiText.h"
+#include "DirectoryEnumerator.h"
 #include "FileSystem.h"
+#include "PathText.h"
 
 using Harness::SetMakerValue;
 
@@ -16,16 +18,11 @@ constexpr const wchar_t* kMakerValues[] = {L"AppData", L"INIFName", L"BackID",  
 std::wstring ChannelName() { return L"{KarumoaTransferTest-" + std::to_wstring(GetCurrentProcessId()) + L"}"; }
 
 void ListInto(const std::wstring& folder, const std::wstring& prefix, std::vector<std::wstring>& out) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ListInto(folder + name + L"\\", prefix + name + L"\\", out);
-    else out.push_back(prefix + name);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(folder); list.Next(entry);) {
+    if (entry.IsFolder()) ListInto(folder + entry.name + L"\\", prefix + entry.name + L"\\", out);
+    else out.push_back(prefix + entry.name);
+  }
 }
 
 }  // namespace

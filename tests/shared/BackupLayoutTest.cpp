@@ -1,4 +1,5 @@
-#include "TargetPaths.h"
+// Where every part of a backup lies below its destination.
+#include "BackupLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,19 @@ namespace {
 const std::wstring kUser = L"D:\\karumoa\\alice\\";
 }
 
-TEST(TargetPaths, EveryEntryKindHasItsPlaceBelowTheUserBackupFolder) {
+TEST(BackupLayout, TheBackupFolderAndTheUsersPlacesInIt) {
+  EXPECT_EQ(BackupFolderOf(L"D:"), L"D:\\karumoa\\");
+  EXPECT_EQ(BackupFolderOf(L"E:\\sub\\"), L"E:\\sub\\karumoa\\");
+  EXPECT_EQ(UserBackupFolder(L"D:\\", L"alice"), kUser);
+  EXPECT_EQ(IdentityFileOf(L"D:\\", L"alice"), L"D:\\karumoa\\alice.BID");
+  EXPECT_EQ(IdentityFileName(L"表ソ"), L"表ソ.BID");
+  for (const wchar_t* name : {L"karumoa", L"KARUMOA", L"KarumoA"}) EXPECT_TRUE(IsBackupFolderName(name)) << name;
+  for (const wchar_t* name : {L"karumoa2", L"karumo", L""}) EXPECT_FALSE(IsBackupFolderName(name)) << name;
+  EXPECT_EQ(MailFolder(kUser), kUser + L"OE\\");
+  EXPECT_EQ(FolderArea(kUser), kUser + L"DR");
+}
+
+TEST(BackupLayout, EveryEntryKindHasItsPlaceBelowTheUserBackupFolder) {
   const struct {
     std::wstring actual, expected;
   } cases[] = {
@@ -31,7 +44,7 @@ TEST(TargetPaths, EveryEntryKindHasItsPlaceBelowTheUserBackupFolder) {
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
-TEST(TargetPaths, RegistryExportNames) {
+TEST(BackupLayout, RegistryExportNames) {
   EXPECT_EQ(RegistryExportName(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager", false),
             L"Internet Account Manager.Reg");
   EXPECT_EQ(RegistryExportName(L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\NetTrans\\0000", true),
@@ -39,7 +52,7 @@ TEST(TargetPaths, RegistryExportNames) {
   EXPECT_EQ(RegistryExportName(L"HKEY_CURRENT_USER\\Software\\表ソ", false), L"表ソ.Reg");
 }
 
-TEST(TargetPaths, TemporaryFileReplacesTheExtension) {
+TEST(BackupLayout, TemporaryFileReplacesTheExtension) {
   EXPECT_EQ(TemporaryName(L"D:\\k\\Data.doc"), L"D:\\k\\Data.qv~");
   EXPECT_EQ(TemporaryName(L"D:\\k\\a.txt"), TemporaryName(L"D:\\k\\a.doc"));
   EXPECT_EQ(TemporaryName(L"D:\\k.d\\README"), L"D:\\k.d\\README.qv~");

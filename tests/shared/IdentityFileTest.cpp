@@ -1,42 +1,19 @@
-#include "BackupDestination.h"
+// The backup identity file: one reader and one writer for every program.
+#include "IdentityFile.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <optional>
+#include <string>
 
+#include "BackupLayout.h"
 #include "TestSupport.h"
 
 namespace {
-
 constexpr wchar_t kIni[] = L"searcher";
-
-void Touch(const std::wstring& path) { Harness::WriteFileBytes(path, "id\r\n5,1\r\n"); }
-
 }  // namespace
-
-TEST(SearchBackupFolders, FindsDirectKarumoaFoldersOfFixedAndReadyRemovableDisks) {
-  for (wchar_t letter : {L'D', L'E', L'F', L'H', L'N', L'T'}) Harness::ResetDrive(letter);
-  Harness::RemoveMedium(L'G');
-  Touch(L"C:\\karumoa\\searcher.BID");
-  Touch(L"D:\\backup\\karumoa\\searcher.BID");  // not at the root
-  Touch(L"D:\\KARUMOA\\someone.BID");           // another user's
-  Touch(L"E:\\KarumoA\\searcher.BID");
-  Touch(L"F:\\karumoa\\searcher.BID");          // removable with a medium
-  Touch(L"H:\\karumoa\\searcher.BID");          // CD-ROM
-  Touch(L"N:\\karumoa\\searcher.BID");          // network
-  Harness::WriteFileBytes(L"T:\\karumoa", "a file, not a folder");
-
-  EXPECT_EQ(SearchBackupFolders(kIni),
-            (std::vector<std::wstring>{L"C:\\karumoa", L"E:\\KarumoA", L"F:\\karumoa"}));
-  // G: has no medium: passed over without a box.
-  EXPECT_EQ(Harness::FindTopWindow(L"", L"", GetCurrentProcessId()), nullptr);
-
-  Harness::RemoveTree(L"C:\\karumoa");
-  for (wchar_t letter : {L'D', L'E', L'F', L'H', L'N', L'T'}) Harness::ResetDrive(letter);
-  EXPECT_TRUE(SearchBackupFolders(kIni).empty());
-}
 
 TEST(IdentityFile, FirstLineAsStored) {
   Harness::ScratchFolder dir;
@@ -58,6 +35,10 @@ TEST(IdentityFile, FirstLineAsStored) {
     EXPECT_EQ(ReadIdentityLine(path), c.line) << c.name;
   }
   EXPECT_EQ(ReadIdentityLine(dir / L"missing.BID"), std::nullopt);
+  // Only the start of a file is read: a first line longer than any identity is cut there.
+  Harness::WriteFileBytes(dir / L"long.BID", std::string(10000, 'x') + "\r\n5,1\r\n");
+  EXPECT_EQ(ReadIdentityLine(dir / L"long.BID"), std::string(kIdentityReadLimit, 'x'));
+  EXPECT_EQ(ReadIdentityLine(L"G:\\karumoa\\searcher.BID"), std::nullopt);  // no medium, no box
 
   EXPECT_TRUE(IdentityMatches("{ID-1}", L"{ID-1}"));
   EXPECT_FALSE(IdentityMatches("{id-1}", L"{ID-1}"));
@@ -68,9 +49,7 @@ TEST(IdentityFile, FirstLineAsStored) {
 
 TEST(IdentityFile, SavedWholeHiddenAndSystemAndReplacedNextTime) {
   Harness::ResetDrive(L'D');
-  EXPECT_EQ(BackupFolderOf(L"D:"), L"D:\\karumoa\\");
   const std::wstring path = IdentityFileOf(L"D:\\", kIni);
-  EXPECT_EQ(path, L"D:\\karumoa\\searcher.BID");
 
   // No backup folder: nothing is made.
   EXPECT_FALSE(SaveIdentityFile(path, L"{ID-1}", L"5,1"));

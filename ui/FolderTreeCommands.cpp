@@ -1,8 +1,7 @@
-// The folder tree's commands that talk to the user: adding a specified
-// folder through the folder selection dialog and removing an entry.
-#include "DRTVMakeup.h"
+#include "FolderTreeCommands.h"
 
 #include "CheckTreeView.h"
+#include "DRTVMakeup.h"
 #include "MessageBox.h"
 #include "SelFolder.h"
 

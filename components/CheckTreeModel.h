@@ -12,7 +12,7 @@
 // children are in each state, so this costs the size of the subtree plus the
 // depth, never a scan of long sibling lists.
 //
-// A view (CheckTreeView) follows the model through CheckTreeObserver; the
+// A view (ui/CheckTreeView) follows the model through CheckTreeObserver; the
 // model also carries the few requests that only a view can carry out
 // (updates, expanding, scrolling), so the routines that fill a tree need no
 // window and can be tested and measured without one.

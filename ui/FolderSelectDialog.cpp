@@ -1,8 +1,8 @@
 #include "FolderSelectDialog.h"
 
-#include "AnsiText.h"
 #include "FileSystem.h"
 #include "InputBox.h"
+#include "PathText.h"
 
 namespace {
 

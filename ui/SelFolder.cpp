@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "AnsiText.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "PathText.h"
+#include "Text.h"
 
 TFRM_SelFolder::TFRM_SelFolder(const CheckTreeModel& folderTree, std::wstring_view backupDestination)
     : FolderSelectDialog({L"TFRM_SelFolder", L"フォルダ選択", 402, 313, true}),

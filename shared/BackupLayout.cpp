@@ -1,20 +1,39 @@
-#include "TargetPaths.h"
+#include "BackupLayout.h"
 
-#include "AnsiText.h"
+#include "PathText.h"
+#include "Text.h"
 
-std::wstring LastComponent(std::wstring_view path) {
-  const size_t slash = path.rfind(L'\\');
-  return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
+namespace {
+// The backup folder below the destination.
+constexpr wchar_t kBackupFolder[] = L"karumoa\\";
+}  // namespace
+
+std::wstring BackupFolderOf(std::wstring_view destination) {
+  return IncludeTrailingBackslash(destination) + kBackupFolder;
 }
 
+bool IsBackupFolderName(std::wstring_view name) { return SameText(IncludeTrailingBackslash(name), kBackupFolder); }
+
+std::wstring IdentityFileName(std::wstring_view iniName) { return std::wstring(iniName) + L".BID"; }
+
+std::wstring IdentityFileOf(std::wstring_view destination, std::wstring_view iniName) {
+  return BackupFolderOf(destination) + IdentityFileName(iniName);
+}
+
+std::wstring UserBackupFolder(std::wstring_view destination, std::wstring_view iniName) {
+  return BackupFolderOf(destination) + std::wstring(iniName) + L"\\";
+}
+
+std::wstring MailFolder(std::wstring_view userFolder) { return std::wstring(userFolder) + L"OE\\"; }
+
 std::wstring MailStoreTarget(std::wstring_view userFolder, std::wstring_view storeFolder) {
-  return std::wstring(userFolder) + L"OE\\" + LastComponent(storeFolder);
+  return MailFolder(userFolder) + LastComponent(storeFolder);
 }
 
 std::wstring AddressBookFolder(std::wstring_view userFolder, std::wstring_view bookFile) {
   const size_t slash = bookFile.rfind(L'\\');
   const std::wstring_view folder = slash == std::wstring_view::npos ? std::wstring_view() : bookFile.substr(0, slash);
-  return std::wstring(userFolder) + L"OE\\" + LastComponent(folder);
+  return MailFolder(userFolder) + LastComponent(folder);
 }
 
 std::wstring SpecifiedFilesFolder(std::wstring_view userFolder) { return std::wstring(userFolder) + L"Files\\"; }
@@ -27,8 +46,10 @@ std::wstring BrowserTarget(std::wstring_view userFolder, std::wstring_view folde
   return std::wstring(userFolder) + L"IE\\" + LastComponent(folder);
 }
 
+std::wstring FolderArea(std::wstring_view userFolder) { return std::wstring(userFolder) + L"DR"; }
+
 std::wstring DriveFolderTarget(std::wstring_view userFolder, std::wstring_view folder) {
-  std::wstring target = std::wstring(userFolder) + L"DR\\";
+  std::wstring target = FolderArea(userFolder) + L"\\";
   if (!folder.empty()) target += folder[0];
   if (folder.size() > 2) target += folder.substr(2);
   return target;
@@ -38,7 +59,7 @@ std::wstring MyDocTarget(std::wstring_view userFolder, std::wstring_view folder,
   std::wstring rest(folder);
   if (!myDocuments.empty())
     for (size_t pos = 0; (pos = rest.find(myDocuments, pos)) != std::wstring::npos;) rest.erase(pos, myDocuments.size());
-  return std::wstring(userFolder) + L"DR\\MyDoc" + rest;
+  return FolderArea(userFolder) + L"\\MyDoc" + rest;
 }
 
 std::wstring RegistryFolder(std::wstring_view userFolder, std::wstring_view osVersionKey) {

@@ -13,12 +13,13 @@
 #include <future>
 #include <memory>
 
-#include "AnsiText.h"
 #include "Application.h"
 #include "CheckTreeView.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
+#include "FolderTreeCommands.h"
 #include "IniFile.h"
+#include "PathText.h"
 #include "SelFolder.h"
 #include "SelTreeFolder.h"
 #include "TestSupport.h"

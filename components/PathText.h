@@ -1,0 +1,18 @@
+#pragma once
+// Paths as text: backslashes, folder and name parts, extensions. Nothing here
+// touches the disk or needs <windows.h>. Work on UTF-16 text only; an ANSI
+// path must be decoded first (a Shift-JIS byte pair may end in 0x5C, "\").
+#include <string>
+#include <string_view>
+
+std::wstring IncludeTrailingBackslash(std::wstring_view path);
+std::wstring ExcludeTrailingBackslash(std::wstring_view path);
+// The folder part including its trailing backslash (split at the last "\" or
+// ":"), and the name after it.
+std::wstring ExtractFilePath(std::wstring_view path);
+std::wstring ExtractFileName(std::wstring_view path);
+// Replaces the extension (from the last dot of the name part) by ext, which includes its dot.
+std::wstring ChangeFileExt(std::wstring_view path, std::wstring_view ext);
+// The text after the last backslash only (a drive colon does not split);
+// empty for a path ending in a backslash. For folders and registry keys alike.
+std::wstring LastComponent(std::wstring_view path);

@@ -1,0 +1,11 @@
+#pragma once
+// Plain text helpers: trimming, and letter case as the system decides it
+// (locale aware, as CharUpper does it, so full-width letters count too).
+#include <string>
+#include <string_view>
+
+// Without the control characters and blanks (anything up to U+0020) at both ends.
+std::wstring Trim(std::wstring_view text);
+std::wstring UpperCase(std::wstring_view text);
+// Equal but for letter case.
+bool SameText(std::wstring_view a, std::wstring_view b);

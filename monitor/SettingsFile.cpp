@@ -1,0 +1,63 @@
+#include "SettingsFile.h"
+
+#include "DRTVMakeup.h"
+#include "MainLog.h"
+#include "OETVMakeup.h"
+#include "Win32Error.h"
+
+MonitorSettingsFile::MonitorSettingsFile(std::wstring fileName, std::wstring installIni)
+    : ini_(std::move(fileName)) {
+  values_.Load(ini_, installIni);
+}
+
+void MonitorSettingsFile::LoadTrees(const SettingsTrees& trees, Toe5_FolderList& mailFolders) {
+  BuildMailTree(trees.mailFolders, mailFolders, kMailFolderList, kMailFolderListCopy);
+  try {
+    LoadMailChecks(trees.mailFolders, ini_, values_.oetvAllCheck);
+  } catch (const Win32Error& error) {
+    // Its new selection is in the settings object and reaches the disk with the next save.
+    LogMain(error);
+  }
+  LoadFixedTreeChecks(trees.mailSetup, ini_, L"OESTV");
+  LoadFixedTreeChecks(trees.browser, ini_, L"IETV");
+  trees.mailSetup.ExpandAll();
+  trees.browser.ExpandAll();
+}
+
+bool MonitorSettingsFile::Save(const SettingsTrees& trees, const std::vector<std::wstring>& specifiedFiles) {
+  values_.Save(ini_);
+  // The two tree routines also write the file; a failure there is reported
+  // by the write at the end, which carries everything.
+  try {
+    SaveMailChecks(trees.mailFolders, ini_);
+  } catch (const Win32Error&) {
+  }
+  SaveFixedTreeChecks(trees.mailSetup, ini_, L"OESTV");
+  SaveFixedTreeChecks(trees.browser, ini_, L"IETV");
+  // A folder tree not built yet (it is built when the window opens) leaves "DRTVL1" and "DRTV" as they are.
+  try {
+    SaveFolderChecks(trees.folders, ini_);
+  } catch (const Win32Error&) {
+  }
+  SaveSpecifiedFiles(specifiedFiles, ini_);
+  return Write();
+}
+
+bool MonitorSettingsFile::SaveAtExit(int top, int left, int triggerIndex) {
+  ini_.WriteInteger(L"Main", L"Top", top);
+  ini_.WriteInteger(L"Main", L"Left", left);
+  ini_.WriteInteger(L"Main", L"Trig", triggerIndex);
+  return Write();
+}
+
+// The file on disk is replaced whole or not at all: when the disk is full the
+// old file stays and the object keeps everything for the next save.
+bool MonitorSettingsFile::Write() {
+  try {
+    ini_.UpdateFile();
+    return true;
+  } catch (const Win32Error& error) {
+    LogMain(error);
+    return false;
+  }
+}

@@ -1,0 +1,89 @@
+#include "TrayStatus.h"
+
+std::wstring CopyingHint(std::wstring_view payload) {
+  const size_t slash = payload.rfind(L'\\');
+  return kHintCopyingPrefix + std::wstring(slash == std::wstring_view::npos ? payload : payload.substr(slash + 1));
+}
+
+TrayStatus MonitoringStatus(bool active) {
+  if (active) return {kHintMonitoring, kTrayMonitoring, L"監視停止", kTrayStopped};
+  return {kHintStopped, kTrayStopped, L"監視開始", kTrayMonitoring};
+}
+
+MonitorStatus::MonitorStatus(StatusView& view, std::function<bool()> destinationConfirmed)
+    : view_(view), destinationConfirmed_(std::move(destinationConfirmed)) {}
+
+void MonitorStatus::ShowStarting() {
+  view_.ShowImage(kTrayStopped);
+  view_.ShowStopItem(MonitoringStatus(true));
+}
+
+void MonitorStatus::ShowPreparing() { view_.ShowHint(kHintPreparing); }
+
+void MonitorStatus::ShowMonitoring(bool active) {
+  const TrayStatus status = MonitoringStatus(active);
+  view_.ShowStopItem(status);
+  view_.ShowHint(status.hint);
+  view_.ShowImage(status.image);
+}
+
+void MonitorStatus::ShowResumed() {
+  const TrayStatus watching = MonitoringStatus(true);
+  view_.ShowStopItem(watching);
+  if (destinationConfirmed_()) {
+    view_.ShowHint(watching.hint);
+    view_.ShowImage(watching.image);
+  } else {
+    view_.ShowHint(kHintDestinationUnconfirmed);
+    view_.ShowImage(kTrayStopped);
+  }
+}
+
+void MonitorStatus::EnterAttention(std::wstring_view text) {
+  view_.ShowStatusText(text);
+  attention_ = true;
+  view_.ShowAnimation(true);
+  view_.ShowHint(kHintAttention);
+}
+
+void MonitorStatus::LeaveAttention() {
+  attention_ = false;
+  view_.ShowAnimation(false);
+}
+
+bool MonitorStatus::LeaveIfDestinationBack() {
+  if (!attention_ || !destinationConfirmed_()) return false;
+  errorSeen_ = false;
+  LeaveAttention();
+  return true;
+}
+
+void MonitorStatus::ShowStatusHint(std::wstring_view hint) {
+  if (!attention_) view_.ShowHint(hint);
+}
+
+void MonitorStatus::OnWorkerMessage(const WorkerMessage& message, bool monitoringActive) {
+  switch (message.kind) {
+    case WorkerMessage::Kind::Progress:
+      lastProgress_ = message.payload;
+      view_.ShowImage(kTrayCopying);
+      ShowStatusHint(CopyingHint(message.payload));
+      break;
+    case WorkerMessage::Kind::Error:
+      errorSeen_ = true;
+      transferDone_ = true;
+      EnterAttention(message.payload);
+      if (!destinationConfirmed_()) view_.ShowHint(kHintDestinationRemoved);
+      break;
+    case WorkerMessage::Kind::Terminate: {
+      lastProgress_.clear();
+      transferDone_ = true;
+      const TrayStatus status = MonitoringStatus(monitoringActive);
+      view_.ShowImage(status.image);
+      ShowStatusHint(status.hint);
+      break;
+    }
+    case WorkerMessage::Kind::Ignored:
+      break;
+  }
+}

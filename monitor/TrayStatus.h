@@ -1,0 +1,96 @@
+#pragma once
+// What the monitor shows of its state: the tray icon's hint, still image or
+// attention animation, the menu item "監視停止"/"監視開始", and the status
+// line of the settings window. MonitorStatus decides; a StatusView (the
+// monitor's window) shows. Windowless, so the rules are tested without a tray.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ChannelMessages.h"
+
+inline constexpr wchar_t kHintPreparing[] = L"準備中";
+inline constexpr wchar_t kHintMonitoring[] = L"カルモア - 監視中";
+inline constexpr wchar_t kHintStopped[] = L"カルモア - 停止中";
+inline constexpr wchar_t kHintCopyingPrefix[] = L"カルモア - コピー中 ";
+inline constexpr wchar_t kHintAttention[] = L"設定を確認してください。";
+inline constexpr wchar_t kHintDestinationRemoved[] = L"バックアップ先が取り外されています。";
+inline constexpr wchar_t kHintDestinationUnconfirmed[] = L"バックアップ先が確認できません。";
+
+// The tray's still images and what the menu item "監視停止"/"監視開始" shows.
+enum TrayImage { kTrayMonitoring = 0, kTrayStopped = 1, kTrayCopying = 2 };
+
+// "カルモア - コピー中 " and the payload's part after its last backslash
+// (the whole payload when it has none, as for a category text).
+std::wstring CopyingHint(std::wstring_view payload);
+
+// Watching or switched off, as the tray shows it when no copy runs.
+struct TrayStatus {
+  const wchar_t* hint;
+  TrayImage image;
+  const wchar_t* menuCaption;  // the item that switches to the other state
+  TrayImage menuImage;
+};
+TrayStatus MonitoringStatus(bool active);
+
+class StatusView {
+ public:
+  virtual void ShowHint(std::wstring_view hint) = 0;
+  virtual void ShowImage(TrayImage image) = 0;
+  virtual void ShowAnimation(bool animated) = 0;
+  virtual void ShowStopItem(const TrayStatus& status) = 0;
+  virtual void ShowStatusText(std::wstring_view text) = 0;
+
+ protected:
+  ~StatusView() = default;
+};
+
+class MonitorStatus {
+ public:
+  // destinationConfirmed: whether the backup destination is this user's
+  // backup folder now; asked only when a decision needs it.
+  MonitorStatus(StatusView& view, std::function<bool()> destinationConfirmed);
+
+  // Before monitoring runs: not watching yet, the item offers to stop.
+  void ShowStarting();
+  // The tray icon appears at the end of start-up with this hint.
+  void ShowPreparing();
+  // Monitoring switched on or off by the user: item, hint and image.
+  void ShowMonitoring(bool active);
+  // Monitoring resumed: the item offers to stop; hint and image say
+  // watching, or that the destination is not confirmed.
+  void ShowResumed();
+
+  // A problem the user has to look at: status line text, animated icon,
+  // hint "設定を確認してください。". While it holds, the worker's progress
+  // and the end of its pass leave the hint alone: "監視中" would hide the
+  // problem. Left when the destination is confirmed again (LeaveIfDestinationBack)
+  // or the settings window is closed; the hint and still image come back
+  // with the next resume.
+  void EnterAttention(std::wstring_view text);
+  void LeaveAttention();
+  bool InAttention() const { return attention_; }
+  // At a change: leaves the attention state when the destination is back;
+  // true when it did (monitoring is then resumed).
+  bool LeaveIfDestinationBack();
+
+  // A message of the worker. The channel keeps only the latest text, so
+  // this may be a later message than the one that caused the update.
+  void OnWorkerMessage(const WorkerMessage& message, bool monitoringActive);
+
+  // What the worker reported last ("M" payload); empty after its pass.
+  const std::wstring& LastProgress() const { return lastProgress_; }
+  bool ErrorSeen() const { return errorSeen_; }
+  bool TransferDone() const { return transferDone_; }
+
+ private:
+  // The hint, unless the attention state holds it.
+  void ShowStatusHint(std::wstring_view hint);
+
+  StatusView& view_;
+  std::function<bool()> destinationConfirmed_;
+  bool attention_ = false;
+  bool errorSeen_ = false;
+  bool transferDone_ = false;
+  std::wstring lastProgress_;
+};

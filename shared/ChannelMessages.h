@@ -1,0 +1,39 @@
+#pragma once
+// The texts on the transfer channel between the monitor and the copy worker
+// (a MemMapEvt named after the channel name "WMID", which keeps only the
+// latest text). The worker posts
+//   "M" + text    progress: a file about to be copied, a category being
+//                 checked, a copy that failed
+//   "E" + text    an error: the pass could not do its work
+//   kTerminate    the pass is over (posted twice, in case the first is overwritten)
+// and the monitor posts
+//   "N"           run-now: copy with the shell's file operation
+//   "CCancel"     stop before the next file
+// Every text is built and read here.
+#include <string>
+#include <string_view>
+
+inline constexpr wchar_t kTerminate[] = L"TTerminate";
+inline constexpr wchar_t kShellCopyRequest[] = L"N";
+inline constexpr wchar_t kCancelRequest[] = L"CCancel";
+
+std::wstring ProgressMessage(std::wstring_view text);
+std::wstring ErrorMessage(std::wstring_view text);
+bool IsErrorMessage(std::wstring_view message);
+
+// A worker's message as the monitor reads it.
+struct WorkerMessage {
+  enum class Kind {
+    Ignored,    // anything else, also an empty text and a "T" other than kTerminate
+    Progress,   // "M"
+    Error,      // "E"
+    Terminate,  // kTerminate
+  };
+  Kind kind = Kind::Ignored;
+  std::wstring payload;  // the text after the first character
+};
+WorkerMessage ParseWorkerMessage(std::wstring_view text);
+
+// A monitor's request as the worker reads it.
+enum class MonitorRequest { None, ShellCopy, Cancel };
+MonitorRequest ParseMonitorRequest(std::wstring_view text);
