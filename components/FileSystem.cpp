@@ -19,6 +19,12 @@ bool DirectoryExists(std::wstring_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool IsLinkOrJunction(std::wstring_view path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(std::wstring(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 bool ForceDirectories(std::wstring_view path) {
   const std::wstring folder = ExcludeTrailingBackslash(path);
   if (folder.empty()) return false;
@@ -29,20 +35,16 @@ bool ForceDirectories(std::wstring_view path) {
 }
 
 std::optional<std::string> ReadFileContents(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::string data;
+  const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
   LARGE_INTEGER size{};
-  bool ok = false;
-  if (GetFileSizeEx(file, &size) && size.QuadPart < (1LL << 31)) {
-    data.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    ok = data.empty() || (ReadFile(file, data.data(), static_cast<DWORD>(data.size()), &read, nullptr) &&
-                          read == data.size());
-  }
-  CloseHandle(file);
-  if (!ok) return std::nullopt;
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart >= (1LL << 31)) return std::nullopt;
+  std::string data(static_cast<size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!data.empty() &&
+      (!ReadFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) || read != data.size()))
+    return std::nullopt;
   return data;
 }
 

@@ -6,6 +6,8 @@
 
 bool FileExists(std::wstring_view path);       // an existing file, not a folder
 bool DirectoryExists(std::wstring_view path);  // an existing folder
+// An existing link or junction (a reparse point), to a file or a folder.
+bool IsLinkOrJunction(std::wstring_view path);
 // Creates the folder with all missing parents; true when it exists afterwards.
 bool ForceDirectories(std::wstring_view path);
 // The whole file as bytes; nothing when it cannot be read (or is 2 GB or larger).

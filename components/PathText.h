@@ -16,3 +16,8 @@ std::wstring ChangeFileExt(std::wstring_view path, std::wstring_view ext);
 // The text after the last backslash only (a drive colon does not split);
 // empty for a path ending in a backslash. For folders and registry keys alike.
 std::wstring LastComponent(std::wstring_view path);
+
+// True for a path that names a place on its own: "X:\..." or "\\server\share...".
+// Anything else ("", "\", "/", "karumoa\", "C:karumoa") depends on the
+// current drive or folder.
+bool IsRootedPath(std::wstring_view path);

@@ -2,7 +2,7 @@
 // specified folders and files, cookies and the IME user dictionary.
 #include "main.h"
 
-#include "AnsiText.h"
+#include "PathText.h"
 #include "Application.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
@@ -19,21 +19,21 @@ constexpr wchar_t kSpecifiedFilesFolder[] = L"カルモア指定\\";
 }  // namespace
 
 void TFRM_Main::BTN_FavClick() {
-  const std::wstring source = userFolder_ + RestoreSource::kFavorites;
+  const std::wstring source = RestoreSource::Favorites(userFolder_);
   if (!DirectoryExists(source)) return SetResult(L"お気に入りのバックアップがありません。", false);
   CopyNewerTree(source, Support::GetRegFolder(L"Favorites"));
   SetResult(L"お気に入りを登録しました。", false);
 }
 
 void TFRM_Main::BTN_MyDocClick() {
-  const std::wstring source = userFolder_ + RestoreSource::kMyDoc;
+  const std::wstring source = RestoreSource::MyDoc(userFolder_);
   if (!DirectoryExists(source)) return SetResult(L"マイドキュメントのバックアップがありません。", false);
   CopyNewerTree(source, Support::GetRegFolder(L"MyDoc"));
   SetResult(L"マイドキュメントを復元しました。", false);
 }
 
 void TFRM_Main::BTN_HistoryClick() {
-  const std::wstring backup = userFolder_ + RestoreSource::kHistory + L"\\";
+  const std::wstring backup = RestoreSource::History(userFolder_) + L"\\";
   const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(L"History"));
   CopyNewerTree(backup, live);
   // The tree copy has just brought the cache key's export along; it belongs to the backup only.
@@ -45,7 +45,7 @@ void TFRM_Main::BTN_HistoryClick() {
 }
 
 void TFRM_Main::BTN_CookiesClick() {
-  const std::wstring backup = userFolder_ + RestoreSource::kCookies + L"\\";
+  const std::wstring backup = RestoreSource::Cookies(userFolder_) + L"\\";
   const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(L"Cookies"));
   CopyNewerTree(backup, live);
   if (PlaceReplacementIndex(backup, live))
@@ -62,7 +62,7 @@ bool TFRM_Main::PlaceReplacementIndex(const std::wstring& backupFolder, const st
 }
 
 // Each drive folder goes back to its drive; files that exist are never overwritten.
-void TFRM_Main::BTN_MakeFileClick() { RestoreDriveFolders(userFolder_ + RestoreSource::kDriveFolders); }
+void TFRM_Main::BTN_MakeFileClick() { RestoreDriveFolders(RestoreSource::DriveFolders(userFolder_)); }
 
 void TFRM_Main::BTN_FilesClick() {
   const std::wstring myDocuments = Support::GetRegFolder(L"MyDoc");
@@ -70,7 +70,7 @@ void TFRM_Main::BTN_FilesClick() {
     const std::wstring destination = IncludeTrailingBackslash(myDocuments) + kSpecifiedFilesFolder;
     ForceDirectories(destination);
     Pause(Pauses::kStepMs);
-    CopyMissingFiles(userFolder_ + RestoreSource::kFiles, destination);
+    CopyMissingFiles(RestoreSource::Files(userFolder_), destination);
   }
   SetResult(L"指定ファイルをを復元しました。", false);
 }
@@ -81,8 +81,7 @@ void TFRM_Main::RestoreUserDic(const std::wstring& dictionary, const std::wstrin
   // Without an input method there is no dictionary to put anything beside.
   if (IsRootedPath(dictionary) && !imeName.empty()) {
     const std::wstring replacement = ChangeFileExt(dictionary, kReplacementExtension);
-    const std::wstring backup =
-        userFolder_ + RestoreSource::kUserDic + imeName + L"\\" + ExtractFileName(dictionary);
+    const std::wstring backup = RestoreSource::UserDic(userFolder_, imeName, ExtractFileName(dictionary));
     CopyFileW(backup.c_str(), replacement.c_str(), FALSE);
     ScheduleSwap(L"KarumoaUserDic", replacement, dictionary);
   }

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "AnsiText.h"
 #include "Application.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "MailProgram.h"
+#include "PathText.h"
 #include "Pauses.h"
 #include "RegText.h"
 #include "RestoreSources.h"
@@ -96,7 +96,7 @@ void TFRM_Main::BTN_RuleClick() {
 
 void TFRM_Main::BTN_AddressBookClick() {
   const std::wstring backup =
-      userFolder_ + RestoreSource::kAddressBookFolder + ExtractFileName(Support::GetRegFolder(L"AddressBook"));
+      RestoreSource::AddressBook(userFolder_, ExtractFileName(Support::GetRegFolder(L"AddressBook")));
   if (!FileExists(backup)) return SetResult(L"アドレス帳のバックアップがありません。", false);
   MailProgram mail(hwnd_);
   if (!mail.Start()) return SetResult(kCannotStart, true);
@@ -124,7 +124,7 @@ void TFRM_Main::BTN_AddressBookClick() {
 }
 
 void TFRM_Main::BTN_OEMsgClick() {
-  const std::wstring store = userFolder_ + RestoreSource::kMailStore;
+  const std::wstring store = RestoreSource::MailStore(userFolder_);
   if (!DirectoryExists(store)) return SetResult(L"メッセージのバックアップがありません。", false);
   MailProgram mail(hwnd_);
   if (!mail.Start()) return SetResult(kCannotStart, true);

@@ -1,6 +1,7 @@
 #include "RegText.h"
 
 #include "AnsiText.h"
+#include "Text.h"
 
 namespace {
 

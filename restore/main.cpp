@@ -1,13 +1,16 @@
 #include "main.h"
 
-#include "AnsiText.h"
 #include "Application.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "PathText.h"
+#include "ProgramNames.h"
 #include "Pauses.h"
 #include "RegKey.h"
 #include "RegText.h"
 #include "RegistryEditor.h"
+#include "BackupLayout.h"
+#include "DirectoryEnumerator.h"
 #include "RestoreSources.h"
 #include "SupportLib.h"
 
@@ -17,7 +20,6 @@ constexpr wchar_t kFormClass[] = L"TFRM_Main";
 constexpr wchar_t kFolderNotConfirmed[] = L"バックアップフォルダを確認できません。";
 constexpr wchar_t kCopyFailed[] = L"コピーに失敗しました。設定を確認してください。E:F10";
 constexpr wchar_t kRunOnceKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
-constexpr wchar_t kSwapit[] = L"Swapit.exe";
 
 }  // namespace
 
@@ -32,10 +34,9 @@ TFRM_Main::~TFRM_Main() { Ui::Application::SetMainWindow(nullptr); }
 
 void TFRM_Main::FindUserBackupFolder() {
   iniName_ = Support::GetINIFName();
-  const std::wstring destination = FindBackupDestination(GetDataFolder() + iniName_ + L".ini",
-                                                         programFolder_ + L"install.ini",
+  const std::wstring destination = FindBackupDestination(GetSettingsFileName(), programFolder_ + kInstallIni,
                                                          [this](unsigned ms) { Pause(ms); });
-  if (!destination.empty()) userFolder_ = UserBackupFolderOf(destination, iniName_);
+  if (!destination.empty()) userFolder_ = ::UserBackupFolder(destination, iniName_);
   if (!DirectoryExists(userFolder_)) resultText_ = kFolderNotConfirmed;
 }
 
@@ -74,14 +75,8 @@ bool TFRM_Main::ImportRegFile(const std::wstring& path) { return ::ImportRegFile
 
 void TFRM_Main::ImportMatchingRegFiles(const std::wstring& pattern) {
   const std::wstring folder = RegistryExportFolder();
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + pattern).c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring_view name = data.cFileName;
-    if (name != L"." && name != L"..") ImportRegFile(folder + data.cFileName);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(folder, pattern); list.Next(entry);) ImportRegFile(folder + entry.name);
 }
 
 void TFRM_Main::CopyNewerTree(const std::wstring& source, const std::wstring& destination) {
@@ -92,11 +87,11 @@ void TFRM_Main::ScheduleSwap(std::wstring_view valueName, const std::wstring& re
                              const std::wstring& replaced) {
   RegKey runOnce;
   if (!runOnce.Open(HKEY_LOCAL_MACHINE, kRunOnceKey, KEY_SET_VALUE)) return;
-  runOnce.WriteString(valueName, SwapCommand(programFolder_ + kSwapit, replacement, replaced));
+  runOnce.WriteString(valueName, SwapCommand(programFolder_ + kReplacerProgram, replacement, replaced));
 }
 
 std::wstring TFRM_Main::RegistryExportFolder() const {
-  return userFolder_ + RestoreSource::RegistryFolder(GetOSVersionText());
+  return RestoreSource::RegistryExports(userFolder_, GetOSVersionText());
 }
 
 CopyHooks TFRM_Main::Hooks() const {

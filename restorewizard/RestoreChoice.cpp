@@ -1,6 +1,7 @@
 #include "RestoreChoice.h"
 
-#include "AnsiText.h"
+#include "ProgramNames.h"
+#include "Text.h"
 
 const std::array<RestoreBox, kRestoreBoxCount> kRestoreBoxes = {{
     {RestoreItem::Accounts, L"アカウントの復元", RestoreGroup::Mail},
@@ -34,31 +35,32 @@ int FixedPosition(RestoreItem item) {
 
 const RestoreBox& BoxOf(RestoreItem item) { return kRestoreBoxes[FixedPosition(item)]; }
 
-bool IsMainArgument(std::wstring_view argument) { return SameText(argument, L"/MAIN"); }
+bool IsMainArgument(std::wstring_view argument) { return SameText(argument, kMainArgument); }
 
 void ApplyMainRule(std::array<bool, kRestoreBoxCount>& tickedByPosition) {
   for (int i = 0; i < kRestoreBoxCount; ++i)
     if (i != kMainKeepsFirst && i != kMainKeepsSecond) tickedByPosition[i] = false;
 }
 
-Presence PresenceOf(RestoreItem item, const PresenceFacts& facts) {
-  const std::wstring registry = RestoreSource::RegistryFolder(facts.osVersionKey);
+Presence PresenceOf(RestoreItem item, std::wstring_view userFolder, const PresenceFacts& facts) {
+  using namespace RestoreSource;
+  const std::wstring registry = RegistryExports(userFolder, facts.osVersionKey);
   switch (item) {
-    case RestoreItem::Accounts: return {PresenceKind::File, registry + RestoreSource::kAccountsExport};
-    case RestoreItem::Rules: return {PresenceKind::File, registry + RestoreSource::kRulesExport};
+    case RestoreItem::Accounts: return {PresenceKind::File, registry + kAccountsExport};
+    case RestoreItem::Rules: return {PresenceKind::File, registry + kRulesExport};
     case RestoreItem::AddressBook:
       if (facts.addressBookFile.empty()) return {PresenceKind::Never, L""};
-      return {PresenceKind::File, RestoreSource::kAddressBookFolder + facts.addressBookFile};
-    case RestoreItem::Messages: return {PresenceKind::Folder, RestoreSource::kMailStore};
-    case RestoreItem::Favorites: return {PresenceKind::Folder, RestoreSource::kFavorites};
-    case RestoreItem::History: return {PresenceKind::Folder, RestoreSource::kHistory};
-    case RestoreItem::MyDoc: return {PresenceKind::Folder, RestoreSource::kMyDoc};
-    case RestoreItem::DriveFolders: return {PresenceKind::DriveFolders, RestoreSource::kDriveFolders};
-    case RestoreItem::Files: return {PresenceKind::Folder, RestoreSource::kFiles};
-    case RestoreItem::Cookies: return {PresenceKind::Folder, RestoreSource::kCookies};
+      return {PresenceKind::File, AddressBook(userFolder, facts.addressBookFile)};
+    case RestoreItem::Messages: return {PresenceKind::Folder, MailStore(userFolder)};
+    case RestoreItem::Favorites: return {PresenceKind::Folder, Favorites(userFolder)};
+    case RestoreItem::History: return {PresenceKind::Folder, History(userFolder)};
+    case RestoreItem::MyDoc: return {PresenceKind::Folder, MyDoc(userFolder)};
+    case RestoreItem::DriveFolders: return {PresenceKind::DriveFolders, DriveFolders(userFolder)};
+    case RestoreItem::Files: return {PresenceKind::Folder, Files(userFolder)};
+    case RestoreItem::Cookies: return {PresenceKind::Folder, Cookies(userFolder)};
     case RestoreItem::UserDic:
       if (!facts.standardIme || facts.imeName.empty() || facts.userDicFile.empty()) return {PresenceKind::Never, L""};
-      return {PresenceKind::File, RestoreSource::kUserDic + facts.imeName + L"\\" + facts.userDicFile};
+      return {PresenceKind::File, UserDic(userFolder, facts.imeName, facts.userDicFile)};
     case RestoreItem::Network:
     case RestoreItem::Telephony:
     case RestoreItem::RemoteAccess:

@@ -36,11 +36,11 @@ bool IsMainArgument(std::wstring_view argument);
 // Unticks every box but the two that "/MAIN" keeps.
 void ApplyMainRule(std::array<bool, kRestoreBoxCount>& tickedByPosition);
 
-// What must exist below the user backup folder for a box to start ticked.
+// What must exist in the user backup folder for a box to start ticked.
 enum class PresenceKind { File, Folder, DriveFolders, Never };
 struct Presence {
   PresenceKind kind;
-  std::wstring path;  // below the user backup folder
+  std::wstring path;
 };
 struct PresenceFacts {
   std::wstring osVersionKey;
@@ -51,7 +51,7 @@ struct PresenceFacts {
 };
 // Never for the network items, and for the user dictionary without a
 // standard input method or with an unknown name or dictionary.
-Presence PresenceOf(RestoreItem item, const PresenceFacts& facts);
+Presence PresenceOf(RestoreItem item, std::wstring_view userFolder, const PresenceFacts& facts);
 
 // The backup was made under another Windows version: ask before restoring.
 bool WindowsVersionDiffers(std::wstring_view backupVersion, std::wstring_view runningVersion);

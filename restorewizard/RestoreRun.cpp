@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "Application.h"
+#include "ProgramNames.h"
 #include "ScopedHandle.h"
 
 namespace {
@@ -10,11 +11,12 @@ constexpr DWORD kPollMs = 10;
 }  // namespace
 
 std::optional<unsigned long> RunRestoreTool(const std::wstring& programFolder, RestoreItem item) {
-  std::wstring command = L"\"" + programFolder + L"Restore.exe\" " + RestoreItemArgument(item);
+  const std::wstring program = programFolder + kRestoreProgram;
+  std::wstring command = L"\"" + program + L"\" " + RestoreItemArgument(item);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW((programFolder + L"Restore.exe").c_str(), command.data(), nullptr, nullptr, FALSE,
+  if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE,
                       NORMAL_PRIORITY_CLASS, nullptr, programFolder.c_str(), &startup, &info))
     return std::nullopt;
   const ScopedHandle process(info.hProcess);

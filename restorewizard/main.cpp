@@ -1,12 +1,14 @@
 #include "main.h"
 
-#include "AnsiText.h"
 #include "Application.h"
-#include "BackupIdentity.h"
+#include "BackupLayout.h"
 #include "FileSystem.h"
+#include "IdentityFile.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
 #include "MessageBox.h"
+#include "PathText.h"
+#include "ProgramNames.h"
 #include "RestoreRun.h"
 #include "SupportLib.h"
 #include "UiFont.h"
@@ -86,14 +88,6 @@ constexpr int kBoxLeft = 64;  // inside a group
 constexpr int kBoxTop = 26;
 constexpr int kBoxPitch = 28;
 
-// Logging must never add a failure of its own.
-void LogQuietly(std::wstring_view text) noexcept {
-  try {
-    WriteLog(text);
-  } catch (...) {
-  }
-}
-
 }  // namespace
 
 TFRM_Main::TFRM_Main(std::wstring argument, std::wstring programFolder)
@@ -170,27 +164,24 @@ void TFRM_Main::CreateRunPage() {
 
 void TFRM_Main::FindUserBackupFolder() {
   iniName_ = Support::GetINIFName();
-  const std::wstring destination =
-      FindBackupDestination(GetDataFolder() + iniName_ + L".ini", programFolder_ + L"install.ini",
-                            [](unsigned ms) { Ui::Application::Wait(ms); });
+  const std::wstring destination = FindBackupDestination(GetSettingsFileName(), programFolder_ + kInstallIni,
+                                                         [](unsigned ms) { Ui::Application::Wait(ms); });
   if (destination.empty()) return;  // the presence tests then simply fail
-  backupFolder_ = BackupFolderOfDestination(destination);
-  userFolder_ = UserBackupFolderOf(destination, iniName_);
+  backupFolder_ = BackupFolderOf(destination);
+  userFolder_ = UserBackupFolder(destination, iniName_);
 }
 
 void TFRM_Main::LoadIdentityFile() {
-  if (backupFolder_.empty()) return;
-  const std::vector<std::wstring> lines = ReadIdentityFileLines(backupFolder_ + iniName_ + L".BID");
-  if (lines.size() >= 2) backupVersion_ = lines[1];
+  if (!backupFolder_.empty()) backupVersion_ = ReadIdentityVersion(backupFolder_ + IdentityFileName(iniName_));
 }
 
 bool TFRM_Main::HasBackup(RestoreItem item, const PresenceFacts& facts) const {
   if (userFolder_.empty()) return false;
-  const Presence presence = PresenceOf(item, facts);
+  const Presence presence = PresenceOf(item, userFolder_, facts);
   switch (presence.kind) {
-    case PresenceKind::File: return FileExists(userFolder_ + presence.path);
-    case PresenceKind::Folder: return DirectoryExists(userFolder_ + presence.path);
-    case PresenceKind::DriveFolders: return HasDriveFolders(userFolder_ + presence.path);
+    case PresenceKind::File: return FileExists(presence.path);
+    case PresenceKind::Folder: return DirectoryExists(presence.path);
+    case PresenceKind::DriveFolders: return HasDriveFolders(presence.path);
     case PresenceKind::Never: break;
   }
   return false;
@@ -339,15 +330,15 @@ void TFRM_Main::WriteIdentityFile() {
     if (identity.empty()) Ui::Application::Wait(kIdentityRetryMs);
   }
   if (identity.empty()) {
-    LogQuietly(kLogNoIdentity);
+    WriteLogQuietly(kLogNoIdentity);
     return;
   }
   if (backupFolder_.empty() || !IsDriveReady(static_cast<wchar_t>(towupper(backupFolder_[0])))) {
-    LogQuietly(kLogNoDrive + backupFolder_);
+    WriteLogQuietly(kLogNoDrive + backupFolder_);
     return;
   }
-  if (!RewriteIdentityFile(backupFolder_ + iniName_ + L".BID", identity, GetOSVersionText()))
-    LogQuietly(kLogNotSaved + backupFolder_);
+  if (!SaveIdentityFile(backupFolder_ + IdentityFileName(iniName_), identity, GetOSVersionText()))
+    WriteLogQuietly(kLogNotSaved + backupFolder_);
 }
 
 void TFRM_Main::OnDpiChanged(UINT dpi) { LBL_Warning.SetFont(Ui::UiFont(dpi, true)); }

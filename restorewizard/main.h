@@ -58,8 +58,8 @@ class TFRM_Main : public Ui::Dialog {
   int page_ = 0;
   bool running_ = false;
 
-  Ui::UniqueIcon logo_;
-  std::array<Ui::UniqueIcon, 4> groupIcons_;
+  ScopedIcon logo_;
+  std::array<ScopedIcon, 4> groupIcons_;
   Ui::ImageList stateImages_;
 
   Ui::WizardHeader header_;

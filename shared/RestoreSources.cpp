@@ -1,7 +1,18 @@
 #include "RestoreSources.h"
 
-#include "AnsiText.h"
+#include "BackupLayout.h"
 #include "IniFile.h"
+#include "PathText.h"
+
+namespace {
+// The last components of the folders the backup was made from, on the
+// systems the suite was made for; the restore looks for these.
+constexpr wchar_t kFavoritesFolder[] = L"Favorites";
+constexpr wchar_t kHistoryFolder[] = L"History.IE5";
+constexpr wchar_t kCookiesFolder[] = L"Cookies";
+constexpr wchar_t kMailStoreFolder[] = L"Outlook Express";
+constexpr wchar_t kAddressBookFolder[] = L"Address Book\\";
+}  // namespace
 
 std::optional<RestoreItem> RestoreItemFromArgument(std::wstring_view argument) {
   for (int n = static_cast<int>(RestoreItem::Accounts); n <= static_cast<int>(RestoreItem::UserDic); ++n)
@@ -11,24 +22,30 @@ std::optional<RestoreItem> RestoreItemFromArgument(std::wstring_view argument) {
 
 std::wstring RestoreItemArgument(RestoreItem item) { return std::to_wstring(static_cast<int>(item)); }
 
-std::wstring RestoreSource::RegistryFolder(std::wstring_view osVersionKey) {
-  return L"Reg\\" + std::wstring(osVersionKey) + L"\\";
+namespace RestoreSource {
+
+std::wstring Favorites(std::wstring_view userFolder) { return BrowserTarget(userFolder, kFavoritesFolder); }
+std::wstring History(std::wstring_view userFolder) { return BrowserTarget(userFolder, kHistoryFolder); }
+std::wstring Cookies(std::wstring_view userFolder) { return BrowserTarget(userFolder, kCookiesFolder); }
+std::wstring MyDoc(std::wstring_view userFolder) { return MyDocTarget(userFolder, L"", L""); }
+std::wstring DriveFolders(std::wstring_view userFolder) { return FolderArea(userFolder) + L"\\"; }
+std::wstring Files(std::wstring_view userFolder) { return ExcludeTrailingBackslash(SpecifiedFilesFolder(userFolder)); }
+std::wstring MailStore(std::wstring_view userFolder) { return MailStoreTarget(userFolder, kMailStoreFolder); }
+
+std::wstring AddressBook(std::wstring_view userFolder, std::wstring_view bookFileName) {
+  const std::wstring book = kAddressBookFolder + std::wstring(bookFileName);
+  return AddressBookFolder(userFolder, book) + L"\\" + std::wstring(bookFileName);
 }
 
-std::wstring BackupFolderOfDestination(std::wstring_view destination) {
-  return IncludeTrailingBackslash(destination) + L"karumoa\\";
+std::wstring UserDic(std::wstring_view userFolder, std::wstring_view imeName, std::wstring_view dicFileName) {
+  return UserDicFolder(userFolder, imeName) + L"\\" + std::wstring(dicFileName);
 }
 
-std::wstring UserBackupFolderOf(std::wstring_view destination, std::wstring_view iniName) {
-  return BackupFolderOfDestination(destination) + std::wstring(iniName) + L"\\";
+std::wstring RegistryExports(std::wstring_view userFolder, std::wstring_view osVersionKey) {
+  return RegistryFolder(userFolder, osVersionKey);
 }
 
-bool IsRootedPath(std::wstring_view path) {
-  const bool driveRoot = path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
-                         path[1] == L':' && path[2] == L'\\';
-  const bool share = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'\\';
-  return driveRoot || share;
-}
+}  // namespace RestoreSource
 
 namespace {
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the restore wizard and the restore tool agree on: the item numbers the
-// wizard passes to the tool, where each item's backup lies below the user
-// backup folder, and how both find that folder from the settings.
+// wizard passes to the tool, where each item's backup lies in the user backup
+// folder (the layout of BackupLayout.h, with the folder names the restore
+// expects there), and how both find the backup destination from the settings.
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,31 +29,26 @@ enum class RestoreItem : int {
 std::optional<RestoreItem> RestoreItemFromArgument(std::wstring_view argument);
 std::wstring RestoreItemArgument(RestoreItem item);
 
-// Below the user backup folder (no leading backslash).
+// Each item's backup in the user backup folder userFolder (with its trailing
+// backslash); folders without a trailing backslash unless noted.
 namespace RestoreSource {
-inline constexpr wchar_t kFavorites[] = L"IE\\Favorites";
-inline constexpr wchar_t kHistory[] = L"IE\\History.IE5";
-inline constexpr wchar_t kCookies[] = L"IE\\Cookies";
-inline constexpr wchar_t kMyDoc[] = L"DR\\MyDoc";
-inline constexpr wchar_t kDriveFolders[] = L"DR\\";
-inline constexpr wchar_t kFiles[] = L"Files";
-inline constexpr wchar_t kMailStore[] = L"OE\\Outlook Express";
-inline constexpr wchar_t kAddressBookFolder[] = L"OE\\Address Book\\";
-inline constexpr wchar_t kUserDic[] = L"UserDic\\";
+std::wstring Favorites(std::wstring_view userFolder);
+std::wstring History(std::wstring_view userFolder);
+std::wstring Cookies(std::wstring_view userFolder);
+std::wstring MyDoc(std::wstring_view userFolder);
+// The drive folders' area, with its trailing backslash.
+std::wstring DriveFolders(std::wstring_view userFolder);
+std::wstring Files(std::wstring_view userFolder);
+std::wstring MailStore(std::wstring_view userFolder);
+// The copy of the address book file of that name.
+std::wstring AddressBook(std::wstring_view userFolder, std::wstring_view bookFileName);
+// The copy of the user dictionary of that name made under that input method.
+std::wstring UserDic(std::wstring_view userFolder, std::wstring_view imeName, std::wstring_view dicFileName);
+// The registry exports made under that Windows version, with its trailing backslash.
+std::wstring RegistryExports(std::wstring_view userFolder, std::wstring_view osVersionKey);
 inline constexpr wchar_t kAccountsExport[] = L"Internet Account Manager.Reg";
 inline constexpr wchar_t kRulesExport[] = L"Rules.Reg";
-// "Reg\" + OS version key + "\": the registry exports made under that Windows version.
-std::wstring RegistryFolder(std::wstring_view osVersionKey);
 }  // namespace RestoreSource
-
-// destination + "karumoa\" (a backslash added to the destination when missing).
-std::wstring BackupFolderOfDestination(std::wstring_view destination);
-// The backup folder + ini name + "\".
-std::wstring UserBackupFolderOf(std::wstring_view destination, std::wstring_view iniName);
-
-// True for a path that names a place on its own: "X:\..." or "\\server\share...".
-// Anything else ("", "\", "karumoa\") depends on the current drive or folder.
-bool IsRootedPath(std::wstring_view path);
 
 // install.ini is read again every kInstallIniPollMs, at most kInstallIniPolls
 // times (10 seconds), while it names no destination: the installer may be
@@ -62,6 +58,7 @@ inline constexpr int kInstallIniPolls = 20;
 
 // The backup destination: "Main"/"BackupFolder" of the settings file, else of
 // install.ini, polled as above with pause(ms) between reads (pause processes
-// the caller's messages). Empty when neither names a rooted folder.
+// the caller's messages); with its trailing backslash. Empty when neither
+// names a rooted folder.
 std::wstring FindBackupDestination(const std::wstring& settingsFile, const std::wstring& installIni,
                                    const std::function<void(unsigned)>& pause);

@@ -105,7 +105,7 @@ class MailRestore : public testing::Test {
 
 TEST_F(MailRestore, AccountsAreMergedAndTheAssociatedIdentityDropped) {
   EXPECT_EQ(Run(L"1").text, L"アカウントのバックアップがありません。");
-  const std::wstring path = Machine::Backup(L"Reg\\5,1\\Internet Account Manager.Reg");
+  const std::wstring path = Machine::Backup(L"REG\\5,1\\Internet Account Manager.Reg");
   WriteFileBytes(path, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager]\r\n");
   Harness::SetMakerValue(L"AssociatedID", L"{OLD}");
 
@@ -128,7 +128,7 @@ TEST_F(MailRestore, AccountsAreMergedAndTheAssociatedIdentityDropped) {
 
 TEST_F(MailRestore, RulesAreMergedUnderTheCurrentMailIdentity) {
   EXPECT_EQ(Run(L"2").text, L"ルールのバックアップがありません。");
-  const std::wstring path = Machine::Backup(L"Reg\\5,1\\Rules.Reg");
+  const std::wstring path = Machine::Backup(L"REG\\5,1\\Rules.Reg");
   const std::wstring temporary = GetDataFolder() + L"NewRules.Reg";
   const std::wstring stored = RulesExport(kStoredIdentity), current = RulesExport(kCurrentIdentity);
   StandInRegistryEditor editor(L"silent");

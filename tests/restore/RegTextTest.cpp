@@ -118,12 +118,21 @@ TEST(RestoreSources, ArgumentsAreExactlyOneToFourteen) {
     EXPECT_FALSE(RestoreItemFromArgument(other)) << ToAnsi(other);
 }
 
-TEST(RestoreSources, RootedPaths) {
-  for (const wchar_t* path : {L"C:\\", L"e:\\karumoa\\", L"\\\\server\\share\\"}) EXPECT_TRUE(IsRootedPath(path));
-  for (const wchar_t* path : {L"", L"\\", L"/", L"C:", L"C:karumoa", L"karumoa\\", L"\\karumoa\\", L"\\\\\\x", L"1:\\"})
-    EXPECT_FALSE(IsRootedPath(path)) << ToAnsi(path);
-  EXPECT_EQ(UserBackupFolderOf(L"E:", L"B"), L"E:\\karumoa\\B\\");
-  EXPECT_EQ(UserBackupFolderOf(L"E:\\", L"B"), L"E:\\karumoa\\B\\");
+// Where the copy worker put each item, as the restore looks for it.
+TEST(RestoreSources, EachItemsBackupInTheUserBackupFolder) {
+  using namespace RestoreSource;
+  const std::wstring user = L"E:\\karumoa\\B\\";
+  EXPECT_EQ(Favorites(user), L"E:\\karumoa\\B\\IE\\Favorites");
+  EXPECT_EQ(History(user), L"E:\\karumoa\\B\\IE\\History.IE5");
+  EXPECT_EQ(Cookies(user), L"E:\\karumoa\\B\\IE\\Cookies");
+  EXPECT_EQ(MyDoc(user), L"E:\\karumoa\\B\\DR\\MyDoc");
+  EXPECT_EQ(DriveFolders(user), L"E:\\karumoa\\B\\DR\\");
+  EXPECT_EQ(Files(user), L"E:\\karumoa\\B\\Files");
+  EXPECT_EQ(MailStore(user), L"E:\\karumoa\\B\\OE\\Outlook Express");
+  EXPECT_EQ(AddressBook(user, L"表.wab"), L"E:\\karumoa\\B\\OE\\Address Book\\表.wab");
+  EXPECT_EQ(UserDic(user, L"Microsoft IME Standard 2002", L"imjp81u.dic"),
+            L"E:\\karumoa\\B\\UserDic\\Microsoft IME Standard 2002\\imjp81u.dic");
+  EXPECT_EQ(RegistryExports(user, L"5,1"), L"E:\\karumoa\\B\\REG\\5,1\\");
 }
 
 TEST(RestoreSources, DestinationFromTheSettingsElseFromInstallIniPolled) {

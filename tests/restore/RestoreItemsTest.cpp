@@ -269,7 +269,7 @@ TEST_F(RestoreItems, TheUserDictionaryWaitsBesideTheLiveOneForTheNextStart) {
 
 TEST_F(RestoreItems, NetworkMergesItsExportsInOrderAndOnlyTheFirstKeyOfMstcp) {
   StandInRegistryEditor editor(L"silent");
-  const std::wstring folder = Machine::Backup(L"Reg\\5,1\\");
+  const std::wstring folder = Machine::Backup(L"REG\\5,1\\");
   for (const wchar_t* name : {L"Internet Settings.Reg", L"NetTrans0000.Reg", L"Tcpip.Reg", L"Interfaces.Reg"})
     WriteFileBytes(folder + name, "REGEDIT4\r\n");
   // Exported by the Registry Editor of Windows 2000 and later: UTF-16LE with its mark.
@@ -282,7 +282,7 @@ TEST_F(RestoreItems, NetworkMergesItsExportsInOrderAndOnlyTheFirstKeyOfMstcp) {
   for (wchar_t c : mstcp) utf16 += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
   WriteFileBytes(folder + L"MSTCP.Reg", utf16);
   // Exports of another Windows version are never merged.
-  WriteFileBytes(Machine::Backup(L"Reg\\4,10\\NetTrans0001.Reg"), "REGEDIT4\r\n");
+  WriteFileBytes(Machine::Backup(L"REG\\4,10\\NetTrans0001.Reg"), "REGEDIT4\r\n");
 
   const Outcome outcome = Run(L"9");
   EXPECT_EQ(outcome.text, L"ネットワークを登録しました。");
@@ -305,7 +305,7 @@ TEST_F(RestoreItems, NetworkMergesItsExportsInOrderAndOnlyTheFirstKeyOfMstcp) {
 
 TEST_F(RestoreItems, TelephonyMergesEveryLocation) {
   StandInRegistryEditor editor(L"silent");
-  const std::wstring folder = Machine::Backup(L"Reg\\5,1\\");
+  const std::wstring folder = Machine::Backup(L"REG\\5,1\\");
   for (const wchar_t* name : {L"Location0.Reg", L"Location1.Reg", L"Tcpip.Reg"}) WriteFileBytes(folder + name, "x");
   const Outcome outcome = Run(L"10");
   EXPECT_EQ(outcome.text, L"電話とモデムの設定を登録しました。");
@@ -316,7 +316,7 @@ TEST_F(RestoreItems, TelephonyMergesEveryLocation) {
 }
 
 TEST_F(RestoreItems, RemoteAccessAnswersTheEditorsBoxesAndFailsWhenTheShellCannotOpenTheFile) {
-  const std::wstring path = Machine::Backup(L"Reg\\5,1\\RemoteAccess.Reg");
+  const std::wstring path = Machine::Backup(L"REG\\5,1\\RemoteAccess.Reg");
   WriteFileBytes(path, "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\RemoteAccess]\r\n");
   {
     StandInRegistryEditor editor(L"boxes");
@@ -333,7 +333,7 @@ TEST_F(RestoreItems, RemoteAccessAnswersTheEditorsBoxesAndFailsWhenTheShellCanno
 
 // A box of the same title from another program is never answered.
 TEST_F(RestoreItems, OnlyTheStartedEditorsBoxesAreAnswered) {
-  const std::wstring path = Machine::Backup(L"Reg\\5,1\\RemoteAccess.Reg");
+  const std::wstring path = Machine::Backup(L"REG\\5,1\\RemoteAccess.Reg");
   WriteFileBytes(path, "REGEDIT4\r\n");
   Harness::ScratchFolder decoyFolder;
   WriteFileBytes(decoyFolder / L"other.Reg", "REGEDIT4\r\n");
@@ -352,7 +352,7 @@ TEST_F(RestoreItems, OnlyTheStartedEditorsBoxesAreAnswered) {
 
 // An editor that shows nothing and does not end is given up after the time limit.
 TEST_F(RestoreItems, AnEditorThatNeverAnswersFailsTheMergeAfterTheTimeLimit) {
-  WriteFileBytes(Machine::Backup(L"Reg\\5,1\\RemoteAccess.Reg"), "REGEDIT4\r\n");
+  WriteFileBytes(Machine::Backup(L"REG\\5,1\\RemoteAccess.Reg"), "REGEDIT4\r\n");
   StandInRegistryEditor editor(L"mute");
   const ULONGLONG start = GetTickCount64();
   const Outcome outcome = Run(L"11");

@@ -40,7 +40,7 @@ class RestoreProgram : public testing::Test {
 TEST_F(RestoreProgram, ExitCodes) {
   Harness::WriteFileBytes(Machine::Backup(L"DR\\MyDoc\\a.txt"), "my document");
   Harness::WriteFileBytes(Machine::Backup(L"IE\\Favorites\\b.url"), "favorite");
-  Harness::WriteFileBytes(Machine::Backup(L"Reg\\5,1\\RemoteAccess.Reg"), "REGEDIT4\r\n");
+  Harness::WriteFileBytes(Machine::Backup(L"REG\\5,1\\RemoteAccess.Reg"), "REGEDIT4\r\n");
   RemoveRegAssociation();
   const struct {
     const wchar_t* arguments;
@@ -74,7 +74,7 @@ TEST_F(RestoreProgram, MergesThroughTheSystemsRegistryEditor) {
   Harness::SetRegString(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.reg", L"", L"KarumoaTest.RegFile");
   Harness::SetRegString(HKEY_LOCAL_MACHINE, L"Software\\Classes\\KarumoaTest.RegFile\\shell\\open\\command", L"",
                         L"regedit.exe \"%1\"");
-  Harness::WriteFileBytes(Machine::Backup(L"Reg\\5,1\\RemoteAccess.Reg"),
+  Harness::WriteFileBytes(Machine::Backup(L"REG\\5,1\\RemoteAccess.Reg"),
                           ToAnsi(L"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\KarumoaRestoreTest]\r\n"
                                  L"\"Phonebook\"=\"会社\"\r\n"));
   EXPECT_EQ(Run(L"11"), std::optional<DWORD>(0));

@@ -1,6 +1,6 @@
 #include "RestoreTesting.h"
 
-#include "AnsiText.h"
+#include "PathText.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 

@@ -39,13 +39,14 @@ TEST(RestoreChoice, MainKeepsOnlyMyDocumentsAndTheSpecifiedFolders) {
 
 TEST(RestoreChoice, PresencePaths) {
   PresenceFacts facts{L"5,1", L"user.wab", true, L"Microsoft IME Standard 2002", L"imjp81u.dic"};
+  const std::wstring user = L"D:\\karumoa\\u\\";
   const struct {
     RestoreItem item;
     PresenceKind kind;
     const wchar_t* path;
   } cases[] = {
-      {RestoreItem::Accounts, PresenceKind::File, L"Reg\\5,1\\Internet Account Manager.Reg"},
-      {RestoreItem::Rules, PresenceKind::File, L"Reg\\5,1\\Rules.Reg"},
+      {RestoreItem::Accounts, PresenceKind::File, L"REG\\5,1\\Internet Account Manager.Reg"},
+      {RestoreItem::Rules, PresenceKind::File, L"REG\\5,1\\Rules.Reg"},
       {RestoreItem::AddressBook, PresenceKind::File, L"OE\\Address Book\\user.wab"},
       {RestoreItem::Messages, PresenceKind::Folder, L"OE\\Outlook Express"},
       {RestoreItem::Favorites, PresenceKind::Folder, L"IE\\Favorites"},
@@ -60,14 +61,14 @@ TEST(RestoreChoice, PresencePaths) {
       {RestoreItem::UserDic, PresenceKind::File, L"UserDic\\Microsoft IME Standard 2002\\imjp81u.dic"},
   };
   for (const auto& c : cases) {
-    const Presence presence = PresenceOf(c.item, facts);
+    const Presence presence = PresenceOf(c.item, user, facts);
     EXPECT_EQ(presence.kind, c.kind) << static_cast<int>(c.item);
-    EXPECT_EQ(presence.path, c.path) << static_cast<int>(c.item);
+    EXPECT_EQ(presence.path, *c.path ? user + c.path : L"") << static_cast<int>(c.item);
   }
   facts.standardIme = false;
-  EXPECT_EQ(PresenceOf(RestoreItem::UserDic, facts).kind, PresenceKind::Never);
+  EXPECT_EQ(PresenceOf(RestoreItem::UserDic, user, facts).kind, PresenceKind::Never);
   facts.addressBookFile.clear();
-  EXPECT_EQ(PresenceOf(RestoreItem::AddressBook, facts).kind, PresenceKind::Never);
+  EXPECT_EQ(PresenceOf(RestoreItem::AddressBook, user, facts).kind, PresenceKind::Never);
 }
 
 TEST(RestoreChoice, OnlyAKnownOtherWindowsVersionAsks) {

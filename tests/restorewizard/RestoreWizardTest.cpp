@@ -62,8 +62,8 @@ class RestoreWizard : public testing::Test {
 // Backups of accounts, the address book, messages, favorites, cookies, My
 // Documents, a drive folder, files and remote access; none of rules and history.
 void PrepareBackups() {
-  for (const wchar_t* file : {L"Reg\\5,1\\Internet Account Manager.Reg", L"Reg\\5,1\\RemoteAccess.Reg",
-                              L"Reg\\5,1\\Location0.Reg", L"Reg\\4,10\\Rules.Reg", L"OE\\Address Book\\user.wab",
+  for (const wchar_t* file : {L"REG\\5,1\\Internet Account Manager.Reg", L"REG\\5,1\\RemoteAccess.Reg",
+                              L"REG\\5,1\\Location0.Reg", L"REG\\4,10\\Rules.Reg", L"OE\\Address Book\\user.wab",
                               L"OE\\Outlook Express\\Folders.dbx", L"IE\\Favorites\\a.url", L"IE\\Cookies\\index.dat",
                               L"DR\\MyDoc\\a.txt", L"DR\\E\\Data\\a.txt", L"Files\\a.txt"})
     Harness::WriteFileBytes(Machine::Backup(file), "x");
