@@ -18,7 +18,9 @@
 
 #include "AnsiText.h"
 #include "ConsoleText.h"
+#include "DirectoryEnumerator.h"
 #include "FileSystem.h"
+#include "RestoreChoice.h"
 #include "ScopedHandle.h"
 
 namespace {
@@ -30,13 +32,6 @@ constexpr wchar_t kBoxTitle[] = L"カルモア 復元ウィザード";
 constexpr DWORD kWindowTimeoutMs = 30000;
 constexpr DWORD kRunTimeoutMs = 120000;
 constexpr DWORD kPollMs = 100;
-
-constexpr const wchar_t* kCaptions[] = {
-    L"アカウントの復元",       L"ルールの復元",           L"アドレス帳のインポート",   L"メッセージのインポート",
-    L"お気に入りの復元",       L"履歴の復元",             L"マイドキュメントの復元",   L"指定フォルダの復元",
-    L"ネットワークの設定復元", L"テレフォニーの設定復元", L"リモートアクセスの設定復元", L"指定ファイルの復元",
-    L"クッキーの復元",         L"ユーザー辞書の復元",
-};
 
 struct FileEntry {
   ULONGLONG size = 0;
@@ -51,16 +46,12 @@ std::wstring ListFile() {
 }
 
 void Collect(const std::wstring& folder, Listing& listing) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Collect(folder + L"\\" + name, listing);
-    else listing[folder + L"\\" + name] = {(ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow, data.ftLastWriteTime};
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(folder); list.Next(entry);) {
+    const std::wstring path = folder + L"\\" + entry.name;
+    if (entry.IsFolder()) Collect(path, listing);
+    else listing[path] = {entry.size, entry.lastWrite};
+  }
 }
 
 std::wstring TimeText(const FILETIME& time) {
@@ -158,15 +149,15 @@ int Open() {
   HWND wizard = nullptr;
   if (!WaitFor(kWindowTimeoutMs, [&] {
         wizard = Wizard();
-        return wizard && IsWindowVisible(wizard) && Child(wizard, L"Button", kCaptions[0]);
+        return wizard && IsWindowVisible(wizard) && Child(wizard, L"Button", kRestoreBoxes[0].caption);
       })) {
     Print(L"  時間切れ: " + std::to_wstring(kWindowTimeoutMs / 1000) + L" 秒待っても復元ウィザードが開きませんでした");
     return 1;
   }
   Print(L"  バックアップが見つかった項目 (チェック済み):");
-  for (const wchar_t* caption : kCaptions)
-    if (SendMessageW(Child(wizard, L"Button", caption), BM_GETCHECK, 0, 0) == BST_CHECKED)
-      Print(std::wstring(L"    ") + caption);
+  for (RestoreItem item : kRunOrder)
+    if (SendMessageW(Child(wizard, L"Button", BoxOf(item).caption), BM_GETCHECK, 0, 0) == BST_CHECKED)
+      Print(std::wstring(L"    ") + BoxOf(item).caption);
   return 0;
 }
 

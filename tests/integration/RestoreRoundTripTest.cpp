@@ -12,6 +12,7 @@
 #include <string>
 
 #include "AnsiText.h"
+#include "DirectoryEnumerator.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "MonitorTesting.h"
@@ -41,19 +42,11 @@ struct FileState {
 // Every file below a folder by its path relative to the folder.
 std::map<std::wstring, FileState> Snapshot(const std::wstring& folder, const std::wstring& prefix = L"") {
   std::map<std::wstring, FileState> files;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return files;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      files.merge(Snapshot(folder + L"\\" + name, prefix + name + L"\\"));
-    } else {
-      files[prefix + name] = {Harness::ReadFileBytes(folder + L"\\" + name), data.ftLastWriteTime};
-    }
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(folder); list.Next(entry);) {
+    if (entry.IsFolder()) files.merge(Snapshot(folder + L"\\" + entry.name, prefix + entry.name + L"\\"));
+    else files[prefix + entry.name] = {Harness::ReadFileBytes(folder + L"\\" + entry.name), entry.lastWrite};
+  }
   return files;
 }
 

@@ -44,7 +44,8 @@ std::wstring RulesExport(const std::wstring& identity) {
 class MailRestore : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(CopyFileW(StandInPath().c_str(), (mailFolder_ / L"MailStandIn.exe").c_str(), FALSE));
+    ASSERT_TRUE(
+        CopyFileW(Harness::StandInPath(L"MailStandIn.exe").c_str(), (mailFolder_ / L"MailStandIn.exe").c_str(), FALSE));
     Harness::SetMakerValue(L"OutlookExec", mailFolder_ / L"MailStandIn.exe");
     Harness::SetMakerValue(L"AddressBook", L"C:\\Windows\\Application Data\\Microsoft\\Address Book\\user.wab");
     Harness::SetMakerValue(L"UserID", kCurrentIdentity);
@@ -54,13 +55,6 @@ class MailRestore : public testing::Test {
     Harness::KillProcesses(L"MailStandIn.exe");
     for (const wchar_t* name : {L"OutlookExec", L"AddressBook", L"UserID", L"AssociatedID"})
       Harness::SetMakerValue(name, std::nullopt);
-  }
-
-  static std::wstring StandInPath() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path);
-    return folder.substr(0, folder.rfind(L'\\') + 1) + L"standins\\MailStandIn.exe";
   }
 
   struct Outcome {

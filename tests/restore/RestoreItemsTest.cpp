@@ -339,7 +339,7 @@ TEST_F(RestoreItems, OnlyTheStartedEditorsBoxesAreAnswered) {
   WriteFileBytes(decoyFolder / L"other.Reg", "REGEDIT4\r\n");
   StandInRegistryEditor editor(L"boxes");
   Harness::ChildProcess decoy;
-  ASSERT_TRUE(decoy.Start(L"\"" + StandInRegEditPath() + L"\" boxes \"" + (decoyFolder / L"other.Reg") + L"\""));
+  ASSERT_TRUE(decoy.Start(L"\"" + Harness::StandInPath(L"RegEditStandIn.exe") + L"\" boxes \"" + (decoyFolder / L"other.Reg") + L"\""));
   ASSERT_TRUE(Harness::WaitForDialog(L"レジストリ エディタ", 10000, decoy.Id()));
 
   const Outcome outcome = Run(L"11");

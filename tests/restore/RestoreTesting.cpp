@@ -29,13 +29,6 @@ std::vector<std::wstring> Utf8Lines(const std::string& bytes) {
 
 }  // namespace
 
-std::wstring StandInRegEditPath() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.rfind(L'\\') + 1) + L"standins\\RegEditStandIn.exe";
-}
-
 Machine::Machine() {
   Harness::SetMakerValue(L"INIFName", kIniName);
   Harness::SetMakerValue(L"OSVersion", kOsVersion);
@@ -76,7 +69,7 @@ void DeleteRunOnceValues() {
 
 StandInRegistryEditor::StandInRegistryEditor(std::wstring_view mode) {
   const std::wstring exe = folder_ / L"RegEditStandIn.exe";
-  CopyFileW(StandInRegEditPath().c_str(), exe.c_str(), FALSE);
+  CopyFileW(Harness::StandInPath(L"RegEditStandIn.exe").c_str(), exe.c_str(), FALSE);
   Harness::SetRegString(HKEY_LOCAL_MACHINE, std::wstring(kClasses) + L".reg", L"", kProgId);
   Harness::SetRegString(HKEY_LOCAL_MACHINE, std::wstring(kClasses) + kProgId + L"\\shell\\open\\command", L"",
                         L"\"" + exe + L"\" " + std::wstring(mode) + L" \"%1\"");

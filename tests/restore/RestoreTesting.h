@@ -67,9 +67,6 @@ class StandInRegistryEditor {
   Harness::ScratchFolder folder_;
 };
 
-// The stand-in registry editor as built beside the tests.
-std::wstring StandInRegEditPath();
-
 // The ".Reg" association of the shell is removed: no program opens such files.
 void RemoveRegAssociation();
 

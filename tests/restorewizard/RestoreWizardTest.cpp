@@ -23,20 +23,13 @@ constexpr wchar_t kIdentity[] = L"{2B7E4C19-5A3D-4F60-9C81-7D2E0B4A6F35}";
 constexpr wchar_t kIdentityFile[] = L"D:\\karumoa\\restoretest.BID";
 constexpr DWORD kTimeoutMs = WizardDriver::kTimeoutMs;
 
-std::wstring StandInRestorePath() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.rfind(L'\\') + 1) + L"standins\\Restore.exe";
-}
-
 class RestoreWizard : public testing::Test {
  protected:
   void SetUp() override {
     Harness::SetMakerValue(L"BackID", kIdentity);
     Harness::SetMakerValue(L"AddressBook", L"C:\\Windows\\Application Data\\Microsoft\\Address Book\\user.wab");
     ASSERT_TRUE(CopyFileW(Harness::ProgramPath(L"Mendaro.exe").c_str(), (program() / L"Mendaro.exe").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(StandInRestorePath().c_str(), (program() / L"Restore.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(Harness::StandInPath(L"Restore.exe").c_str(), (program() / L"Restore.exe").c_str(), FALSE));
     Harness::WriteFileBytes(kIdentityFile, ToAnsi(std::wstring(kIdentity) + L"\r\n"));
   }
   void TearDown() override {
