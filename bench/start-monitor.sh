@@ -21,6 +21,7 @@ trap '"$root/tests/harness/prefix.sh" stop "$prefix" "$drives" </dev/null >/dev/
 
 # Quiet unless a wait runs out; then its message says what was missed.
 quiet() { local out; out=$("$@") || { echo "$out" >&2; return 1; }; }
+jwine "$build/bin/MonitorDemo.exe" mark >/dev/null
 jwine "$build/bin/MonitorDemo.exe" prepare 'D:\' >/dev/null
 jwine "$build/bin/karumoa.exe" /S </dev/null >/dev/null 2>&1 &
 quiet jwine "$build/bin/MonitorDemo.exe" wait

@@ -8,6 +8,10 @@
 set(KARUMOA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(KARUMOA_COMPANY "Quorvane Inc.")
 set(KARUMOA_PRODUCT "カルモア")
+# The one version text of the suite: version resources, the installer and
+# the installed version value all show it.
+set(KARUMOA_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
+set(KARUMOA_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 
 # Writes the resource script of target's version resource (and manifest when
 # manifestId is not empty) and adds it to the target's sources.
@@ -19,8 +23,6 @@ function(_karumoa_add_version_resource target fileName fileType description mani
   get_filename_component(KARUMOA_INTERNAL_NAME ${fileName} NAME_WE)
   set(KARUMOA_FILE_TYPE ${fileType})
   set(KARUMOA_DESCRIPTION ${description})
-  set(KARUMOA_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
-  set(KARUMOA_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.resources)
   if(manifestId)
     set(KARUMOA_MANIFEST_NAME ${target})

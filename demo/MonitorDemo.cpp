@@ -1,9 +1,15 @@
 // Helps scripts/demo.sh and bench/backup-latency.sh drive the monitor in a
 // scratch prefix:
-//   MonitorDemo prepare D:\   installation marker, version value, the backup
-//                             folder on the destination, a demo folder with a
-//                             file in it and a settings file protecting it
-//                             with immediate backup, as after setup
+//   MonitorDemo installed     shows what setup left: the program folder, the
+//                             installation marker, the version value, the
+//                             log-on start and install.ini
+//   MonitorDemo mark          the installation marker and the version value
+//                             alone, as setup writes them, for a monitor run
+//                             from the build folder
+//   MonitorDemo prepare D:\   the backup folder on the destination, a demo
+//                             folder with a file in it and a settings file
+//                             protecting it with immediate backup, as after
+//                             the setup wizard
 //   MonitorDemo wait          waits until the monitor sits in the tray
 //   MonitorDemo settle        waits until the start-up's copy pass is over
 //   MonitorDemo change        saves a new file in the demo folder and follows
@@ -29,6 +35,7 @@
 #include "KarumoaCommon.h"
 #include "MonitorProbe.h"
 #include "PathText.h"
+#include "ProgramNames.h"
 #include "RegistryNames.h"
 #include "RegKey.h"
 #include "ScopedHandle.h"
@@ -123,11 +130,40 @@ void PrintHints(const MonitorProbe::HintLog& log) {
   if (!log.Contains(kHintCopyingPrefix)) Print(L"  (「コピー中」のヒントは見えませんでした)");
 }
 
-int Prepare(const std::wstring& destination) {
+std::wstring RegText(std::wstring_view key, std::wstring_view name) {
+  RegKey reg;
+  if (!reg.Open(HKEY_LOCAL_MACHINE, key)) return {};
+  return reg.ReadString(name).value_or(L"");
+}
+
+int Installed() {
+  const std::wstring folder = RegText(kUninstallKey, L"InstallLocation");
+  const std::wstring mark = RegText(kProductKey, kInstallValue);
+  Print(L"  インストール先: " + folder);
+  Print(L"  インストールの印 " + std::wstring(kInstallValue) + L"=" + mark + L"、バージョン " + kVersionValue + L"=" +
+        RegText(kVersionKey, kVersionValue));
+  Print(L"  ログオン時の起動: " + RegText(kLogonStartKey, kLogonStartValue));
+  const std::wstring destination =
+      IniFile(IncludeTrailingBackslash(folder) + kInstallIni).ReadString(L"Main", L"BackupFolder", L"");
+  Print(L"  install.ini のバックアップ先: " + destination);
+  if (mark != kInstalledMark) {
+    Print(L"  インストールの印がありません");
+    return 1;
+  }
+  return 0;
+}
+
+int Mark() {
   RegKey install;
   if (!install.Create(HKEY_LOCAL_MACHINE, kProductKey) || !install.WriteString(kInstallValue, kInstalledMark)) return 1;
   RegKey version;
-  if (version.Create(HKEY_LOCAL_MACHINE, kVersionKey)) version.WriteString(kVersionValue, L"1.0.0.0");
+  if (!version.Create(HKEY_LOCAL_MACHINE, kVersionKey) ||
+      !version.WriteString(kVersionValue, L"" KARUMOA_VERSION_TEXT))
+    return 1;
+  return 0;
+}
+
+int Prepare(const std::wstring& destination) {
   // The setup wizard creates the backup folder; the monitor writes its identity file there.
   if (!ForceDirectories(BackupFolderOf(destination))) {
     Print(L"  バックアップフォルダを作れません: " + BackupFolderOf(destination));
@@ -299,6 +335,8 @@ int Stop() {
 int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   try {
+    if (command == L"installed") return Installed();
+    if (command == L"mark") return Mark();
     if (command == L"prepare") return Prepare(argc > 2 ? IncludeTrailingBackslash(argv[2]) : L"D:\\");
     if (command == L"wait") return WaitForTray();
     if (command == L"settle") return Settle();
@@ -309,6 +347,6 @@ int wmain(int argc, wchar_t** argv) {
     Print(FromAnsi(error.what()));
     return 1;
   }
-  Print(L"usage: MonitorDemo prepare DESTINATION | wait | settle | change | latency COUNT | stop");
+  Print(L"usage: MonitorDemo installed | mark | prepare DESTINATION | wait | settle | change | latency COUNT | stop");
   return 2;
 }

@@ -1,12 +1,12 @@
 #!/bin/bash
 # Builds everything and runs the suite's demonstration in a demo Wine prefix
 # with a second fixed disk D: as the backup disk: a tour of the support
-# library, then the monitor karumoa.exe protecting a demo folder with
-# immediate backup: it starts with its start-up window, sits in the
-# notification area, and a file saved in the folder is followed to its copy
-# on D:, before the monitor is ended the way its tray menu ends it. Then the
-# demo folder is removed as a reinstallation would and the restore wizard
-# brings it back.
+# library, a silent install with the setup program, then the installed
+# monitor karumoa.exe protecting a demo folder with immediate backup: it
+# starts with its start-up window, sits in the notification area, and a file
+# saved in the folder is followed to its copy on D:, before the monitor is
+# ended the way its tray menu ends it. Then the demo folder is removed as a
+# reinstallation would and the installed restore wizard brings it back.
 # Screenshots land in build/demo-output/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,9 +35,15 @@ echo "Backup disk D: is $drives/d:"
 find "$drives/d" | sed "s|^$drives/d|  D:|"
 
 echo
+echo "セットアップ (サイレント インストール)"
+setup=$("$root/scripts/package.sh" "$build" 2>"$output/package.log") || { cat "$output/package.log" >&2; exit 1; }
+jwine "$setup" /S
+jwine "$build/bin/MonitorDemo.exe" installed
+
+echo
 echo "カルモア 常駐モニター"
 jwine "$build/bin/MonitorDemo.exe" prepare 'D:\'
-jwine "$build/bin/karumoa.exe" </dev/null >/dev/null 2>&1 &
+jwine 'C:\Program Files\Quorvane\karumoa\karumoa.exe' </dev/null >/dev/null 2>&1 &
 sleep 1
 import -window root "$output/monitor-splash.png" || true
 # Each step waits with a time-out of its own and says what it missed.
@@ -71,7 +77,7 @@ restore_demo() {
   echo
   echo "カルモア 復元ウィザード"
   jwine "$build/bin/RestoreDemo.exe" remove || return 1
-  jwine "$build/bin/Mendaro.exe" </dev/null >/dev/null 2>&1 &
+  jwine 'C:\Program Files\Quorvane\karumoa\Mendaro.exe' </dev/null >/dev/null 2>&1 &
   local wizard=$!
   jwine "$build/bin/RestoreDemo.exe" open || return 1
   import -window root "$output/restore-wizard-start.png" || true

@@ -1,9 +1,10 @@
 #!/bin/bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
-# fp-utils gives chmcmd, the help compiler; libchm-bin the CHM tools the help test reads with.
+# fp-utils gives chmcmd, the help compiler; libchm-bin the CHM tools the help test reads with;
+# nsis the setup program's compiler with its 64-bit Unicode stubs.
 packages=(locales cmake make g++-mingw-w64-x86-64 wine wine64 xvfb xauth fonts-ipafont googletest imagemagick
-          fp-utils libchm-bin)
+          fp-utils libchm-bin nsis)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

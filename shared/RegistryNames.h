@@ -14,6 +14,13 @@ inline constexpr wchar_t kInstalledMark[] = L"Y";
 inline constexpr wchar_t kVersionKey[] = L"Software\\Quorvane Inc.";
 inline constexpr wchar_t kVersionValue[] = L"KARUMOA";
 
+// Under HKEY_LOCAL_MACHINE, written by the setup program: the monitor's start
+// at every log-on (value kLogonStartValue) and the entry of the list of
+// installed programs.
+inline constexpr wchar_t kLogonStartKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr wchar_t kLogonStartValue[] = L"Karumoa";
+inline constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Karumoa";
+
 // The keys whose subkeys the registry items "Telephony" and "NetTrans" list
 // (the support library gives the subkey names as a comma text); complete key
 // texts as the Registry Editor takes them.

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <atomic>
@@ -367,6 +368,44 @@ std::wstring WindowText(HWND wnd) {
   SendMessageTimeoutW(wnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &result);
   // Only the characters the window says it copied: an empty status bar leaves the buffer unterminated.
   return std::wstring(text, wcsnlen(text, result < 1024 ? result : 1023));
+}
+
+std::vector<std::vector<std::wstring>> ListViewRows(HWND list) {
+  // The control copies the texts into memory of its own process, so the item
+  // and the text buffer live there.
+  std::vector<std::vector<std::wstring>> rows;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(list, &processId);
+  const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return rows;
+  constexpr int kTextMax = 1024;
+  const SIZE_T size = sizeof(LVITEMW) + kTextMax * sizeof(wchar_t);
+  auto* remote = static_cast<BYTE*>(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+  if (remote) {
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    auto* remoteText = reinterpret_cast<wchar_t*>(remote + sizeof(LVITEMW));
+    for (int row = 0; row < count; ++row) {
+      std::vector<std::wstring> cells;
+      for (int column = 0; column < columns; ++column) {
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = remoteText;
+        item.cchTextMax = kTextMax;
+        wchar_t text[kTextMax] = {};
+        SIZE_T done = 0;
+        WriteProcessMemory(process, remote, &item, sizeof item, &done);
+        const auto length = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(process, remoteText, text, sizeof text, &done);
+        cells.emplace_back(text, static_cast<size_t>(length < kTextMax ? length : kTextMax - 1));
+      }
+      rows.push_back(std::move(cells));
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  }
+  CloseHandle(process);
+  return rows;
 }
 
 bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& condition) {

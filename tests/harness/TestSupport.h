@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Harness {
 
@@ -91,6 +92,8 @@ HWND WaitForWindow(std::wstring_view cls, std::wstring_view title, DWORD timeout
 HWND WaitForDialog(std::wstring_view title, DWORD timeoutMs, DWORD processId = 0);
 HWND FindChildWindow(HWND parent, std::wstring_view cls, std::wstring_view text);
 std::wstring WindowText(HWND wnd);
+// The rows of a report-style list view, of this or another process: one text per column.
+std::vector<std::vector<std::wstring>> ListViewRows(HWND list);
 // Waits for condition() while letting this thread's messages run.
 bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& condition);
 

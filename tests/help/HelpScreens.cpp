@@ -1,0 +1,362 @@
+// Takes the pictures of the help file from the suite's own windows, in the
+// scratch prefix that help/screenshots.sh makes (not a test):
+//
+//   HelpScreens.exe FOLDER [NAME...]   every picture, or the named ones, as FOLDER\NAME.png
+//
+// One entry of kPictures per picture: its name and the function that brings
+// the window up the way a user meets it and takes it with Camera::Take.
+// Windows still being built get their entry when they exist.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AnsiText.h"
+#include "Application.h"
+#include "CheckTreeModel.h"
+#include "DRTVMakeup.h"
+#include "FileSystem.h"
+#include "IniFile.h"
+#include "MonitorTesting.h"
+#include "PathText.h"
+#include "ProgramNames.h"
+#include "RegistryNames.h"
+#include "SelFolder.h"
+#include "SelTreeFolder.h"
+#include "TestSupport.h"
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 30000;
+constexpr wchar_t kIniName[] = L"yamada";
+constexpr wchar_t kIdentity[] = L"{5D1C8A2E-7B44-4E0B-9A61-2F3C4D5E6F70}";
+constexpr wchar_t kOtherIdentity[] = L"{0F0E0D0C-0B0A-0908-0706-050403020100}";
+constexpr wchar_t kChannel[] = L"{8E2B7C41-3D5A-4F69-B0C1-D2E3F4A5B6C7}";
+constexpr wchar_t kDocuments[] = L"C:\\書類";
+// Scratch folders out of sight of the folder trees in the pictures.
+constexpr wchar_t kScratchBase[] = L"C:\\windows\\temp\\karumoa-help";
+
+// Writes pictures into one host folder.
+class Camera {
+ public:
+  explicit Camera(std::wstring folder) : folder_(std::move(folder)) {}
+  // The screen inside the window's outer rectangle, widened by margin pixels;
+  // the window is made the active one first, as the user would see it.
+  bool Take(const std::wstring& name, HWND window, int margin = 0) const {
+    RECT rect{};
+    if (!window || !GetWindowRect(window, &rect)) return false;
+    SetForegroundWindow(window);
+    // Wine may keep another window active; the caption is drawn as the active one's all the same.
+    SendMessageW(window, WM_NCACTIVATE, TRUE, 0);
+    InflateRect(&rect, margin, margin);
+    return Take(name, rect);
+  }
+  bool Take(const std::wstring& name, const RECT& rect) const {
+    Sleep(500);  // painted by now
+    const std::string target = Harness::WindowsToHost(folder_ + name + L".png");
+    char geometry[64];
+    std::snprintf(geometry, sizeof geometry, "%ldx%ld%+ld%+ld", rect.right - rect.left, rect.bottom - rect.top,
+                  rect.left, rect.top);
+    return Harness::RunHost("import -window root -crop " + std::string(geometry) +
+                            " +repage -strip -define png:exclude-chunks=date,time '" + target + "'") == 0;
+  }
+
+ private:
+  std::wstring folder_;
+};
+
+// A user of the suite on this prefix, as after installation: the maker's
+// values, the installation marker and version, a data folder of its own and
+// the backup disk D:. Everything goes again when the object goes.
+class User {
+ public:
+  User() {
+    Harness::SetMakerValue(L"AppData", ExcludeTrailingBackslash(appData_.Path()));
+    Harness::SetMakerValue(L"INIFName", kIniName);
+    Harness::SetMakerValue(L"WMID", kChannel);
+    Harness::SetMakerValue(L"BackID", kIdentity);
+    Harness::SetRegString(HKEY_LOCAL_MACHINE, kProductKey, kInstallValue, kInstalledMark);
+    Harness::SetRegString(HKEY_LOCAL_MACHINE, kVersionKey, kVersionValue, L"1.0.0.0");
+    for (wchar_t drive : {L'D', L'E'}) Harness::ResetDrive(drive);
+    ForceDirectories(kDocuments);
+    Harness::WriteFileBytes(std::wstring(kDocuments) + L"\\見積書.txt", ToAnsi(L"見積書\r\n"));
+  }
+  ~User() {
+    for (const wchar_t* name : {L"AppData", L"INIFName", L"WMID", L"BackID"}) Harness::SetMakerValue(name, std::nullopt);
+    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kProductKey, kInstallValue);
+    for (wchar_t drive : {L'D', L'E'}) Harness::ResetDrive(drive);
+    Harness::RemoveTree(kDocuments);
+    Harness::RemoveTree(L"C:\\karumoa");
+  }
+  User(const User&) = delete;
+  User& operator=(const User&) = delete;
+
+  std::wstring DataFolder() const { return appData_.Path() + L"Quorvane Inc\\karumoa\\"; }
+  std::wstring SettingsFile() const { return DataFolder() + kIniName + L".ini"; }
+
+  // The settings the wizard leaves: backup disk D:, the documents folder
+  // protected, the check timer and the load test off.
+  void WriteSettings() const {
+    ForceDirectories(DataFolder());
+    IniFile settings(SettingsFile());
+    settings.WriteString(L"Main", L"BackupFolder", L"D:\\");
+    settings.WriteInteger(L"Main", L"Time", 0);
+    settings.WriteBool(L"Main", L"CPU", false);
+    settings.WriteInteger(L"DRTVL1", L"Count", 2);
+    settings.WriteString(L"DRTVL1", IniFile::ItemKey(0), kMyDocumentsCaption);
+    settings.WriteString(L"DRTVL1", IniFile::ItemKey(1), kDocuments);
+    settings.WriteInteger(L"DRTV", L"Count", 1);
+    settings.WriteString(L"DRTV", IniFile::ItemKey(0),
+                         std::wstring(L"T/") + kDocuments + L"/" + kFolderTreeRootCaption);
+    settings.UpdateFile();
+  }
+
+  static void WriteIdentityFile(std::wstring_view root, std::wstring_view identity) {
+    Harness::WriteFileBytes(std::wstring(root) + L"karumoa\\" + kIniName + L".BID",
+                            ToAnsi(std::wstring(identity) + L"\r\n6,1\r\n"));
+  }
+
+ private:
+  Harness::ScratchFolder appData_{kScratchBase};
+};
+
+// karumoa.exe in a program folder of its own, so that its install.ini is ours.
+class MonitorFolder {
+ public:
+  MonitorFolder() {
+    for (const wchar_t* file : {kMonitorProgram, kSupportLibrary})
+      CopyFileW(Harness::ProgramPath(file).c_str(), (folder_ / file).c_str(), FALSE);
+  }
+  void WriteInstallIni(std::wstring_view backupFolder) const {
+    Harness::WriteFileBytes(folder_ / kInstallIni, ToAnsi(L"[Main]\r\nBackupFolder=" + std::wstring(backupFolder) + L"\r\n"));
+  }
+  bool Start(Harness::ChildProcess& monitor) const {
+    return monitor.Start(L"\"" + (folder_ / kMonitorProgram) + L"\"", folder_.Path());
+  }
+
+ private:
+  Harness::ScratchFolder folder_{kScratchBase};
+};
+
+bool StartInstalledMonitor(Harness::ChildProcess& monitor) {
+  return monitor.Start(L"\"" + Harness::ProgramPath(kMonitorProgram) + L"\"", Harness::BinFolder());
+}
+
+void CloseMonitor(Harness::ChildProcess& monitor) {
+  if (const HWND main = Harness::FindTopWindow(L"TFRM_Main", kTitle, monitor.Id())) PostMessageW(main, WM_CLOSE, 0, 0);
+  if (!monitor.Wait(10000)) monitor.Kill();
+}
+
+// --- one function per picture ----------------------------------------------
+
+bool Splash(const Camera& camera) {
+  User user;
+  user.WriteSettings();
+  ForceDirectories(L"D:\\karumoa");
+  Harness::ChildProcess monitor;
+  if (!StartInstalledMonitor(monitor)) return false;
+  const HWND logo = Harness::WaitForWindow(L"TFRM_Logo", L"", kTimeoutMs, monitor.Id());
+  const bool taken = logo && camera.Take(L"splash", logo);
+  WaitForStartedTray(monitor.Id(), kTimeoutMs);
+  CloseMonitor(monitor);
+  return taken;
+}
+
+bool TrayMenu(const Camera& camera) {
+  User user;
+  user.WriteSettings();
+  ForceDirectories(L"D:\\karumoa");
+  Harness::ChildProcess monitor;
+  if (!StartInstalledMonitor(monitor)) return false;
+  HWND tray = nullptr;
+  Harness::WaitUntil(kTimeoutMs, [&] {
+    return (tray = Harness::FindTopWindow(kTrayClass, L"カルモア - 監視中", monitor.Id())) != nullptr;
+  });
+  const HWND menu = tray ? OpenTrayMenu(tray, monitor.Id()) : nullptr;
+  RECT rect{};
+  const bool taken = menu && GetWindowRect(menu, &rect) && camera.Take(L"tray-menu", rect);
+  if (menu) PostMessageW(tray, WM_CANCELMODE, 0, 0);
+  CloseMonitor(monitor);
+  return taken;
+}
+
+bool FirstRunDrive(const Camera& camera) {
+  User user;  // no settings file and no drive in install.ini
+  MonitorFolder folder;
+  Harness::ChildProcess monitor;
+  if (!folder.Start(monitor)) return false;
+  const HWND dialog = Harness::WaitForWindow(L"TFRM_BKSelDrv", kTitle, kTimeoutMs, monitor.Id());
+  const bool taken = dialog && camera.Take(L"first-drive", dialog);
+  monitor.Kill();
+  return taken;
+}
+
+bool FirstRunChoice(const Camera& camera) {
+  User user;  // installed with D: as the backup disk, which holds this user's backup
+  MonitorFolder folder;
+  folder.WriteInstallIni(L"D:\\");
+  User::WriteIdentityFile(L"D:\\", kIdentity);
+  Harness::ChildProcess monitor;
+  if (!folder.Start(monitor)) return false;
+  const HWND dialog = Harness::WaitForWindow(L"TFRM_WizChoice", kTitle, kTimeoutMs, monitor.Id());
+  const bool taken = dialog && camera.Take(L"first-choice", dialog);
+  monitor.Kill();
+  return taken;
+}
+
+bool FirstRunFolders(const Camera& camera) {
+  User user;  // Windows installed anew: no identity yet, backups of this user on C: and E:
+  Harness::SetMakerValue(L"BackID", std::nullopt);
+  user.WriteSettings();
+  IniFile settings(user.SettingsFile());
+  settings.WriteString(L"Main", L"BackupFolder", L"");
+  settings.UpdateFile();
+  User::WriteIdentityFile(L"C:\\", kOtherIdentity);
+  User::WriteIdentityFile(L"E:\\", kOtherIdentity);
+  MonitorFolder folder;
+  Harness::ChildProcess monitor;
+  if (!folder.Start(monitor)) return false;
+  const HWND dialog = Harness::WaitForWindow(L"TFRM_SelBKFolder", kTitle, kTimeoutMs, monitor.Id());
+  if (const HWND list = dialog ? Harness::FindChildWindow(dialog, L"ListBox", L"") : nullptr)
+    SendMessageW(list, LB_SETCURSEL, 1, 0);
+  const bool taken = dialog && camera.Take(L"first-folders", dialog);
+  monitor.Kill();
+  return taken;
+}
+
+std::wstring ItemText(HWND tree, HTREEITEM item) {
+  wchar_t text[256] = {};
+  TVITEMW data{};
+  data.mask = TVIF_TEXT;
+  data.hItem = item;
+  data.pszText = text;
+  data.cchTextMax = ARRAYSIZE(text);
+  TreeView_GetItem(tree, &data);
+  return text;
+}
+
+// Shows a folder dialog of this process with a folder selected, opened down
+// to it as a user opens it: each step is the first child whose caption holds
+// that text.
+bool FolderDialog(const Camera& camera, FolderSelectDialog& dialog, const std::wstring& name,
+                  std::initializer_list<const wchar_t*> steps) {
+  dialog.CreateModeless(nullptr);
+  dialog.Show();
+  bool taken = false;
+  if (const HWND tree = Harness::FindChildWindow(dialog.Handle(), WC_TREEVIEWW, L"")) {
+    Harness::WaitUntil(2000, [] { return false; });
+    HTREEITEM node = TreeView_GetRoot(tree);
+    for (const wchar_t* step : steps) {
+      TreeView_Expand(tree, node, TVE_EXPAND);
+      Harness::WaitUntil(300, [] { return false; });
+      HTREEITEM child = TreeView_GetChild(tree, node);
+      while (child && ItemText(tree, child).find(step) == std::wstring::npos) child = TreeView_GetNextSibling(tree, child);
+      if (!child) break;
+      node = child;
+    }
+    TreeView_SelectItem(tree, node);
+    TreeView_EnsureVisible(tree, node);
+    Harness::WaitUntil(1500, [] { return false; });
+    taken = camera.Take(name, dialog.Handle());
+  }
+  dialog.Destroy();
+  return taken;
+}
+
+bool SelFolder(const Camera& camera) {
+  User user;
+  user.WriteSettings();
+  CheckTreeModel tree(true);
+  BuildFolderTree(tree, IniFile(user.SettingsFile()));
+  TFRM_SelFolder dialog(tree, L"D:\\");
+  return FolderDialog(camera, dialog, L"selfolder", {L"コンピ", L"(C:)", L"書類"});
+}
+
+bool SelTreeFolder(const Camera& camera) {
+  TFRM_SelTreeFolder dialog(L"バックアップフォルダを指定してください。");
+  return FolderDialog(camera, dialog, L"seltreefolder", {L"コンピ", L"(D:)"});
+}
+
+bool CopyWarning(const Camera& camera) {
+  // A specified file that shrank to less than half of its backup copy.
+  User user;
+  user.WriteSettings();
+  IniFile settings(user.SettingsFile());
+  settings.WriteBool(L"Main", L"TransferInfo", true);
+  settings.UpdateFile();
+  User::WriteIdentityFile(L"D:\\", kIdentity);
+  const std::wstring source = std::wstring(kDocuments) + L"\\売上集計.xls";
+  Harness::WriteFileBytes(source, std::string(10000, 'n'));
+  const std::wstring backup = std::wstring(L"D:\\karumoa\\") + kIniName + L"\\Files\\売上集計.xls";
+  Harness::WriteFileBytes(backup, std::string(25000, 'o'));
+  FILETIME old{};
+  GetSystemTimeAsFileTime(&old);
+  old.dwHighDateTime -= 100;
+  Harness::SetFileTime(backup, old);
+  Harness::WriteFileBytes(user.DataFolder() + L"spool\\FFiles." + kIniName, ToAnsi(source + L"\r\n"));
+
+  Harness::ChildProcess worker;
+  if (!worker.Start(L"\"" + Harness::ProgramPath(kTransferProgram) + L"\"", Harness::BinFolder())) return false;
+  const HWND dialog = Harness::WaitForWindow(L"#32770", kTitle, kTimeoutMs, worker.Id());
+  const bool taken = dialog && camera.Take(L"warning", dialog);
+  worker.Kill();
+  return taken;
+}
+
+bool Tavisel(const Camera& camera) {
+  // An installed program folder: the suite's programs without the build's demos and tests.
+  Harness::ScratchFolder folder(kScratchBase);
+  for (const wchar_t* file : {kMonitorProgram, kTransferProgram, kSetupWizardProgram, kRestoreWizardProgram,
+                              kRestoreProgram, kVersionInfoProgram, kReplacerProgram, kTerminatorLibrary,
+                              kSupportLibrary})
+    CopyFileW(Harness::ProgramPath(file).c_str(), (folder / file).c_str(), FALSE);
+  Harness::ChildProcess tavisel;
+  if (!tavisel.Start(L"\"" + (folder / kVersionInfoProgram) + L"\"", folder.Path())) return false;
+  const HWND window = Harness::WaitForWindow(L"TFRM_Main", L"Version Information", kTimeoutMs, tavisel.Id());
+  const bool taken = window && camera.Take(L"tavisel", window);
+  tavisel.Kill();
+  return taken;
+}
+
+struct Picture {
+  const wchar_t* name;
+  bool (*take)(const Camera&);
+};
+
+const Picture kPictures[] = {
+    {L"splash", Splash},
+    {L"tray-menu", TrayMenu},
+    {L"first-drive", FirstRunDrive},
+    {L"first-choice", FirstRunChoice},
+    {L"first-folders", FirstRunFolders},
+    {L"selfolder", SelFolder},
+    {L"seltreefolder", SelTreeFolder},
+    {L"warning", CopyWarning},
+    {L"tavisel", Tavisel},
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    std::fputs("usage: HelpScreens FOLDER [NAME...]\n", stderr);
+    return 2;
+  }
+  Ui::Application::Initialize(GetModuleHandleW(nullptr));
+  const Camera camera(IncludeTrailingBackslash(argv[1]));
+  int failures = 0;
+  for (const Picture& picture : kPictures) {
+    bool wanted = argc == 2;
+    for (int i = 2; i < argc; ++i) wanted = wanted || _wcsicmp(argv[i], picture.name) == 0;
+    if (!wanted) continue;
+    const bool taken = picture.take(camera);
+    std::fwprintf(stdout, L"%ls: %ls\n", picture.name, taken ? L"ok" : L"FAILED");
+    std::fflush(stdout);
+    if (!taken) ++failures;
+  }
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,57 @@
+#include "ReportView.h"
+
+#include <commctrl.h>
+
+namespace Ui {
+
+void ReportView::Create(HWND parent, UINT id, const Bounds& bounds, std::vector<Column> columns, bool gridLines) {
+  CreateControl(parent, WC_LISTVIEWW, id, L"",
+                WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, WS_EX_CLIENTEDGE,
+                bounds);
+  ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER |
+                                               (gridLines ? LVS_EX_GRIDLINES : 0));
+  columns_ = std::move(columns);
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    column.fmt = columns_[i].alignRight ? LVCFMT_RIGHT : LVCFMT_LEFT;
+    column.cx = Px(columns_[i].width);
+    column.pszText = columns_[i].title.data();
+    ListView_InsertColumn(hwnd_, static_cast<int>(i), &column);
+  }
+}
+
+void ReportView::ScaleColumns() const {
+  for (size_t i = 0; i < columns_.size(); ++i) ListView_SetColumnWidth(hwnd_, static_cast<int>(i), Px(columns_[i].width));
+}
+
+void ReportView::Clear() const { ListView_DeleteAllItems(hwnd_); }
+
+void ReportView::AddRow(const std::vector<std::wstring>& cells) const {
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = RowCount();
+  std::wstring first = cells.empty() ? std::wstring() : cells[0];
+  item.pszText = first.data();
+  const int row = ListView_InsertItem(hwnd_, &item);
+  if (row < 0) return;
+  for (size_t i = 1; i < cells.size() && i < columns_.size(); ++i) {
+    std::wstring text = cells[i];
+    ListView_SetItemText(hwnd_, row, static_cast<int>(i), text.data());
+  }
+}
+
+int ReportView::RowCount() const { return ListView_GetItemCount(hwnd_); }
+
+std::wstring ReportView::Cell(int row, int column) const {
+  std::wstring text(1024, L'\0');
+  LVITEMW item{};
+  item.iSubItem = column;
+  item.pszText = text.data();
+  item.cchTextMax = static_cast<int>(text.size());
+  const auto length = SendMessageW(hwnd_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+}  // namespace Ui
