@@ -152,10 +152,8 @@ void TFRM_Main::CreateSelectionPage() {
 void TFRM_Main::CreateRunPage() {
   LBL_Info.Create(hwnd_, IDC_INFO, kStarting, {20, 80, 540, 20});
   ANI_Search.Create(hwnd_, IDC_ANIMATION, {595, 66, 48, 48}, GetSysColor(COLOR_BTNFACE));
-  LV_Report.Create(hwnd_, IDC_REPORT, {20, 124, 627, 268});
-  // Wide enough for the longest caption with its picture.
-  LV_Report.AddColumn(L"項目", 200);
-  LV_Report.AddColumn(L"結果", 300);
+  // The first column is wide enough for the longest caption with its picture.
+  LV_Report.Create(hwnd_, IDC_REPORT, {20, 124, 627, 268}, {{L"項目", 200}, {L"結果", 300}});
   stateImages_.Create(Px(16), 3);
   for (UINT icon : {IDI_ST_RUN, IDI_ST_DONE, IDI_ST_FAILED})
     stateImages_.AddIcon(Ui::LoadIconResource(icon, Px(16)).Get());
@@ -289,7 +287,7 @@ void TFRM_Main::RunItems() {
   for (RestoreItem item : kRunOrder) {
     if (!boxes_[FixedPosition(item)].Checked()) continue;
     runList_.push_back(item);
-    LV_Report.AddRow(BoxOf(item).caption, kRowPending);
+    LV_Report.AddRow({BoxOf(item).caption, kRowPending});
   }
   ANI_Search.Start();
   Repaint();
@@ -301,13 +299,13 @@ void TFRM_Main::RunItems() {
     LV_Report.SetImage(index, kImageRunning);
     LV_Report.EnsureVisible(index);
     LBL_Info.SetText(BoxOf(item).caption);
-    LV_Report.SetText(index, 1, kRowRunning);
+    LV_Report.SetCell(index, 1, kRowRunning);
     Repaint();
     Ui::Application::Wait(kBeforeItemMs);
     const std::optional<unsigned long> exitCode = RunRestoreTool(programFolder_, item);
     const bool done = exitCode && *exitCode == 0;
     LV_Report.SetImage(index, done ? kImageDone : kImageFailed);
-    LV_Report.SetText(index, 1, done ? kRowDone : kRowFailed);
+    LV_Report.SetCell(index, 1, done ? kRowDone : kRowFailed);
     LV_Report.Repaint();
     Ui::Application::Wait(kAfterItemMs);
   }

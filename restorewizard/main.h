@@ -12,7 +12,7 @@
 #include "Controls.h"
 #include "Dialog.h"
 #include "ImageList.h"
-#include "ReportList.h"
+#include "ReportView.h"
 #include "RestoreChoice.h"
 #include "SearchAnimation.h"
 #include "WizardHeader.h"
@@ -73,6 +73,6 @@ class TFRM_Main : public Ui::Dialog {
   // Page 1.
   Ui::Label LBL_Info;
   Ui::SearchAnimation ANI_Search;
-  Ui::ReportList LV_Report;
+  Ui::ReportView LV_Report;
   std::vector<RestoreItem> runList_;  // the item of each result row
 };
