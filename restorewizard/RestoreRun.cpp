@@ -22,15 +22,10 @@ std::optional<unsigned long> RunRestoreTool(const std::wstring& programFolder, R
   const ScopedHandle process(info.hProcess);
   CloseHandle(info.hThread);
 
-  const ULONGLONG deadline = GetTickCount64() + kRestoreToolLimitMs;
   while (WaitForSingleObject(process.Get(), kPollMs) == WAIT_TIMEOUT) {
     Ui::Application::ProcessMessages();
     // An ending wizard stops waiting; the tool finishes its item on its own.
     if (Ui::Application::Terminated()) return std::nullopt;
-    if (GetTickCount64() >= deadline) {
-      TerminateProcess(process.Get(), 1);
-      return std::nullopt;
-    }
   }
   DWORD exitCode = 0;
   if (!GetExitCodeProcess(process.Get(), &exitCode)) return std::nullopt;
