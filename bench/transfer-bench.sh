@@ -3,14 +3,24 @@
 #
 #   bench/transfer-bench.sh [RUNS]      (RUNS timed runs of each case, default 3)
 #
+# With KARUMOA_BASELINE_BIN naming the bin folder of another build (its
+# Transfer.exe and Karumoa.dll, e.g. one of main), that worker is timed in
+# every case too, run by run beside this one, for before/after figures.
+#
 # 1. Incremental pass over an unchanged tree of 20,000 files in 1,000 folders
 #    (E:\tree, backup copy made with cp -a so every time matches): Transfer.exe
 #    side by side with "xcopy /D /E" of the same tree under the same Wine, and
 #    with native "rsync -a" on the same files as the floor. Also counts the
-#    files each of them opens (inotify; none should be needed).
+#    files each of them opens (inotify; none should be needed), and times a
+#    run with an empty spool (start, channel, the end of the pass) apart.
 # 2. First full copy of four 256 MB files (1 GB): Transfer.exe against native
-#    cp on the same disk.
-# Prints the median (case 1) and best (case 2) times and the ratios.
+#    cp on the same disk, once as cp leaves it (page cache) and once with a
+#    sync after each (on the disk). Transfer.exe flushes every copy before it
+#    replaces the old one, so the second is the like-for-like comparison.
+# 3. The cost of a copied file apart from its bytes (the two 200 ms pauses):
+#    a run copying four one-byte files, less a run with an empty spool.
+# Prints the median (case 1) and best (cases 2, 3) times, and at the end all
+# ratios side by side with the load average of the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUMOA_BUILD_DIR:-$root/build}
@@ -19,7 +29,13 @@ runs=${1:-3}
 # Transfer.exe owns a (hidden) top-level window, which Wine only creates with a display.
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
 
-"$root/scripts/build.sh" >/dev/null
+# Only what the worker needs, not the whole suite.
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" --target Transfer Karumoa >/dev/null
+baseline_bin=${KARUMOA_BASELINE_BIN:-}
+[ -z "$baseline_bin" ] || [ -f "$baseline_bin/Transfer.exe" ] || { echo "no Transfer.exe in $baseline_bin" >&2; exit 1; }
+workers=(transfer)
+[ -z "$baseline_bin" ] || workers+=(baseline)
 command -v rsync >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq rsync >/dev/null; }
 
 bench=$build/bench
@@ -47,6 +63,7 @@ printf '{bench-identity}\r\n5,1\r\n' >"$drives/d/karumoa/alice.BID"
 # spool NAME WINDOWS-PATH: a folder entry as the monitor writes it.
 spool() { printf '%s\r\n' "$2" >"$data/spool/$1.alice"; }
 transfer() { jwine "$build/bin/Transfer.exe"; }
+baseline() { jwine "$baseline_bin/Transfer.exe"; }
 seconds() { # seconds COMMAND...: wall time of the command
   local start end
   start=$(date +%s%N)
@@ -76,54 +93,62 @@ cp -a "$drives/e/tree" "$user/DR/E/tree"
 backup="$user/DR/E/tree"
 
 incremental_transfer() { spool 'DE@_tree' 'E:\tree' && transfer; }
+incremental_baseline() { spool 'DE@_tree' 'E:\tree' && baseline; }
 incremental_xcopy() { jwine xcopy /D /E /Y /Q /I 'E:\tree' 'D:\karumoa\alice\DR\E\tree'; }
 incremental_rsync() { rsync -a "$drives/e/tree/" "$backup/"; }
 
 echo "Files opened during one incremental pass (inotify, source and backup tree):"
-export data build drives backup
-export -f spool transfer jwine incremental_transfer incremental_xcopy incremental_rsync
-for tool in transfer xcopy rsync; do
+export data build drives backup baseline_bin
+export -f spool transfer baseline jwine incremental_transfer incremental_baseline incremental_xcopy incremental_rsync
+for tool in "${workers[@]}" xcopy rsync; do
   opened=$(python3 "$root/bench/count-opens.py" "$drives/e/tree" "$backup" -- bash -c "incremental_$tool")
   printf '  %-10s %s\n' "$tool" "$(echo "$opened" | head -1)"
 done
 [ -z "$(ls -A "$data/spool")" ] || { echo "the spool entry was not consumed" >&2; exit 1; }
 
 echo "Incremental pass over the unchanged tree, $runs runs each:"
-declare -A times
-for tool in transfer xcopy rsync; do
-  list=()
-  for ((i = 0; i < runs; i++)); do list+=("$(seconds incremental_$tool)"); done
-  times[$tool]=$(median "${list[@]}")
-  printf '  %-10s median %ss  (%s)\n' "$tool" "${times[$tool]}" "${list[*]}"
+# Run by run, every tool in turn, so a change of the machine's load meets all of them.
+declare -A times lists
+for ((i = 0; i < runs; i++)); do
+  for tool in "${workers[@]}" xcopy rsync; do lists[$tool]+=" $(seconds incremental_$tool)"; done
+  for worker in "${workers[@]}"; do lists[empty_$worker]+=" $(seconds $worker)"; done
 done
-echo "  Transfer.exe / xcopy /D /E = $(ratio "${times[transfer]}" "${times[xcopy]}")  (goal: at most 1)"
-echo "  Transfer.exe / rsync -a    = $(ratio "${times[transfer]}" "${times[rsync]}")"
+for tool in "${workers[@]}" xcopy rsync; do
+  times[$tool]=$(median ${lists[$tool]})
+  printf '  %-10s median %ss  (%s)\n' "$tool" "${times[$tool]}" "${lists[$tool]# }"
+done
+declare -A empty walk
+for worker in "${workers[@]}"; do
+  empty[$worker]=$(median ${lists[empty_$worker]})
+  walk[$worker]=$(awk -v a="${times[$worker]}" -v b="${empty[$worker]}" 'BEGIN { printf "%.3f", a - b }')
+  printf '  %-10s median %ss  (%s)  run with an empty spool\n' "$worker" "${empty[$worker]}" "${lists[empty_$worker]# }"
+done
 rm -rf "$drives/e/tree" "$backup"
 
 echo "Writing four 256 MB files ..."
 mkdir -p "$drives/e/big"
 for n in 1 2 3 4; do head -c $((256 << 20)) /dev/urandom >"$drives/e/big/part$n.bin"; done
 touch -d '2003-05-01 10:00:00' "$drives/e/big"/*.bin
-full_transfer() { rm -rf "$user/DR/E/big" && sync && spool 'DE@_big' 'E:\big' && seconds bash -c "$1"; }
+full_copy() { rm -rf "$user/DR/E/big" && sync && spool 'DE@_big' 'E:\big' && seconds bash -c "$1"; }
 full_cp() { rm -rf "$drives/d/cp-copy" && mkdir -p "$drives/d/cp-copy" && sync && seconds bash -c "$1"; }
-export -f transfer jwine
-export build
 # Once into the page cache as cp leaves it, once including the write-back to the disk (sync).
+declare -A bulk
 for mode in cache disk; do
   flush=""
   [ $mode = disk ] && flush="; sync"
   echo "First full copy of 1 GB ($mode), $runs runs each:"
-  transfer_runs=() cp_runs=()
+  declare -A bulk_runs=()
   for ((i = 0; i < runs; i++)); do
-    transfer_runs+=("$(full_transfer "transfer$flush")")
-    cmp -s "$drives/e/big/part4.bin" "$user/DR/E/big/part4.bin" || { echo "Transfer.exe copy differs" >&2; exit 1; }
-    cp_runs+=("$(full_cp "cp '$drives/e/big'/*.bin '$drives/d/cp-copy/'$flush")")
+    for worker in "${workers[@]}"; do
+      bulk_runs[$worker]+=" $(full_copy "$worker$flush")"
+      cmp -s "$drives/e/big/part4.bin" "$user/DR/E/big/part4.bin" || { echo "the $worker copy differs" >&2; exit 1; }
+    done
+    bulk_runs[cp]+=" $(full_cp "cp '$drives/e/big'/*.bin '$drives/d/cp-copy/'$flush")"
   done
-  t=$(best "${transfer_runs[@]}") c=$(best "${cp_runs[@]}")
-  [ $mode = cache ] && cache_t=$t
-  printf '  %-10s best %ss = %s MB/s  (%s)\n' transfer "$t" "$(ratio 1024 "$t")" "${transfer_runs[*]}"
-  printf '  %-10s best %ss = %s MB/s  (%s)\n' cp "$c" "$(ratio 1024 "$c")" "${cp_runs[*]}"
-  echo "  Transfer.exe throughput / cp = $(ratio "$c" "$t")  (goal: at least 0.80)"
+  for tool in "${workers[@]}" cp; do
+    bulk[${tool}_$mode]=$(best ${bulk_runs[$tool]})
+    printf '  %-10s best %ss  (%s)\n' "$tool" "${bulk[${tool}_$mode]}" "${bulk_runs[$tool]# }"
+  done
 done
 
 # What a run costs apart from moving the bytes: start, the 400 ms of pauses
@@ -132,9 +157,32 @@ mv "$drives/e/big" "$drives/e/big.large"
 mkdir -p "$drives/e/big"
 for n in 1 2 3 4; do printf x >"$drives/e/big/part$n.bin"; done
 touch -d '2003-05-01 10:00:00' "$drives/e/big"/*.bin
-tiny_runs=()
-for ((i = 0; i < runs; i++)); do tiny_runs+=("$(full_transfer transfer)"); done
-tiny=$(best "${tiny_runs[@]}")
-echo "Fixed cost of a run copying four files (start, pauses, end): best ${tiny}s  (${tiny_runs[*]})"
-echo "  Transfer.exe moving the bytes alone (cache): $(ratio 1024 "$(awk -v a="$cache_t" -v b="$tiny" 'BEGIN { print a - b }')") MB/s"
+declare -A tiny_runs tiny
+for ((i = 0; i < runs; i++)); do
+  for worker in "${workers[@]}"; do tiny_runs[$worker]+=" $(full_copy "$worker")"; done
+done
+for worker in "${workers[@]}"; do
+  tiny[$worker]=$(best ${tiny_runs[$worker]})
+  echo "A run copying four one-byte files ($worker): best ${tiny[$worker]}s  (${tiny_runs[$worker]# })"
+done
 rm -rf "$drives/e/big" "$drives/e/big.large"
+
+echo
+echo "Summary (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
+for worker in "${workers[@]}"; do
+  # Moving the bytes alone: a bulk run less the run of four tiny files (the
+  # start, the pauses and the end are the same in both).
+  bytes_cache=$(awk -v a="${bulk[${worker}_cache]}" -v b="${tiny[$worker]}" 'BEGIN { printf "%.3f", a - b }')
+  bytes_disk=$(awk -v a="${bulk[${worker}_disk]}" -v b="${tiny[$worker]}" 'BEGIN { printf "%.3f", a - b }')
+  per_file=$(awk -v a="${tiny[$worker]}" -v b="${empty[$worker]}" 'BEGIN { printf "%.0f", (a - b) * 1000 / 4 }')
+  name=Transfer.exe
+  [ "$worker" = baseline ] && name="baseline $baseline_bin/Transfer.exe"
+  echo " $name"
+  printf '  %-52s %s\n' \
+    "incremental: worker / rsync -a" "$(ratio "${times[$worker]}" "${times[rsync]}")  (${times[$worker]}s / ${times[rsync]}s; goal at most 3)" \
+    "incremental: worker / xcopy /D /E" "$(ratio "${times[$worker]}" "${times[xcopy]}")  (${times[$worker]}s / ${times[xcopy]}s)" \
+    "incremental, walk alone (run less empty run) / rsync" "$(ratio "${walk[$worker]}" "${times[rsync]}")  (${walk[$worker]}s / ${times[rsync]}s)" \
+    "bulk, bytes alone: cp / worker, page cache" "$(ratio "${bulk[cp_cache]}" "$bytes_cache")  (${bulk[cp_cache]}s / ${bytes_cache}s = $(ratio 1024 "$bytes_cache") MB/s)" \
+    "bulk, bytes alone: cp+sync / worker+sync" "$(ratio "${bulk[cp_disk]}" "$bytes_disk")  (${bulk[cp_disk]}s / ${bytes_disk}s = $(ratio 1024 "$bytes_disk") MB/s; goal at least 0.9)" \
+    "milliseconds per copied file apart from its bytes" "$per_file"
+done

@@ -30,15 +30,23 @@ WatchListError::WatchListError(std::wstring message)
 // of by one more handle.
 class DirectoryWatcher::Waiter {
  public:
-  Waiter(const std::vector<WatchEntry>& entries, const MessageWindow& window, unsigned generation)
+  // Entries whose folder cannot be watched go to unwatched.
+  Waiter(const std::vector<WatchEntry>& entries, const MessageWindow& window, unsigned generation,
+         std::vector<size_t>& unwatched)
       : window_(window), generation_(generation), pending_(entries.size()) {
-    for (const WatchEntry& entry : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const WatchEntry& entry = entries[i];
       ScopedChangeNotification handle(
           FindFirstChangeNotificationW(entry.directory.c_str(), entry.recursive, entry.filter));
-      if (!handle) ThrowLastError("cannot watch the folder " + ToAnsi(entry.directory));
+      if (!handle) {
+        unwatched.push_back(i);
+        continue;
+      }
       handles_.push_back(std::move(handle));
-      directories_.push_back(entry.directory);
+      entryOf_.push_back(i);
     }
+    directories_.reserve(entries.size());
+    for (const WatchEntry& entry : entries) directories_.push_back(entry.directory);
     thread_ = ScopedHandle(CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr));
     if (!thread_) ThrowLastError("cannot start the watcher thread");
   }
@@ -64,11 +72,8 @@ class DirectoryWatcher::Waiter {
 
   void Run() {
     std::vector<HANDLE> waits;
-    std::vector<size_t> entryOf;
-    for (size_t i = 0; i < handles_.size(); ++i) {
-      waits.push_back(handles_[i].Get());
-      entryOf.push_back(i);
-    }
+    std::vector<size_t> entryOf = entryOf_;
+    for (const ScopedChangeNotification& handle : handles_) waits.push_back(handle.Get());
     while (!stop_) {
       if (waits.empty()) {
         SleepEx(INFINITE, TRUE);
@@ -115,6 +120,7 @@ class DirectoryWatcher::Waiter {
   std::vector<std::atomic<bool>> pending_;
   std::vector<std::wstring> directories_;
   std::vector<ScopedChangeNotification> handles_;
+  std::vector<size_t> entryOf_;  // the entry of each handle
   bool stop_ = false;  // set by the APC, on the waiting thread itself
   ScopedHandle thread_;
 };
@@ -149,12 +155,15 @@ void DirectoryWatcher::SetActive(bool active) {
 
 void DirectoryWatcher::Start() {
   ++generation_;
-  if (!entries_.empty()) waiter_ = std::make_unique<Waiter>(entries_, window_, generation_);
+  std::vector<size_t> unwatched;
+  if (!entries_.empty()) waiter_ = std::make_unique<Waiter>(entries_, window_, generation_, unwatched);
+  unwatched_ = std::move(unwatched);
   active_ = true;
 }
 
 void DirectoryWatcher::Stop() {
   waiter_.reset();
+  unwatched_.clear();
   ++generation_;
   active_ = false;
 }

@@ -61,11 +61,15 @@ class DirectoryWatcher {
   size_t Count() const { return entries_.size(); }
   const WatchEntry& Entry(size_t index) const { return entries_.at(index); }
 
-  // Activation throws Win32Error when a folder cannot be watched (it went
-  // away after it was added); the watcher then stays inactive. After
-  // deactivation no change is reported, not even one already on its way.
+  // A folder that cannot be watched at activation (it went away after it was
+  // added, another program holds it without sharing) is left out until the
+  // next activation; the others are watched. After deactivation no change is
+  // reported, not even one already on its way. Throws Win32Error only when
+  // the waiting cannot start at all; the watcher then stays inactive.
   void SetActive(bool active);
   bool Active() const { return active_; }
+  // The indexes of the entries the current activation could not watch.
+  const std::vector<size_t>& Unwatched() const { return unwatched_; }
 
  private:
   class Waiter;
@@ -82,4 +86,5 @@ class DirectoryWatcher {
   bool active_ = false;
   unsigned generation_ = 0;  // tells this activation's messages from older ones
   std::unique_ptr<Waiter> waiter_;
+  std::vector<size_t> unwatched_;
 };

@@ -25,13 +25,25 @@ bool IsLinkOrJunction(std::wstring_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+namespace {
+
+// "C:", also in the extended-length form "\\?\C:": the top, where creating stops.
+bool IsDriveName(std::wstring_view folder) {
+  constexpr std::wstring_view kPrefix = L"\\\\?\\";
+  if (folder.rfind(kPrefix, 0) == 0) folder.remove_prefix(kPrefix.size());
+  return folder.size() == 2 && folder[1] == L':';
+}
+
+}  // namespace
+
 bool ForceDirectories(std::wstring_view path) {
   const std::wstring folder = ExcludeTrailingBackslash(path);
   if (folder.empty()) return false;
-  if (DirectoryExists(folder) || (folder.size() == 2 && folder[1] == L':')) return DirectoryExists(folder + L"\\");
+  if (DirectoryExists(folder) || IsDriveName(folder)) return DirectoryExists(folder + L"\\");
   const std::wstring parent = ExtractFilePath(folder);
   if (!parent.empty() && !ForceDirectories(parent)) return false;
-  return CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+  // A file of that name is no folder.
+  return CreateDirectoryW(folder.c_str(), nullptr) || (GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(folder));
 }
 
 std::optional<std::string> ReadFileContents(const std::wstring& path) {

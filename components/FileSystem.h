@@ -9,6 +9,7 @@ bool DirectoryExists(std::wstring_view path);  // an existing folder
 // An existing link or junction (a reparse point), to a file or a folder.
 bool IsLinkOrJunction(std::wstring_view path);
 // Creates the folder with all missing parents; true when it exists afterwards.
+// Takes the extended-length form ("\\?\C:\...") too.
 bool ForceDirectories(std::wstring_view path);
 // The whole file as bytes; nothing when it cannot be read (or is 2 GB or larger).
 std::optional<std::string> ReadFileContents(const std::wstring& path);

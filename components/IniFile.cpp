@@ -4,16 +4,39 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 
 #include "AnsiText.h"
 #include "FileSystem.h"
+#include "ScopedHandle.h"
 #include "Text.h"
 #include "Win32Error.h"
 
 namespace {
 
 std::wstring Key(std::wstring_view name) { return UpperCase(Trim(name)); }
+
+// The whole file; empty when it is not there. Throws Win32Error when it is
+// there but cannot be read.
+std::string ReadWholeFile(const std::wstring& fileName) {
+  if (fileName.empty()) return {};
+  const ScopedHandle file(CreateFileW(fileName.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
+    throw Win32Error("cannot open " + ToAnsi(fileName), error);
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError("cannot read " + ToAnsi(fileName));
+  if (size.QuadPart >= (1LL << 31)) throw Win32Error("too large to read: " + ToAnsi(fileName), ERROR_FILE_TOO_LARGE);
+  std::string data(static_cast<size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!data.empty() && !ReadFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr))
+    ThrowLastError("cannot read " + ToAnsi(fileName));
+  if (read != data.size()) throw Win32Error("cannot read all of " + ToAnsi(fileName), ERROR_HANDLE_EOF);
+  return data;
+}
 
 }  // namespace
 
@@ -22,36 +45,21 @@ bool TryParseInt(std::wstring_view text, int& value) {
   size_t p = 0;
   bool negative = false;
   if (p < t.size() && (t[p] == L'+' || t[p] == L'-')) negative = t[p++] == L'-';
-  unsigned base = 10;
-  if (p < t.size() && t[p] == L'$') {
-    base = 16;
-    ++p;
-  } else if (p + 1 < t.size() && t[p] == L'0' && (t[p + 1] == L'x' || t[p + 1] == L'X')) {
-    base = 16;
-    p += 2;
-  }
   if (p >= t.size()) return false;
   long long v = 0;
   for (; p < t.size(); ++p) {
-    const wchar_t c = t[p];
-    int digit;
-    if (c >= L'0' && c <= L'9') digit = c - L'0';
-    else if (base == 16 && c >= L'a' && c <= L'f') digit = c - L'a' + 10;
-    else if (base == 16 && c >= L'A' && c <= L'F') digit = c - L'A' + 10;
-    else return false;
-    v = v * base + digit;
-    if (v > 0xFFFFFFFFLL) return false;
+    if (t[p] < L'0' || t[p] > L'9') return false;
+    v = v * 10 + (t[p] - L'0');
+    if (v > static_cast<long long>(INT_MAX) + 1) return false;
   }
   if (negative) v = -v;
-  if (base == 16 && !negative && v > INT_MAX) v -= 0x100000000LL;  // $FFFFFFFF is -1, as 32-bit hex reads
-  if (v < INT_MIN || v > INT_MAX) return false;
+  if (v > INT_MAX) return false;
   value = static_cast<int>(v);
   return true;
 }
 
 IniFile::IniFile(std::wstring fileName) : fileName_(std::move(fileName)) {
-  Clear();
-  if (const std::optional<std::string> data = ReadFileContents(fileName_)) SetText(*data);
+  SetText(ReadWholeFile(fileName_));
 }
 
 void IniFile::IndexSection(Section& section) {
@@ -220,22 +228,30 @@ void IniFile::EraseSection(std::wstring_view section) {
     if (sections_[i].named) sectionIndex_.emplace(Key(sections_[i].name), i);
 }
 
-int IniFile::ReadListCount(std::wstring_view section) const {
+namespace {
+
+// n of a list key "ITEM"+n (upper case): decimal digits without a leading zero.
+bool ParseItemNumber(std::wstring_view upperKey, int& n) {
+  if (upperKey.size() <= 4 || upperKey.substr(0, 4) != L"ITEM") return false;
+  const std::wstring_view digits = upperKey.substr(4);
+  if (digits.find_first_not_of(L"0123456789") != std::wstring_view::npos) return false;
+  if (digits.size() > 1 && digits[0] == L'0') return false;
+  return TryParseInt(digits, n);
+}
+
+}  // namespace
+
+std::vector<IniFile::ListItem> IniFile::ReadList(std::wstring_view section) const {
+  std::vector<ListItem> items;
   const int count = ReadInteger(section, L"Count", 0);
-  if (count <= 0) return 0;
   const Section* s = FindSection(section);
-  int present = 0;
-  // Items are numbered from 0 without gaps by every writer, so more items
-  // than the section has keys can only come from a damaged file.
-  const int keys = s->keyIndex.size() < INT_MAX ? static_cast<int>(s->keyIndex.size()) : INT_MAX;
-  for (const auto& [key, index] : s->keyIndex) {
-    if (key.size() <= 4 || key.compare(0, 4, L"ITEM") != 0) continue;
+  if (!s || count <= 0) return items;
+  for (const auto& [key, line] : s->keyIndex) {
     int n = 0;
-    const std::wstring digits = key.substr(4);
-    if (digits.find_first_not_of(L"0123456789") == std::wstring::npos && TryParseInt(digits, n) && n >= present)
-      present = n == INT_MAX ? INT_MAX : n + 1;
+    if (ParseItemNumber(key, n) && n < count) items.push_back({n, s->lines[line].value});
   }
-  return std::min({count, present, keys});
+  std::sort(items.begin(), items.end(), [](const ListItem& a, const ListItem& b) { return a.number < b.number; });
+  return items;
 }
 
 void IniFile::UpdateFile() const { ReplaceFileContents(fileName_, GetText()); }

@@ -13,7 +13,11 @@
 
 class IniFile {
  public:
-  // Loads the file when it exists; a missing or unreadable file gives an empty object.
+  // Loads the file. A file that is not there (nor its folder; or no name)
+  // gives an empty object. One that is there but cannot be read whole (held
+  // open without sharing by another program, access denied, a short read)
+  // throws Win32Error: taken for empty, it would be written back as next to
+  // nothing.
   explicit IniFile(std::wstring fileName);
 
   const std::wstring& FileName() const { return fileName_; }
@@ -34,10 +38,15 @@ class IniFile {
   void DeleteKey(std::wstring_view section, std::wstring_view key);
   void EraseSection(std::wstring_view section);
 
-  // "Count" of a list section, clamped to 0, to the highest "ITEM"+n present + 1
-  // and to the number of keys the section holds, so a damaged Count or item
-  // number never makes a reader loop far beyond what the file contains.
-  int ReadListCount(std::wstring_view section) const;
+  struct ListItem {
+    int number;  // n of "ITEM"+n
+    std::wstring value;
+  };
+  // The items of a list section that are present below its "Count", in
+  // number order. A list with gaps ("Count=9" with only ITEM7, written by
+  // hand or left so by another program) gives the items it has, so the next
+  // save keeps them; a damaged Count costs nothing beyond the keys present.
+  std::vector<ListItem> ReadList(std::wstring_view section) const;
   static std::wstring ItemKey(int n) { return L"ITEM" + std::to_wstring(n); }
 
   // Replaces the contents from ANSI file text / gives the file text as written.
@@ -76,5 +85,6 @@ class IniFile {
   std::unordered_map<std::wstring, size_t> sectionIndex_;  // upper-case name -> first section
 };
 
-// Parses a whole decimal (or $/0x hexadecimal) integer; false when the text is not one.
+// Parses a whole decimal integer, optionally signed and surrounded by blanks;
+// false when the text is not one or lies outside the range of int.
 bool TryParseInt(std::wstring_view text, int& value);

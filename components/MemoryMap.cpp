@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char kSignature[16] = "MemMapEvt 1";
+constexpr char kSignature[16] = "MemMapEvt 2";
 constexpr UINT kCheckMessage = WM_APP + 1;
 constexpr int kCounterModulo = 10000;
 // A holder never keeps the semaphore longer than a copy of the block takes;
@@ -28,6 +28,7 @@ struct MemMapEvt::Block {
   LONG processMask;
   DWORD processIds[kProcessMax];
   LONG counters[kProcessMax];
+  LONG writer;  // the slot whose post the text is, -1 for none
   char text[kTextSize];
 };
 
@@ -96,9 +97,10 @@ bool MemMapEvt::Attach() {
 
   SemaphoreLock lock(semaphore_.Get());
   static constexpr char kBlank[sizeof kSignature] = {};
-  if (std::memcmp(view_->signature, kBlank, sizeof kBlank) == 0)
+  if (std::memcmp(view_->signature, kBlank, sizeof kBlank) == 0) {
     std::memcpy(view_->signature, kSignature, sizeof kSignature);  // a new block is all zeros
-  else if (std::memcmp(view_->signature, kSignature, sizeof kSignature) != 0)
+    view_->writer = -1;
+  } else if (std::memcmp(view_->signature, kSignature, sizeof kSignature) != 0)
     return false;
 
   for (int i = 0; i < kProcessMax; ++i)
@@ -141,6 +143,7 @@ void MemMapEvt::Detach() {
     view_ = nullptr;
   }
   slot_ = -1;
+  for (auto& held : held_) held.reset();
   wakeEvent_.Reset();
   mapping_.Reset();
   semaphore_.Reset();
@@ -153,8 +156,12 @@ bool MemMapEvt::Post(std::wstring_view text) {
   LONG mask = 0;
   {
     SemaphoreLock lock(semaphore_.Get());
+    const LONG writer = view_->writer;
+    if (writer >= 0 && writer < kProcessMax && writer != slot_ && view_->counters[writer] != seen_[writer])
+      held_[writer] = HeldText{view_->counters[writer], std::string(view_->text, strnlen(view_->text, kTextSize))};
     std::memcpy(view_->text, ansi.c_str(), ansi.size() + 1);
     view_->counters[slot_] = (view_->counters[slot_] + 1) % kCounterModulo;
+    view_->writer = slot_;
     mask = view_->processMask;
   }
   SignalOthers(mask);
@@ -163,6 +170,7 @@ bool MemMapEvt::Post(std::wstring_view text) {
 }
 
 std::wstring MemMapEvt::Text() const {
+  if (handling_) return *handling_;
   if (!Active()) return {};
   std::string copy;
   {
@@ -204,7 +212,16 @@ void MemMapEvt::CheckCounters() {
     const LONG counter = *static_cast<volatile LONG*>(&view_->counters[i]);
     if (counter == seen_[i]) continue;
     seen_[i] = counter;
-    if (onUpdate_) onUpdate_(i);
+    std::optional<HeldText> held = std::exchange(held_[i], std::nullopt);
+    if (!onUpdate_) continue;
+    if (held && held->counter == counter) handling_ = FromAnsi(held->text);
+    try {
+      onUpdate_(i);
+    } catch (...) {
+      handling_.reset();
+      throw;
+    }
+    handling_.reset();
   }
 }
 

@@ -4,7 +4,9 @@
 // every attached process has a slot with an update counter, and a process is
 // told (on the thread that activated it) once for every other process whose
 // counter moved since it last looked. Nothing is queued: a text that is
-// overwritten before the other side reads it is gone.
+// overwritten by a third process before the other side reads it is gone. A
+// process's own post never takes an unread text from it: the post keeps that
+// text aside first, and the update handler reads it from there.
 //
 // Named objects, all derived from the map name:
 //   map name                  the file mapping (header + text area)
@@ -20,6 +22,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -59,7 +62,8 @@ class MemMapEvt {
   // Copies the text into the block (cut to fit, see FitText) and raises this
   // process's counter. False when inactive.
   bool Post(std::wstring_view text);
-  // The text in the block now.
+  // The text in the block now; in the update handler, the text of the
+  // update being handled.
   std::wstring Text() const;
 
   // An exception thrown by the update handler, caught at the window boundary; null when none.
@@ -96,4 +100,12 @@ class MemMapEvt {
   std::thread waiter_;
   std::array<std::atomic<LONG>, kProcessMax> seen_{};  // counters as last handled
   std::atomic<bool> checkPending_{false};
+  // Another slot's text that this process's post replaced before it was
+  // handled, with that slot's counter at the time.
+  struct HeldText {
+    LONG counter;
+    std::string text;
+  };
+  std::array<std::optional<HeldText>, kProcessMax> held_;
+  std::optional<std::wstring> handling_;  // the text of the update being handled
 };

@@ -1,5 +1,7 @@
 #include "PathText.h"
 
+#include "Text.h"
+
 namespace {
 constexpr std::wstring_view kSeparators = L"\\:";
 }  // namespace
@@ -45,4 +47,23 @@ bool IsRootedPath(std::wstring_view path) {
   const bool driveRoot = letter && path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
   const bool share = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'\\';
   return driveRoot || share;
+}
+
+bool IsWithinFolder(std::wstring_view path, std::wstring_view folder) {
+  const std::wstring inner = ExcludeTrailingBackslash(path);
+  const std::wstring outer = ExcludeTrailingBackslash(folder);
+  if (outer.empty() || inner.size() < outer.size()) return false;
+  if (inner.size() > outer.size() && inner[outer.size()] != L'\\') return false;
+  return SameText(std::wstring_view(inner).substr(0, outer.size()), outer);
+}
+
+std::wstring ExtendedLengthPath(std::wstring_view path) {
+  constexpr std::wstring_view kPrefix = L"\\\\?\\";
+  // Short paths stay as they are, so the system still tidies them ("/", ".").
+  // 248: a folder's path must leave room for an 8.3 name below it.
+  constexpr size_t kLongFrom = 248;
+  if (path.size() < kLongFrom || path.rfind(kPrefix, 0) == 0) return std::wstring(path);
+  if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') return std::wstring(kPrefix) + std::wstring(path);
+  if (path.size() > 2 && path.rfind(L"\\\\", 0) == 0) return std::wstring(kPrefix) + L"UNC" + std::wstring(path.substr(1));
+  return std::wstring(path);
 }

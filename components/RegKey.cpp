@@ -106,3 +106,12 @@ bool RegKeyExists(HKEY root, std::wstring_view path) {
 bool RegDeleteTree(HKEY root, std::wstring_view path) {
   return RegDeleteTreeW(root, StripLeadingBackslash(path).c_str()) == ERROR_SUCCESS;
 }
+
+std::optional<std::wstring> ReadStringOfEitherView(HKEY root, std::wstring_view path, std::wstring_view name) {
+  for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+    RegKey key;
+    if (!key.Open(root, path, KEY_READ | view)) continue;
+    if (auto value = key.ReadString(name)) return value;
+  }
+  return std::nullopt;
+}

@@ -35,6 +35,10 @@ class RegKey {
   ScopedRegistryKey key_;
 };
 
+// A string value of a machine-wide key: from the 64-bit view, or, when that
+// has no such value, from the 32-bit view, where a 32-bit installer writes.
+std::optional<std::wstring> ReadStringOfEitherView(HKEY root, std::wstring_view path, std::wstring_view name);
+
 bool RegKeyExists(HKEY root, std::wstring_view path);
 // Removes a key with everything below it.
 bool RegDeleteTree(HKEY root, std::wstring_view path);

@@ -1,4 +1,5 @@
-// Seed inputs for the fuzz target: small stores of several shapes.
+// Seed inputs for the fuzz target: small stores of several shapes, and one
+// store of a few megabytes whose folders are chained very deep.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
   write("tree3", DbxBuilder::Store(folders, 3));
   write("chain", DbxBuilder::Store(folders, 1));
   write("empty", DbxBuilder::Store({}, 0));
+
+  // A damaged store: every folder the parent of the next, 50,000 deep.
+  std::vector<DbxBuilder::Folder> chain;
+  for (int i = 0; i < 50000; ++i) chain.push_back({9 + i, i ? 8 + i : 1, "folder" + std::to_string(i), "f.dbx"});
+  write("deep", DbxBuilder::Store(chain, 0));
 
   DbxBuilder branches;
   const uint32_t first = branches.AddNode({{static_cast<int32_t>(branches.AddFolder({9, 1, "a", "a.dbx"}))}});

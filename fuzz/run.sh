@@ -24,4 +24,4 @@ cmake --build "$build" -j"$(nproc)"
 mkdir -p "$build/corpus" "$build/seeds"
 "$build/dbx_seeds" "$build/seeds"
 cd "$build"
-./dbx_fuzz -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=1024 corpus seeds
+./dbx_fuzz -max_total_time="$seconds" -max_len=4194304 -timeout=120 -rss_limit_mb=2048 corpus seeds

@@ -12,9 +12,7 @@ std::wstring ReadChannelName() {
 }
 
 bool IsInstalled() {
-  RegKey key;
-  if (!key.Open(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ)) return false;
-  const auto value = key.ReadString(kInstallValue);
+  const auto value = ReadStringOfEitherView(HKEY_LOCAL_MACHINE, kProductKey, kInstallValue);
   return value && *value == kInstalledMark;
 }
 

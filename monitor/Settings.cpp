@@ -3,14 +3,22 @@
 #include <algorithm>
 
 #include "IniFile.h"
+#include "MainLog.h"
+#include "Win32Error.h"
 
 namespace {
 constexpr wchar_t kMain[] = L"Main";
 constexpr wchar_t kFiles[] = L"Files";
 }  // namespace
 
+// Only a default: one that cannot be read is logged and gives none.
 std::wstring ReadInstallBackupFolder(const std::wstring& installIni) {
-  return IniFile(installIni).ReadString(kMain, L"BackupFolder", L"");
+  try {
+    return IniFile(installIni).ReadString(kMain, L"BackupFolder", L"");
+  } catch (const Win32Error& error) {
+    LogMain(error);
+    return {};
+  }
 }
 
 void MonitorSettings::Load(const IniFile& settings, const std::wstring& installIni) {
@@ -56,10 +64,11 @@ void SaveFixedTreeChecks(const CheckTreeModel& tree, IniFile& settings, std::wst
 }
 
 std::vector<std::wstring> LoadSpecifiedFiles(const IniFile& settings) {
-  const int count = std::min(settings.ReadListCount(kFiles), kMaxSpecifiedFiles);
   std::vector<std::wstring> files;
-  files.reserve(static_cast<size_t>(count));
-  for (int n = 0; n < count; ++n) files.push_back(settings.ReadString(kFiles, IniFile::ItemKey(n), L""));
+  for (IniFile::ListItem& item : settings.ReadList(kFiles)) {
+    if (files.size() == kMaxSpecifiedFiles) break;
+    files.push_back(std::move(item.value));
+  }
   return files;
 }
 

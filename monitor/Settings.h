@@ -11,7 +11,7 @@
 
 class IniFile;
 
-inline constexpr int kMaxSpecifiedFiles = 50;
+inline constexpr size_t kMaxSpecifiedFiles = 50;
 inline constexpr int kDefaultCheckInterval = 300000;  // ms
 
 struct MonitorSettings {
@@ -34,7 +34,8 @@ struct MonitorSettings {
   bool CheckTimerEnabled() const { return time >= 1; }
 };
 
-// "BackupFolder" of section "Main" of install.ini; empty when the file or key is missing.
+// "BackupFolder" of section "Main" of install.ini; empty when the file or key
+// is missing or the file cannot be read.
 std::wstring ReadInstallBackupFolder(const std::wstring& installIni);
 
 // A fixed tree of "OESTV" or "IETV": a stored "T" checks node n, anything else

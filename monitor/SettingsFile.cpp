@@ -5,6 +5,11 @@
 #include "OETVMakeup.h"
 #include "Win32Error.h"
 
+namespace {
+constexpr unsigned kReadRetryMs = 250;
+constexpr unsigned kReadRetryForMs = 5000;
+}  // namespace
+
 MonitorSettingsFile::MonitorSettingsFile(std::wstring fileName, std::wstring installIni)
     : ini_(std::move(fileName)) {
   values_.Load(ini_, installIni);
@@ -59,5 +64,18 @@ bool MonitorSettingsFile::Write() {
   } catch (const Win32Error& error) {
     LogMain(error);
     return false;
+  }
+}
+
+std::unique_ptr<MonitorSettingsFile> OpenMonitorSettingsFile(const std::wstring& fileName,
+                                                             const std::wstring& installIni,
+                                                             const std::function<bool(unsigned milliseconds)>& wait) {
+  for (unsigned waited = 0;; waited += kReadRetryMs) {
+    try {
+      return std::make_unique<MonitorSettingsFile>(fileName, installIni);
+    } catch (const Win32Error&) {
+      if (waited >= kReadRetryForMs) throw;
+    }
+    if (!wait(kReadRetryMs)) return nullptr;
   }
 }

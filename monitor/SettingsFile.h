@@ -8,6 +8,7 @@
 // settings window shows; Load fills them from the file and Save writes them
 // back. Every write replaces the file whole, and a failed write loses
 // nothing: the object keeps everything for the next one.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ struct SettingsTrees {
 class MonitorSettingsFile {
  public:
   // Loads the file (a missing one gives empty settings) and the values of
-  // "Main"; an empty destination is taken from installIni.
+  // "Main"; an empty destination is taken from installIni. Throws
+  // Win32Error when the file is there but cannot be read.
   MonitorSettingsFile(std::wstring fileName, std::wstring installIni);
 
   IniFile& Ini() { return ini_; }
@@ -57,6 +59,15 @@ class MonitorSettingsFile {
   IniFile ini_;
   MonitorSettings values_;
 };
+
+// Opens the settings file for the run. Another program may hold it open
+// without sharing for a moment (a virus scanner, a backup program), so a
+// file that cannot be read is tried again for a few seconds, waiting with
+// wait (false: the program is ending; nothing is opened, nullptr); then the
+// Win32Error is thrown. Never an empty stand-in for the user's settings.
+std::unique_ptr<MonitorSettingsFile> OpenMonitorSettingsFile(const std::wstring& fileName,
+                                                             const std::wstring& installIni,
+                                                             const std::function<bool(unsigned milliseconds)>& wait);
 
 // The mail store's folder list and the copy of it the monitor reads, in the store folder.
 inline constexpr wchar_t kMailFolderList[] = L"folders.dbx";

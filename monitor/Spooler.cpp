@@ -16,6 +16,7 @@ namespace {
 
 constexpr wchar_t kBackupFolderMissing[] = L"バックアップフォルダが存在していません。";
 constexpr wchar_t kSpecifiedFileMissing[] = L"指定ファイルに存在しないファイルがあります。";
+constexpr wchar_t kFolderNotWatched[] = L"フォルダを監視できません。変更は定期チェックで確認します。";
 constexpr unsigned kLocationChanges = WatchFilter::FileName | WatchFilter::DirectoryName | WatchFilter::LastWrite;
 // Lets the entries of a tick settle before the worker is asked to start.
 constexpr DWORD kTickPauseMs = 200;
@@ -64,7 +65,22 @@ void Spooler::AddWatchListToWatcher() {
   }
 }
 
-void Spooler::SetWatching(bool on) { watcher_.SetActive(on); }
+void Spooler::SetWatching(bool on) {
+  watcher_.SetActive(on);
+  if (on) LogUnwatchedFolders();
+}
+
+// Logged once, not at every resume: the folder stays unwatchable as long as
+// the other program holds it.
+void Spooler::LogUnwatchedFolders() {
+  std::set<std::wstring> unwatched;
+  for (size_t index : watcher_.Unwatched()) {
+    const std::wstring& directory = watcher_.Entry(index).directory;
+    if (!unwatchedLogged_.contains(UpperCase(directory))) LogMain(kFolderNotWatched + directory);
+    unwatched.insert(UpperCase(directory));
+  }
+  unwatchedLogged_ = std::move(unwatched);
+}
 
 void Spooler::OnChange(const std::wstring& directory) {
   host_.ChangeSeen();
@@ -135,19 +151,39 @@ void Spooler::WriteStartupEntries(const CheckTreeModel& mailSetup) {
 
 // Changes the watcher missed reach the backup all the same.
 void Spooler::CheckTimerTick() {
-  ++triggerIndex_;
-  if (triggerIndex_ >= static_cast<int>(watchList_.size())) {
+  if (inTick_) return;
+  inTick_ = true;
+  const struct TickEnd {
+    bool& running;
+    ~TickEnd() { running = false; }
+  } tickEnd{inTick_};
+  try {
+    AdvanceTick();
+  } catch (...) {
+    // What was spooled before the failure still gets its worker.
+    host_.RequestWorkerStart();
+    throw;
+  }
+  Sleep(kTickPauseMs);
+  host_.RequestWorkerStart();
+}
+
+// "Trig" comes from the settings file: any value outside the watch list,
+// even the integer limit, starts a new cycle.
+void Spooler::AdvanceTick() {
+  const int count = static_cast<int>(watchList_.size());
+  if (triggerIndex_ < 0 || triggerIndex_ >= count - 1) {
     triggerIndex_ = 1;
     SpoolSpecifiedFiles();
     SpoolUserDictionary();
+  } else {
+    ++triggerIndex_;
   }
-  if (triggerIndex_ >= 0 && triggerIndex_ < static_cast<int>(watchList_.size())) {
+  if (triggerIndex_ < count) {
     const WatchEntry entry = watchList_[static_cast<size_t>(triggerIndex_)];
     SpoolLocation(entry.directory, entry.kind);
   }
   if (mailStoreChanged_ && host_.RefreshMailTree()) mailStoreChanged_ = false;
-  Sleep(kTickPauseMs);
-  host_.RequestWorkerStart();
 }
 
 void Spooler::WriteSpoolEntry(std::wstring_view name, const StringList& lines, EntryWrite mode) {

@@ -15,6 +15,7 @@
 // is tested without windows.
 #include <exception>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ class Spooler {
   // can take; the watcher is left inactive.
   void BuildWatchList(const StringList& storeFiles);
   const std::vector<WatchEntry>& WatchList() const { return watchList_; }
-  // Change notifications on or off.
+  // Change notifications on or off. A folder the watcher cannot watch is
+  // logged the first time and left to the check timer; the rest are watched.
   void SetWatching(bool on);
   bool Watching() const { return watcher_.Active(); }
 
@@ -84,7 +86,9 @@ class Spooler {
   void WriteStartupEntries(const CheckTreeModel& mailSetup);
 
   // One tick of the check timer: the next location of the watch list, and
-  // at the end of a cycle F and U; then a worker start is requested.
+  // at the end of a cycle F and U; then a worker start is requested, also
+  // when the tick failed (the error is passed on). A tick that comes while
+  // one runs (a message box lets the timer fire) is left out.
   void CheckTimerTick();
   // The place of the last tick in the watch list (stored as "Trig").
   int TriggerIndex() const { return triggerIndex_; }
@@ -93,6 +97,8 @@ class Spooler {
  private:
   void WriteSpoolEntry(std::wstring_view name, const StringList& lines, EntryWrite mode);
   void AddWatchListToWatcher();
+  void AdvanceTick();
+  void LogUnwatchedFolders();
 
   SpoolHost& host_;
   const MonitorSettingsFile& settings_;
@@ -101,6 +107,8 @@ class Spooler {
   StringList mailFiles_;  // the mail files of the O entry, from the watch list
   int triggerIndex_ = 1;
   bool mailStoreChanged_ = false;
+  bool inTick_ = false;
+  std::set<std::wstring> unwatchedLogged_;  // upper case, logged while they cannot be watched
   DirectoryWatcher watcher_;  // last: no change reaches a half-destroyed spooler
 };
 

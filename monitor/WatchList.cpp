@@ -7,11 +7,11 @@
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
-#include "OETVMakeup.h"
 #include "PathText.h"
 #include "RegistryNames.h"
 #include "SupportLib.h"
 #include "Text.h"
+#include "TreePaths.h"
 
 namespace {
 
@@ -33,14 +33,30 @@ void AddAddressBook(const IniFile& settings, std::vector<WatchLocation>& locatio
   if (!book.empty()) locations.push_back({FolderOf(book), kAddressBookKind});
 }
 
+// The mail file of a checked item ("T/caption/parent/.../root"). A folder
+// name may hold "/", so the caption can span several parts of the item: the
+// first run of parts that ends in "(file)" of a file of the store is the
+// caption (a mail folder lies two levels down at least, so the last two parts
+// are never in it). Without such a run, the caption is the first part.
+std::wstring MailFileOfItem(std::wstring_view item, const StringList& storeFiles) {
+  if (item.empty() || item[0] != L'T') return {};
+  StringList parts;
+  SplitPath(item, parts);
+  if (parts.size() < 2) return {};
+  std::wstring caption;
+  for (size_t end = 1; end + 2 < parts.size(); ++end) {
+    caption += (end > 1 ? L"/" : L"") + parts[end];
+    for (const std::wstring& file : storeFiles)
+      if (!file.empty() && caption.ends_with(L"(" + file + L")")) return MailFileOfCaption(caption, storeFiles);
+  }
+  return MailFileOfCaption(parts[1], storeFiles);
+}
+
 void AddMailStore(const IniFile& settings, const StringList& storeFiles, StringList& mailFiles,
                   std::vector<WatchLocation>& locations) {
   mailFiles.clear();
-  const int count = settings.ReadListCount(L"OETV");
-  for (int n = 0; n < count; ++n) {
-    const std::wstring caption = ReadCheckItem(settings, L"OETV", IniFile::ItemKey(n));
-    if (caption == L"False") continue;
-    const std::wstring file = MailFileOfCaption(caption, storeFiles);
+  for (const IniFile::ListItem& item : settings.ReadList(L"OETV")) {
+    const std::wstring file = MailFileOfItem(item.value, storeFiles);
     if (!file.empty()) mailFiles.push_back(file);
   }
   if (mailFiles.empty()) return;
@@ -55,7 +71,7 @@ void AddBrowserFolders(const IniFile& settings, std::vector<WatchLocation>& loca
     const wchar_t* folder;
     int kind;
   } browserItems[] = {{1, L"Favorites", kFavoritesKind}, {2, L"History", kHistoryKind}, {3, L"Cookies", kCookiesKind}};
-  const int count = settings.ReadListCount(L"IETV");
+  const int count = settings.ReadInteger(L"IETV", L"Count", 0);
   for (const auto& item : browserItems) {
     if (item.item >= count || !IsCheckedItem(settings, L"IETV", item.item)) continue;
     const std::wstring folder = Support::GetRegFolder(item.folder);
@@ -65,9 +81,8 @@ void AddBrowserFolders(const IniFile& settings, std::vector<WatchLocation>& loca
 
 void AddFolders(const IniFile& settings, std::vector<WatchLocation>& locations) {
   const std::wstring myDocuments = UpperCase(Support::GetRegFolder(L"MyDoc"));
-  const int count = settings.ReadListCount(L"DRTV");
-  for (int n = 0; n < count; ++n) {
-    const std::wstring folder = StoredItemToPath(settings, L"DRTV", IniFile::ItemKey(n));
+  for (const IniFile::ListItem& item : settings.ReadList(L"DRTV")) {
+    const std::wstring folder = StoredItemToPath(settings, L"DRTV", IniFile::ItemKey(item.number));
     if (folder.empty()) continue;  // names no folder
     const bool inMyDocuments = !myDocuments.empty() && UpperCase(folder).find(myDocuments) != std::wstring::npos;
     locations.push_back({folder, inMyDocuments ? kMyDocFolderKind : kDriveFolderKind});
@@ -96,7 +111,8 @@ std::vector<WatchLocation> CollectWatchLocations(const IniFile& settings, const 
 void DropMissingLocations(std::vector<WatchLocation>& locations) {
   for (size_t i = locations.size(); i-- > 0;) {
     if (DirectoryExists(locations[i].directory)) continue;
-    WriteLog(L"Main:ディレクトリが見つかりません。監視対象から除外しました。" + locations[i].directory);
+    // Only a report: a log that cannot be written must not stop the watch list.
+    WriteLogQuietly(L"Main:ディレクトリが見つかりません。監視対象から除外しました。" + locations[i].directory);
     locations.erase(locations.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }

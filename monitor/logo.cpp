@@ -74,11 +74,8 @@ void TFRM_Logo::OnShow() {
   const RECT rect = WindowRect();
   SetPosition(GetSystemMetrics(SM_CXSCREEN) / 2 - (rect.right - rect.left) / 2, GetSystemMetrics(SM_CYSCREEN) / 4);
   Animation().Start();
-  RegKey key;
-  if (key.Open(HKEY_LOCAL_MACHINE, kVersionKey, KEY_READ)) {
-    const auto version = key.ReadString(kVersionValue);
-    if (version && !version->empty()) LBL_Version.SetText(L"Version " + *version);
-  }
+  const auto version = ReadStringOfEitherView(HKEY_LOCAL_MACHINE, kVersionKey, kVersionValue);
+  if (version && !version->empty()) LBL_Version.SetText(L"Version " + *version);
 }
 
 void TFRM_Logo::PaintPicture(HDC dc, const RECT& client) {

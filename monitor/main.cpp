@@ -1,5 +1,9 @@
 #include "main.h"
 
+#include <new>
+#include <stdexcept>
+
+#include "AnsiText.h"
 #include "Application.h"
 #include "BKSelDrv.h"
 #include "ChannelMessages.h"
@@ -13,6 +17,7 @@
 #include "ProgramNames.h"
 #include "SelBKFolder.h"
 #include "SupportLib.h"
+#include "Win32Error.h"
 #include "WizChoice.h"
 #include "WorkerGate.h"
 #include "logo.h"
@@ -23,10 +28,30 @@ namespace {
 constexpr int kClientWidth = 646;  // the settings window, design pixels
 constexpr int kClientHeight = 514;
 constexpr UINT_PTR kCheckTimerId = 1;
+// After the end of a pass, how often to look for the worker to be gone
+// before a start it held back is asked for again.
+constexpr UINT_PTR kDeferredStartTimerId = 2;
+constexpr UINT kDeferredStartLookMs = 100;
 constexpr wchar_t kBackupFolderNotFound[] = L"バックアップフォルダが見つかりませんでした。";
 constexpr wchar_t kSpoolFolderFailed[] = L"スプールフォルダを作成できませんでした。";
 constexpr wchar_t kForeignBackup[] =
     L"このユーザもしくは、パソコンでバックアップされたデータではありません。\r\nこのまま続けますか?";
+constexpr wchar_t kSettingsUnreadable[] = L"設定ファイルを読み込めませんでした。\r\nカルモアを終了します。\r\n\r\n";
+constexpr wchar_t kSettingsUnreadableAdvice[] =
+    L"\r\n\r\n他のプログラムがファイルを使用していないか\r\n確認してから、もう一度起動してください。";
+constexpr wchar_t kStartupFailed[] = L"起動中にエラーが発生しました。\r\nカルモアを終了します。\r\n\r\n詳細: ";
+constexpr wchar_t kOutOfMemory[] = L"メモリが不足しています。";
+constexpr int kStartupFailedExitCode = 1;
+
+// Start-up cannot go on; Text() tells the user why.
+class StartupFailure : public std::runtime_error {
+ public:
+  explicit StartupFailure(std::wstring text) : std::runtime_error(ToAnsi(text)), text_(std::move(text)) {}
+  const std::wstring& Text() const { return text_; }
+
+ private:
+  std::wstring text_;
+};
 
 }  // namespace
 
@@ -54,7 +79,17 @@ void TFRM_Main::OnInit() {
   tray_.OnDoubleClick() = [this] { PMI_SettingClick(); };
   Ui::Application::SetIdleHandler([this] { ApplicationIdle(); });
   startupRunning_ = true;
-  RunStartupSequence();
+  try {
+    RunStartupSequence();
+  } catch (const StartupFailure& failure) {
+    EndStartup(failure.Text());
+  } catch (const std::bad_alloc& error) {
+    LogMain(error);
+    EndStartup(std::wstring(kStartupFailed) + kOutOfMemory);
+  } catch (const std::exception& error) {
+    LogMain(error);
+    EndStartup(kStartupFailed + FromAnsi(error.what()));
+  }
   startupRunning_ = false;
 }
 
@@ -92,6 +127,7 @@ void TFRM_Main::RunStartupSequence() {
   OpenTransferChannel();
   if (StartupCancelled()) return;
   OpenSettingsFile();
+  if (StartupCancelled()) return;
   LoadSettings();
 
   SetStartupText(L"バックアップ先を確認しています");
@@ -167,12 +203,23 @@ void TFRM_Main::OpenTransferChannel() {
 
 void TFRM_Main::MMEUpdate(int slot) {
   if (slot == MME.Slot()) return;
-  status_.OnWorkerMessage(ParseWorkerMessage(MME.Text()), MonitoringActive());
+  const WorkerMessage message = ParseWorkerMessage(MME.Text());
+  status_.OnWorkerMessage(message, MonitoringActive());
+  if (message.kind == WorkerMessage::Kind::Terminate) WorkerPassOver();
 }
 
 void TFRM_Main::OpenSettingsFile() {
-  settings_ = std::make_unique<MonitorSettingsFile>(GetSettingsFileName(), InstallIniName());
-  spooler_ = std::make_unique<Spooler>(static_cast<SpoolHost&>(*this), *settings_, iniName_);
+  const std::wstring file = GetSettingsFileName();
+  try {
+    settings_ = OpenMonitorSettingsFile(file, InstallIniName(), [](unsigned milliseconds) {
+      Ui::Application::Wait(milliseconds);
+      return !Ui::Application::Terminated();
+    });
+  } catch (const Win32Error& error) {
+    LogMain(error);
+    throw StartupFailure(kSettingsUnreadable + file + kSettingsUnreadableAdvice);
+  }
+  if (settings_) spooler_ = std::make_unique<Spooler>(static_cast<SpoolHost&>(*this), *settings_, iniName_);
 }
 
 void TFRM_Main::FinishStartup() {
@@ -191,6 +238,17 @@ bool TFRM_Main::StartupCancelled() {
 void TFRM_Main::EndProcess() {
   CloseStartupWindow();
   Ui::Application::Terminate();
+}
+
+// Without the tray icon nobody could reach this process, and it would keep
+// the one-instance lock from every later start: the user is told, and the
+// process ends without writing anything back.
+void TFRM_Main::EndStartup(std::wstring_view text) {
+  spooler_.reset();
+  settings_.reset();
+  Ui::ShowMessage(StartupOwner(), text, Ui::MessageIcon::Error);
+  CloseStartupWindow();
+  Ui::Application::Terminate(kStartupFailedExitCode);
 }
 
 void TFRM_Main::StartProgramAndEnd(std::wstring_view program) {
@@ -265,6 +323,24 @@ void TFRM_Main::RequestWorkerStart() {
   state.shutdownPending = shutdown_;
   state.cpuOption = settings_->Values().cpu;
   if (WorkerStartAllowed(state, *processorLoad_)) StartWorkerDirectly();
+  // The running worker may have passed the spool before this change was
+  // written: the start is asked for again when its pass is over.
+  else if (state.workerRunning) startDeferred_ = true;
+}
+
+// The worker posts the end of its pass a moment before its window goes.
+void TFRM_Main::WorkerPassOver() {
+  if (!startDeferred_) return;
+  SetTimer(hwnd_, kDeferredStartTimerId, kDeferredStartLookMs, nullptr);
+}
+
+void TFRM_Main::DeferredStartLook() {
+  // A worker slow to go (a loaded machine) is waited for: giving up would
+  // leave the change for some later one.
+  if (FindWindowW(kWorkerWindowClass, kWorkerWindowTitle)) return;
+  KillTimer(hwnd_, kDeferredStartTimerId);
+  startDeferred_ = false;
+  RequestWorkerStart();
 }
 
 void TFRM_Main::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + kTransferProgram, L""); }
@@ -306,6 +382,7 @@ void TFRM_Main::SetCheckTimerEnabled(bool enabled) {
 
 void TFRM_Main::OnTimer(UINT_PTR id) {
   if (id == kCheckTimerId) spooler_->CheckTimerTick();
+  else if (id == kDeferredStartTimerId) DeferredStartLook();
 }
 
 void TFRM_Main::ApplicationIdle() {
@@ -388,7 +465,9 @@ INT_PTR TFRM_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return SetResult(TRUE);
     case WM_ENDSESSION:
       // Windows ends the process after this answer: leave as at a normal exit.
+      // A cancelled log-off lets the worker start again.
       if (wParam) OnClose();
+      else shutdown_ = false;
       return SetResult(0);
     default:
       return Dialog::HandleMessage(message, wParam, lParam);

@@ -67,6 +67,8 @@ class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, pri
   bool Proceed(StartupOutcome outcome);
   // Ends the process from a start-up branch.
   void EndProcess();
+  // Ends the process after an error that keeps start-up from going on, with this text in an error box.
+  void EndStartup(std::wstring_view text);
   // Starts a program of the program folder, gives it 500 ms and ends the process.
   void StartProgramAndEnd(std::wstring_view program);
   // True (and the start-up window closed) when the application was ended while messages ran.
@@ -90,6 +92,10 @@ class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, pri
   // The gate lets a start through only when no worker runs, no shutdown is
   // pending and, with "CPU" on, the processor load is at most 80 percent.
   void RequestWorkerStart() override;
+  // A start the gate held back because a worker ran is asked for again once
+  // that worker's pass is over and its window has gone.
+  void WorkerPassOver();
+  void DeferredStartLook();
   void LetMessagesRun() override;
   void ChangeSeen() override;
   bool RefreshMailTree() override;
@@ -135,6 +141,7 @@ class TFRM_Main : public Ui::Dialog, private StartupHost, private SpoolHost, pri
   bool startupRunning_ = false;
   bool resumeRequest_ = false;
   bool shutdown_ = false;
+  bool startDeferred_ = false;  // a start was held back while a worker ran
 
   std::unique_ptr<TFRM_Logo> logo_;
   std::unique_ptr<class ProcessorLoad> processorLoad_;  // "class": <windows.h> has an enumerator of that name

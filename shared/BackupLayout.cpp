@@ -12,6 +12,11 @@ std::wstring BackupFolderOf(std::wstring_view destination) {
   return IncludeTrailingBackslash(destination) + kBackupFolder;
 }
 
+bool OverlapsBackup(std::wstring_view folder, std::wstring_view destination) {
+  if (ExcludeTrailingBackslash(destination).empty()) return false;
+  return IsWithinFolder(folder, destination) || IsWithinFolder(BackupFolderOf(destination), folder);
+}
+
 bool IsBackupFolderName(std::wstring_view name) { return SameText(IncludeTrailingBackslash(name), kBackupFolder); }
 
 std::wstring IdentityFileName(std::wstring_view iniName) { return std::wstring(iniName) + L".BID"; }

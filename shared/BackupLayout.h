@@ -23,6 +23,11 @@
 std::wstring BackupFolderOf(std::wstring_view destination);
 // The backup folder's own name in any letter case ("KARUMOA", "KarumoA"), as a search finds it.
 bool IsBackupFolderName(std::wstring_view name);
+// A folder that cannot be protected without backing the backup up into
+// itself: it lies within the destination, or the backup folder lies within
+// it (a drive root holding the destination, for one). Letter case and
+// trailing backslashes do not count; with no destination set, none.
+bool OverlapsBackup(std::wstring_view folder, std::wstring_view destination);
 // ini name + ".BID", the identity file's name in the backup folder.
 std::wstring IdentityFileName(std::wstring_view iniName);
 std::wstring IdentityFileOf(std::wstring_view destination, std::wstring_view iniName);

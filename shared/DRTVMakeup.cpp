@@ -13,6 +13,7 @@
 #include "PathText.h"
 #include "SupportLib.h"
 #include "Text.h"
+#include "TreePaths.h"
 
 namespace {
 
@@ -81,9 +82,9 @@ void BuildFolderTree(CheckTreeModel& tree, const IniFile& settings) {
   AddSubfolders(tree, MyDocumentsFolder(), myDocuments);
 
   NoCriticalErrorBoxes quiet;  // a specified folder may be on a drive without its medium
-  const int count = settings.ReadListCount(kEntriesSection);
-  for (int n = 1; n < count; ++n) {
-    const std::wstring folder = settings.ReadString(kEntriesSection, IniFile::ItemKey(n), L"");
+  for (const IniFile::ListItem& entry : settings.ReadList(kEntriesSection)) {
+    if (entry.number == 0) continue;  // My Documents, added above
+    const std::wstring& folder = entry.value;
     if (DirectoryExists(folder)) {
       AddSubfolders(tree, folder, tree.AddChild(root, folder, CheckTreeModel::kUnchecked));
     } else {
@@ -118,8 +119,7 @@ void AddSubfolders(CheckTreeModel& tree, std::wstring_view folder, NodeId parent
 void LoadFolderChecks(CheckTreeModel& tree, const IniFile& settings) {
   TreeUpdate update(tree);
   StringList items;
-  const int count = settings.ReadListCount(kChecksSection);
-  for (int k = 0; k < count; ++k) items.push_back(settings.ReadString(kChecksSection, IniFile::ItemKey(k), L""));
+  for (IniFile::ListItem& item : settings.ReadList(kChecksSection)) items.push_back(std::move(item.value));
   MarkTreePaths(tree, items);
 }
 

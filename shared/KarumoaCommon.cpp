@@ -1,7 +1,6 @@
 #include "KarumoaCommon.h"
 
 #include <cstdio>
-#include <unordered_map>
 
 #include "AnsiText.h"
 #include "BackupLayout.h"
@@ -13,7 +12,6 @@
 #include "ScopedHandle.h"
 #include "SupportLib.h"
 #include "Text.h"
-#include "TreeNodes.h"
 #include "Win32Error.h"
 
 namespace {
@@ -93,101 +91,19 @@ bool IsBackupFolder(std::wstring_view path) {
 }
 
 bool IsDriveReady(wchar_t letter) {
-  const int drive = static_cast<int>(letter) - 64;
-  if (drive < 1 || drive > 26) return false;
+  // A destination written by hand or by the installer may say "d:".
+  if (letter >= L'a' && letter <= L'z') letter = static_cast<wchar_t>(letter - L'a' + L'A');
+  if (letter < L'A' || letter > L'Z') return false;
   const wchar_t root[] = {letter, L':', L'\\', L'\0'};
   NoCriticalErrorBoxes quiet;
   ULARGE_INTEGER total{};
   return GetDiskFreeSpaceExW(root, nullptr, &total, nullptr) != FALSE;
 }
 
-void SplitPath(std::wstring_view text, StringList& list) {
-  list.clear();
-  size_t slash;
-  while ((slash = text.find(L'/')) != std::wstring_view::npos) {
-    list.emplace_back(text.substr(0, slash));
-    text.remove_prefix(slash + 1);
-  }
-  list.emplace_back(text);
-}
-
-namespace {
-
-// Upper-cased caption chains ("/caption/parent/.../root") of all nodes, and
-// the first node of each chain in index order.
-class TreePathIndex {
- public:
-  explicit TreePathIndex(const TreeNodes& nodes) {
-    const int count = nodes.NodeCount();
-    paths_.resize(static_cast<size_t>(count));
-    std::vector<bool> done(static_cast<size_t>(count), false);
-    std::vector<int> pending;
-    for (int i = 0; i < count; ++i) {
-      // Parents usually come first; any order works, a damaged parent chain ends at the root.
-      for (int n = i; n >= 0 && n < count && !done[n] && pending.size() <= static_cast<size_t>(count);
-           n = nodes.NodeParent(n))
-        pending.push_back(n);
-      while (!pending.empty()) {
-        const int n = pending.back();
-        pending.pop_back();
-        const int parent = nodes.NodeParent(n);
-        paths_[n] = L"/" + UpperCase(nodes.NodeCaption(n)) +
-                    (parent >= 0 && parent < count && done[parent] ? paths_[parent] : std::wstring());
-        done[n] = true;
-      }
-      first_.emplace(paths_[i], i);  // keeps the first node of a chain
-    }
-  }
-
-  int Find(const std::wstring& upperPath) const {
-    const auto it = first_.find(upperPath);
-    return it == first_.end() ? -1 : it->second;
-  }
-
- private:
-  std::vector<std::wstring> paths_;
-  std::unordered_map<std::wstring, int> first_;
-};
-
-// The upper-cased chain an item asks for, or empty when it asks for nothing.
-std::wstring WantedPath(std::wstring_view item, StringList& scratch) {
-  SplitPath(item, scratch);
-  if (scratch.empty() || scratch[0] == L"F") return {};
-  std::wstring wanted;
-  for (size_t i = 1; i < scratch.size(); ++i) wanted += L"/" + scratch[i];
-  return UpperCase(wanted);
-}
-
-}  // namespace
-
-void MarkTreePath(TreeNodes& nodes, std::wstring_view item, StringList& scratch) {
-  const std::wstring wanted = WantedPath(item, scratch);
-  if (wanted.empty()) return;
-  const int node = TreePathIndex(nodes).Find(wanted);
-  if (node >= 0) nodes.SetNodeState(node, 2);
-}
-
-void MarkTreePaths(TreeNodes& nodes, const StringList& items) {
-  const TreePathIndex index(nodes);
-  StringList scratch;
-  for (const std::wstring& item : items) {
-    const std::wstring wanted = WantedPath(item, scratch);
-    const int node = wanted.empty() ? -1 : index.Find(wanted);
-    if (node >= 0) nodes.SetNodeState(node, 2);
-  }
-}
-
-std::wstring LeafFirstPath(const TreeNodes& nodes, int index) {
-  std::wstring path = nodes.NodeCaption(index);
-  for (int up = nodes.NodeParent(index); up >= 0; up = nodes.NodeParent(up)) path += L"/" + nodes.NodeCaption(up);
-  return path;
-}
-
 void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exclude) {
   const auto readChecked = [&](const wchar_t* section, StringList& list) {
-    const int count = settings.ReadListCount(section);
-    for (int i = 0; i < count; ++i) {
-      const std::wstring value = settings.ReadString(section, IniFile::ItemKey(i), L"");
+    for (const IniFile::ListItem& item : settings.ReadList(section)) {
+      const std::wstring& value = item.value;
       if (!value.empty() && value[0] == L'T') list.push_back(value.size() > 2 ? value.substr(2) : std::wstring());
     }
   };

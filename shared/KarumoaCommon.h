@@ -1,8 +1,8 @@
 #pragma once
 // Small routines every program of the suite shares: the data folder, the OS
-// version key, the log, the backup identity test, drive tests, stored tree
-// items and file masks, and the copy and export helpers of the restore side
-// and the copy worker. They keep no state between calls.
+// version key, the log, the backup identity test, drive tests, file masks,
+// and the copy and export helpers of the restore side and the copy worker.
+// They keep no state between calls. Stored tree items are in TreePaths.h.
 #include <windows.h>
 
 #include <string>
@@ -10,7 +10,6 @@
 #include <vector>
 
 class IniFile;
-class TreeNodes;
 
 using StringList = std::vector<std::wstring>;
 
@@ -35,18 +34,8 @@ bool CheckBackupID(std::wstring_view root);
 // True when path is non-empty, its drive answers, it exists as a folder and its
 // drive root carries this user's backup identity.
 bool IsBackupFolder(std::wstring_view path);
-// True when the drive (upper-case letter) answers a size query; no system box.
+// True when the drive (letter of either case) answers a size query; no system box.
 bool IsDriveReady(wchar_t letter);
-// Checks the first node whose caption chain matches the stored item.
-void MarkTreePath(TreeNodes& nodes, std::wstring_view item, StringList& scratch);
-// MarkTreePath for every item of a list, reading the tree's caption chains
-// once instead of once per item.
-void MarkTreePaths(TreeNodes& nodes, const StringList& items);
-// The tree path that stored items hold for a node: its caption, then "/" and
-// each ancestor's caption up to the root.
-std::wstring LeafFirstPath(const TreeNodes& nodes, int index);
-// Splits at every "/"; the list always gets at least one element.
-void SplitPath(std::wstring_view text, StringList& list);
 // Appends the checked masks of "CLB_Tar" (or "*") and "CLB_Neg".
 void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exclude);
 // Starts the Registry Editor exporting key into file; does not wait. Always true.

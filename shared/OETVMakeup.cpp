@@ -9,6 +9,7 @@
 #include "KarumoaCommon.h"
 #include "PathText.h"
 #include "SupportLib.h"
+#include "TreePaths.h"
 
 namespace {
 
@@ -49,8 +50,7 @@ void LoadMailChecks(CheckTreeModel& tree, IniFile& settings, bool checkAll) {
   {
     TreeUpdate update(tree);
     StringList items;
-    const int count = settings.ReadListCount(kSection);
-    for (int n = 0; n < count; ++n) items.push_back(settings.ReadString(kSection, IniFile::ItemKey(n), L""));
+    for (IniFile::ListItem& item : settings.ReadList(kSection)) items.push_back(std::move(item.value));
     MarkTreePaths(tree, items);
   }
   if (checkAll) {

@@ -24,12 +24,6 @@ struct Masks {
   }
 };
 
-// Paths beyond MAX_PATH need the extended-length form.
-std::wstring LongPath(const std::wstring& path) {
-  if (path.size() < MAX_PATH - 12 || path.rfind(L"\\\\", 0) == 0) return path;
-  return L"\\\\?\\" + path;
-}
-
 // Sizes come from the listing; no file is opened. One folder is listed
 // completely before the next, so one search is open at a time and a deep
 // tree costs heap, not stack.
@@ -40,7 +34,7 @@ long long WalkTree(const std::wstring& root, const Masks& masks) {
     const std::wstring folder = std::move(pending.back());
     pending.pop_back();
     DirectoryEntry entry;
-    for (DirectoryEnumerator list(LongPath(folder)); list.Next(entry);) {
+    for (DirectoryEnumerator list(ExtendedLengthPath(folder)); list.Next(entry);) {
       if (entry.IsFolder()) pending.push_back(folder + entry.name + L"\\");
       else if (masks.Accepts(entry.name)) total += static_cast<long long>(entry.size);
     }
@@ -57,7 +51,7 @@ long long TreeSize(std::wstring_view folder, std::wstring_view fileName, std::ws
   const std::wstring root = IncludeTrailingBackslash(folder);
   if (!fileName.empty()) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    const std::wstring path = LongPath(root + std::wstring(fileName));
+    const std::wstring path = ExtendedLengthPath(root + std::wstring(fileName));
     if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !masks.Accepts(fileName))
       return 0;

@@ -1,15 +1,22 @@
 #pragma once
 // All copying of the worker: one procedure per file (CopyOne) with its two
 // copy methods, the walk over folder trees (WalkTree) and the registry
-// exports. A backup copy is only ever replaced by a complete copy, in one
-// step, so the backup holds the old copy or the new one at every moment.
+// exports. A backup copy is only ever replaced by a complete copy that is on
+// the disk and carries its source's time, in one step, so the backup holds
+// the old copy or the new one at every moment, also after a power loss.
 #include <windows.h>
 
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "CopyRules.h"
+
+// The error posted when the backup destination fails the identity test or
+// disappears during a pass.
+inline constexpr wchar_t kNoDestinationText[] = L"バックアップ先が存在しません。 E:000";
 
 // What the copying needs from the worker around it.
 class CopyHost {
@@ -26,9 +33,9 @@ class CopyHost {
 // Flags that the worker's message handlers set while the copying runs.
 struct WorkerFlags {
   bool shellCopyMode = false;  // "N" (a run-now): copy with the shell's file operation
-  bool shutdown = false;       // Windows asked whether the session may end
+  bool shutdown = false;       // Windows asked whether the session may end (cleared when it does not)
   bool cancel = false;         // the monitor asked to cancel
-  bool abort = false;          // the pass must end (disk full, unusable destination)
+  bool abort = false;          // the pass must end (disk full, unusable or vanished destination)
 };
 
 enum class WalkMode {
@@ -39,18 +46,28 @@ enum class WalkMode {
 
 class Copier {
  public:
-  static constexpr DWORD kBlockSize = 32768;
+  // A block copy moves between kMinBlockSize and kMaxBlockSize bytes a step,
+  // growing while a step takes less than kFastStepUs and shrinking when it
+  // takes more than kSlowStepUs: large blocks on a fast disk, and messages
+  // still looked at every few milliseconds on a slow one.
+  static constexpr DWORD kMinBlockSize = 32768;
+  static constexpr DWORD kMaxBlockSize = 4u << 20;
+  static constexpr LONGLONG kFastStepUs = 2000;
+  static constexpr LONGLONG kSlowStepUs = 5000;
   // Registry exports only start when the destination has more free bytes than this.
   static constexpr ULONGLONG kRegistryExportMinFree = 102399;
 
   Copier(CopyHost& host, WorkerFlags& flags) : host_(host), flags_(flags) {}
 
-  // The backup destination such as "D:\"; its drive is the one whose capacity is checked.
-  void SetDestination(std::wstring destination) { destination_ = std::move(destination); }
+  // The backup destination such as "D:\"; its drive is the one whose
+  // capacity is checked, and its backup folder is never walked.
+  void SetDestination(std::wstring destination);
   void SetSmallFileWarning(bool on) { smallFileWarning_ = on; }
   void SetMasks(const StringList& include, const StringList& exclude);
   // The names that WalkMode::NamedFiles copies (letter case ignored).
   void SetNamedFiles(const StringList& names);
+  // Asks the destination's volume how finely it keeps file times; once a pass.
+  void BeginPass();
 
   // Copies source over target; true on success and when there was nothing
   // to do (source missing or locked, the user kept the old copy).
@@ -62,10 +79,18 @@ class Copier {
   void ExportRegistry(const std::wstring& key, const std::wstring& file);
 
  private:
+  using FolderPair = std::pair<std::wstring, std::wstring>;  // source and target, with trailing backslashes
+
+  void WalkFolder(const std::wstring& from, const std::wstring& to, WalkMode mode, std::vector<FolderPair>& pending);
+  void CopyChanged(const std::wstring& from, const std::wstring& to, const std::wstring& name, WalkMode mode);
   bool CopyOnce(const std::wstring& source, const std::wstring& target);
   bool BlockCopy(const std::wstring& source, const std::wstring& target);
   bool ShellCopy(const std::wstring& source, const std::wstring& target);
+  // Gives the finished temporary copy its source's time and puts it on the disk.
+  bool FinishTemporary(HANDLE file, const FILETIME& time);
   bool ReplaceTarget(const std::wstring& temporary, const std::wstring& target);
+  void DiskFull();
+  bool DestinationGone() const;
   void CheckCapacity(std::wstring_view code);
   bool FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const;
   void Pause(DWORD ms);
@@ -75,6 +100,8 @@ class Copier {
   CopyHost& host_;
   WorkerFlags& flags_;
   std::wstring destination_;
+  std::wstring backupFolder_;
+  TimeStep timeStep_ = TimeStep::Exact;
   bool smallFileWarning_ = true;
   std::wstring includeMasks_ = L"*\r\n";
   std::wstring excludeMasks_;

@@ -2,6 +2,7 @@
 // Exit code 0 after a normal run or an early stop, 16 after an unhandled error.
 #include <windows.h>
 
+#include <exception>
 #include <memory>
 
 #include "Application.h"
@@ -14,7 +15,22 @@ namespace {
 constexpr int kExitError = 16;
 // The monitor finds a running worker by its application window.
 static_assert(std::wstring_view(Ui::Application::kWindowClass) == kWorkerWindowClass);
+
+// The worker, for the ends after a failure that no handler caught.
+TFRM_Main* g_worker = nullptr;
+
+// After an error the program cannot go on from: the monitor still hears that
+// the pass is over, and the exit code says that it failed.
+[[noreturn]] void EndAfterFailure() {
+  if (g_worker) g_worker->PostTerminateAfterFailure();
+  TerminateProcess(GetCurrentProcess(), kExitError);
+  ExitProcess(kExitError);
 }
+
+// A crash (an access violation, a stack overflow) or a C++ error that
+// escaped where nothing can catch it.
+LONG WINAPI OnCrash(EXCEPTION_POINTERS*) { EndAfterFailure(); }
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   const std::wstring channelName = Support::GetRegFolder(L"WMID");
@@ -26,6 +42,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (!mutex) return kExitError;
   if (GetLastError() == ERROR_ALREADY_EXISTS) return 0;
 
+  SetUnhandledExceptionFilter(OnCrash);
+  std::set_terminate(EndAfterFailure);
   std::unique_ptr<TFRM_Main> worker;
   try {
     // The application window is what the monitor looks for to see that a worker runs.
@@ -35,20 +53,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
       if (worker) worker->RecordError(error);
     });
     worker = std::make_unique<TFRM_Main>();
+    g_worker = worker.get();
     worker->ReadSettings();
     if (!worker->Aborted()) {
       worker->ProcessMessages();
       worker->RunSpoolPass();
     }
+    g_worker = nullptr;
     return 0;
   } catch (...) {
-    if (worker) {
-      try {
-        worker->PostTerminate();
-      } catch (...) {
-        // Ending anyway; the monitor learns of the end from the missing window.
-      }
-    }
-    return kExitError;
+    EndAfterFailure();
   }
 }

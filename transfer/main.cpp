@@ -20,7 +20,6 @@
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TFRM_Main";
-constexpr wchar_t kNoDestination[] = L"バックアップ先が存在しません。 E:000";
 constexpr wchar_t kHistoryCacheKey[] =
     L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\5.0\\Cache\\Extensible "
     L"Cache";
@@ -28,6 +27,9 @@ constexpr wchar_t kHistoryCacheKey[] =
 // Every message the worker posts is also appended to this file when the
 // environment names one: the channel keeps only the latest, the tests read them all.
 constexpr wchar_t kJournalVariable[] = L"KARUMOA_CHANNEL_JOURNAL";
+// For the tests of the failure paths: "error:NAME" or "crash:NAME" makes the
+// worker fail, by an exception or by a crash, as it announces the file NAME.
+constexpr wchar_t kFaultVariable[] = L"KARUMOA_WORKER_FAULT";
 #endif
 
 bool HasDriveLetter(std::wstring_view path) {
@@ -45,6 +47,11 @@ TFRM_Main::TFRM_Main() : copier_(*this, flags_) {
   channel_.SetOnUpdate([this](int slot) { OnChannelUpdate(slot); });
 #ifdef KARUMOA_TEST_HOOKS
   channel_.SetJournalFile(EnvironmentValue(kJournalVariable));
+  const std::wstring fault = EnvironmentValue(kFaultVariable);
+  if (const size_t colon = fault.find(L':'); colon != std::wstring::npos) {
+    faultKind_ = fault.substr(0, colon);
+    faultFile_ = L"\\" + fault.substr(colon + 1);
+  }
 #endif
 }
 
@@ -98,9 +105,10 @@ void TFRM_Main::RunSpoolPass() {
   if (!DirectoryExists(userFolder_) && !ForceDirectories(userFolder_)) return;
 
   if (IsBackupFolder(destination_)) {
+    copier_.BeginPass();
     ProcessEntries(SpoolFolder());
   } else {
-    Post(ErrorMessage(kNoDestination));
+    Post(ErrorMessage(kNoDestinationText));
     flags_.abort = true;
   }
   PostTerminate();
@@ -213,13 +221,33 @@ void TFRM_Main::PostTerminate() {
   Post(kTerminate);
 }
 
+// Nothing here may fail again: no messages are processed (a handler could
+// throw once more), and the monitor reads the channel on its own.
+void TFRM_Main::PostTerminateAfterFailure() noexcept {
+  channel_.Post(kTerminate);
+  Sleep(Pauses::kBetweenTerminateMs);
+  channel_.Post(kTerminate);
+}
+
 // The channel keeps only the latest text, and an error is mostly followed at
 // once by another message (the end of the pass at the least): the error stays there
 // a moment so that the monitor reads it before it is overwritten.
 void TFRM_Main::Post(std::wstring_view message) {
+#ifdef KARUMOA_TEST_HOOKS
+  if (!faultFile_.empty() && message.size() > faultFile_.size() &&
+      message.substr(message.size() - faultFile_.size()) == faultFile_)
+    RaiseFault();
+#endif
   channel_.Post(message);
   if (IsErrorMessage(message)) Sleep(Pauses::kAfterErrorMs);
 }
+
+#ifdef KARUMOA_TEST_HOOKS
+void TFRM_Main::RaiseFault() {
+  if (faultKind_ == L"crash") RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+  throw std::runtime_error("fault raised for a test");
+}
+#endif
 
 bool TFRM_Main::ConfirmSmallerCopy(const std::wstring& source) {
   TFRM_Warning warning(source);
@@ -257,6 +285,10 @@ LRESULT TFRM_Main::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         RecordError(error);  // the answer stays yes; the pass ends at its next look
       }
       return TRUE;
+    case WM_ENDSESSION:
+      // Someone cancelled the log-off: copying goes on as before the query.
+      if (!wParam) flags_.shutdown = false;
+      return 0;
     case WM_CLOSE:
       // Someone asks the worker to end: it stops before the next file, as on a cancel request.
       flags_.cancel = true;

@@ -26,6 +26,8 @@ class TFRM_Main : public Ui::CustomWindow, private CopyHost {
   void RunSpoolPass();
   // The end of the pass, posted twice: the channel keeps only the latest text.
   void PostTerminate();
+  // The same after an unhandled error or a crash, without processing messages.
+  void PostTerminateAfterFailure() noexcept;
   // Runs the pending window messages (channel updates, shutdown query);
   // rethrows what a handler could not deal with.
   void ProcessMessages() override;
@@ -40,6 +42,9 @@ class TFRM_Main : public Ui::CustomWindow, private CopyHost {
   bool ConfirmSmallerCopy(const std::wstring& source) override;
 
   void OnChannelUpdate(int slot);
+#ifdef KARUMOA_TEST_HOOKS
+  [[noreturn]] void RaiseFault();
+#endif
 
   void ProcessEntries(const std::wstring& spoolFolder);
   void HandleEntry(const std::wstring& path, std::wstring_view fileName);
@@ -60,4 +65,7 @@ class TFRM_Main : public Ui::CustomWindow, private CopyHost {
   std::wstring userFolder_;   // the user backup folder (BackupLayout.h)
   StringList work_;           // lines of the entry being handled
   std::exception_ptr pendingError_;
+#ifdef KARUMOA_TEST_HOOKS
+  std::wstring faultKind_, faultFile_;  // the test fault (kFaultVariable), when set
+#endif
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BackupLayout.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
@@ -24,8 +25,7 @@ std::wstring TFRM_SelFolder::Refusal(const std::wstring& path) const {
   if (std::any_of(shown.begin(), shown.end(), [&](const std::wstring& p) { return SameText(p, folder); }))
     return L"すでに登録されています。";
 
-  // No destination set yet contains nothing.
-  if (!backupDestination_.empty() && path.find(backupDestination_) != std::wstring::npos)
-    return L"指定できません。バックアップ先を含んでいます。";
+  // Either way round the backup would be copied into itself on every pass.
+  if (OverlapsBackup(path, backupDestination_)) return L"指定できません。バックアップ先を含んでいます。";
   return {};
 }

@@ -2,8 +2,8 @@
 // TFRM_SelFolder: picks a folder to add to the folder tree as a specified
 // folder. It shows hidden folders too and refuses, in this order, a
 // selection that is no existing folder, a folder not on a fixed disk, a
-// folder the folder tree already shows, and a folder whose path contains the
-// backup destination.
+// folder the folder tree already shows, and a folder inside the backup
+// destination or holding the backup folder.
 #include <string>
 #include <string_view>
 

@@ -239,4 +239,29 @@ TEST_F(WatcherTest, AWatchedFolderThatGoesAwayLeavesTheOthersWatched) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A folder that is there but cannot be watched: another program holds it
+// open without sharing.
+TEST_F(WatcherTest, AFolderThatCannotBeWatchedIsLeftOutAndTheOthersAreWatched) {
+  const std::wstring blocked = MakeFolder(L"blocked"), kept = MakeFolder(L"kept");
+  Watch(blocked, 1);
+  Watch(kept, 2);
+  const HANDLE held = CreateFileW(blocked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_NO_THROW(watcher.SetActive(true));
+  EXPECT_TRUE(watcher.Active());
+  EXPECT_EQ(watcher.Unwatched(), std::vector<size_t>{0});
+  Touch(kept + L"\\a.txt");
+  EXPECT_TRUE(WaitForChange(kept));
+  CloseHandle(held);
+
+  // The next activation watches it again.
+  watcher.SetActive(false);
+  watcher.SetActive(true);
+  EXPECT_TRUE(watcher.Unwatched().empty());
+  Touch(blocked + L"\\b.txt");
+  EXPECT_TRUE(WaitForChange(blocked));
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace

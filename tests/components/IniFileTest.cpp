@@ -28,17 +28,19 @@ TEST(IniFile, ReadsFilesOfOtherWriters) {
   EXPECT_TRUE(ini.ReadBool(L"Main", L"Now", false));  // the first of duplicates wins
   EXPECT_EQ(ini.ReadString(L"CLB_Tar", L"ITEM0", L""), L"T/*.doc");
   EXPECT_EQ(ini.ReadString(L"clb_tar", L"item1", L""), L"F/*.xls");
-  EXPECT_EQ(ini.ReadListCount(L"CLB_Tar"), 2);
+  EXPECT_EQ(ini.ReadList(L"CLB_Tar").size(), 2u);
 }
 
 TEST(IniFile, ValuesThatAreNotIntegersGiveTheDefault) {
   const IniFile ini = FromText(
-      L"[Main]\nA=12\nB=-5\nC=abc\nD=\nE=12x\nF=99999999999\nG=$10\nH=0x1F\nI= 7 \nJ=0\nK=2\n");
+      L"[Main]\nA=12\nB=-5\nC=abc\nD=\nE=12x\nF=99999999999\nG=$10\nH=0x1F\nI= 7 \nJ=0\nK=2\nL=1F\n"
+      L"M=2147483647\nN=2147483648\nO=-2147483648\nP=-\nQ=+5\n");
   const struct {
     const wchar_t* key;
     int value;
   } ints[] = {{L"A", 12}, {L"B", -5}, {L"C", 42}, {L"D", 42}, {L"E", 42}, {L"F", 42},
-              {L"G", 16}, {L"H", 31}, {L"I", 7},  {L"J", 0},  {L"Missing", 42}};
+              {L"G", 42}, {L"H", 42}, {L"I", 7},  {L"J", 0},  {L"L", 42}, {L"M", 2147483647},
+              {L"N", 42}, {L"O", -2147483647 - 1}, {L"P", 42}, {L"Q", 5}, {L"Missing", 42}};
   for (const auto& c : ints) EXPECT_EQ(ini.ReadInteger(L"Main", c.key, 42), c.value) << c.key;
   EXPECT_FALSE(ini.ReadBool(L"Main", L"J", true));
   EXPECT_TRUE(ini.ReadBool(L"Main", L"K", false));  // any integer other than 0 is true
@@ -56,20 +58,37 @@ TEST(IniFile, WritingKeepsUnknownContentAndOrder) {
             L"; keep me\r\n[Other]\r\nX=1\r\n\r\n[Main]\r\nTime=600\r\nUnknown=表ソ\r\nNow=1\r\nCPU=0\r\n\r\n[New]\r\nKey=値\r\n");
 }
 
-TEST(IniFile, ListCountNeverExceedsTheItemsPresent) {
+namespace {
+
+// The items present below "Count", in number order, as "number=value" texts.
+std::wstring ListOf(const std::wstring& text) {
+  std::wstring list;
+  for (const IniFile::ListItem& item : FromText(text).ReadList(L"L"))
+    list += (list.empty() ? L"" : L" ") + std::to_wstring(item.number) + L"=" + item.value;
+  return list;
+}
+
+}  // namespace
+
+TEST(IniFile, ListsGiveTheItemsPresentBelowTheirCount) {
   const struct {
     const wchar_t* text;
-    int count;
+    const wchar_t* items;
   } cases[] = {
-      {L"[L]\nCount=2147483647\nITEM0=a\nITEM1=b\n", 2},
-      {L"[L]\nCount=-3\nITEM0=a\n", 0},
-      {L"[L]\nCount=abc\nITEM0=a\n", 0},
-      {L"[L]\nCount=2\nITEM0=a\nITEM1=b\nITEM2=stale\nITEM3=stale\n", 2},
-      {L"[L]\nCount=9\nItem0=a\nItem2=c\n", 3},  // one missing item is read as empty
-      {L"[L]\nCount=2147483647\nITEM2147483646=x\n", 2},  // no loop over two thousand million items
-      {L"[L]\nCount=3\n", 0},
+      {L"[L]\nCount=2\nITEM1=b\nItem0=a\n", L"0=a 1=b"},
+      {L"[L]\nCount=2\nITEM0=a\nITEM1=b\nITEM2=stale\nITEM3=stale\n", L"0=a 1=b"},
+      {L"[L]\nCount=9\nItem7=seven\n", L"7=seven"},  // a gap loses nothing
+      {L"[L]\nCount=9\nItem0=a\nItem2=c\n", L"0=a 2=c"},
+      {L"[L]\nCount=3\nITEM0=\n", L"0="},
+      {L"[L]\nCount=2147483647\nITEM2147483646=x\nITEM0=a\n", L"0=a 2147483646=x"},  // no loop over the numbers between
+      {L"[L]\nCount=5\nITEM01=x\nITEM+2=x\nITEM-1=x\nITEM3a=x\nITEM=x\nITEM\xFF13=x\n", L""},  // not item keys
+      {L"[L]\nCount=2\nITEM0=first\nITEM0=second\n", L"0=first"},
+      {L"[L]\nCount=-3\nITEM0=a\n", L""},
+      {L"[L]\nCount=abc\nITEM0=a\n", L""},
+      {L"[L]\nCount=3\n", L""},
+      {L"[Other]\nCount=3\nITEM0=a\n", L""},
   };
-  for (const auto& c : cases) EXPECT_EQ(FromText(c.text).ReadListCount(L"L"), c.count) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(ListOf(c.text), c.items) << c.text;
 }
 
 TEST(IniFile, DamagedHeaderNeitherLosesNorLendsItsKeys) {
@@ -78,7 +97,7 @@ TEST(IniFile, DamagedHeaderNeitherLosesNorLendsItsKeys) {
   IniFile ini = FromText(text);
   EXPECT_EQ(ini.ReadInteger(L"Main", L"Time", 0), 5);
   EXPECT_FALSE(ini.ValueExists(L"Main", L"Count"));
-  EXPECT_EQ(ini.ReadListCount(L"Files"), 0);
+  EXPECT_TRUE(ini.ReadList(L"Files").empty());
   EXPECT_EQ(ini.ReadInteger(L"IETV", L"Count", 0), 1);
   EXPECT_EQ(FromAnsi(ini.GetText()), text);
   ini.WriteString(L"Files", L"Count", L"0");  // a new, readable section; the damaged one stays as it was
@@ -100,7 +119,7 @@ TEST(IniFile, DamagedFilesLoadWithDefaults) {
     IniFile ini(L"");
     ini.SetText(text);
     EXPECT_EQ(ini.ReadInteger(L"Main", L"Time", 300), 300);
-    EXPECT_EQ(ini.ReadListCount(L"Files"), 0);
+    EXPECT_TRUE(ini.ReadList(L"Files").empty());
   }
 }
 
@@ -148,4 +167,29 @@ TEST(IniFile, FullDiskLeavesTheOldFile) {
   EXPECT_THROW(ini.UpdateFile(), Win32Error);
   EXPECT_EQ(Harness::ReadFileBytes(L"T:\\settings.ini"), "[Main]\r\nTime=300\r\n");
   Harness::ResetDrive(L'T');
+}
+
+// Only a file that is not there reads as empty. One that is there but cannot
+// be read must not pass for an empty file: whoever writes it back would
+// replace the user's settings with next to nothing.
+TEST(IniFile, AFileThatIsThereButCannotBeReadIsAnError) {
+  Harness::ScratchFolder dir;
+  const std::wstring path = dir / L"設定.ini";
+  Harness::WriteFileBytes(path, "[Main]\r\nTime=600\r\n");
+  {
+    // Another program holds it open without sharing.
+    const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(IniFile{path}, Win32Error);
+    CloseHandle(held);
+  }
+  EXPECT_EQ(IniFile(path).ReadInteger(L"Main", L"Time", 0), 600);
+
+  ASSERT_TRUE(CreateDirectoryW((dir / L"a folder.ini").c_str(), nullptr));
+  EXPECT_THROW(IniFile{dir / L"a folder.ini"}, Win32Error);
+
+  for (const std::wstring& missing : {dir / L"missing.ini", dir / L"no such folder\\x.ini", std::wstring()}) {
+    const IniFile ini(missing);
+    EXPECT_EQ(ini.GetText(), "") << ToAnsi(missing);
+  }
 }

@@ -194,3 +194,25 @@ TEST(MemoryMap, SlotsOfEndedProcessesAreTakenBack) {
     EXPECT_EQ(peers[i]->Process().Wait(5000), 0u);
   }
 }
+
+// The other side posts, and before this side has looked it posts twice
+// itself: its update handler still reads what the other side said.
+TEST(MemoryMap, OwnPostsDoNotTakeAnUnreadTextAway) {
+  const std::wstring name = UniqueMapName();
+  Listener monitor(name), worker(name);
+  ASSERT_TRUE(monitor.channel.Activate());
+  ASSERT_TRUE(worker.channel.Activate());
+
+  ASSERT_TRUE(monitor.channel.Post(L"CCancel"));
+  ASSERT_TRUE(worker.channel.Post(L"MC:\\表ソ\\1.txt"));
+  ASSERT_TRUE(worker.channel.Post(L"MC:\\表ソ\\2.txt"));
+  ASSERT_TRUE(Harness::WaitUntil(2000, [&] { return !worker.updates.empty() && !monitor.updates.empty(); }));
+  Harness::WaitUntil(300, [] { return false; });
+
+  ASSERT_EQ(worker.updates.size(), 1u);
+  EXPECT_EQ(worker.updates[0].slot, monitor.channel.Slot());
+  EXPECT_EQ(worker.updates[0].text, L"CCancel");
+  ASSERT_EQ(monitor.updates.size(), 1u);
+  EXPECT_EQ(monitor.updates[0].text, L"MC:\\表ソ\\2.txt");  // the latest of the other side
+  EXPECT_EQ(worker.channel.Text(), L"MC:\\表ソ\\2.txt");   // outside the handler: the block itself
+}

@@ -58,3 +58,32 @@ TEST(Text, TrimAndLetterCase) {
   EXPECT_TRUE(SameText(L"KarumoA", L"KARUMOA"));
   EXPECT_FALSE(SameText(L"karumoa", L"karumoa "));
 }
+
+TEST(PathText, OnePathWithinAnother) {
+  const struct {
+    const wchar_t* path;
+    const wchar_t* folder;
+    bool within;
+  } cases[] = {
+      {L"D:\\karumoa\\alice", L"D:\\karumoa\\", true},
+      {L"d:\\KARUMOA\\", L"D:\\karumoa", true},  // letter case and trailing backslashes do not count
+      {L"D:\\karumoa", L"D:\\karumoa", true},
+      {L"D:\\Work", L"D:\\", true},
+      {L"D:\\", L"D:\\", true},
+      {L"D:\\karumoa2", L"D:\\karumoa", false},
+      {L"D:\\", L"D:\\karumoa", false},
+      {L"E:\\karumoa", L"D:\\karumoa", false},
+      {L"Ｄ:\\表ソ\\下", L"ｄ:\\表ソ", true},  // full-width letters fold too
+      {L"D:\\Work", L"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsWithinFolder(c.path, c.folder), c.within) << c.path << " in " << c.folder;
+}
+
+TEST(PathText, ExtendedLengthFormOnlyForLongFullPaths) {
+  const std::wstring tail(250, L'表');
+  EXPECT_EQ(ExtendedLengthPath(L"C:\\" + tail), L"\\\\?\\C:\\" + tail);
+  EXPECT_EQ(ExtendedLengthPath(L"\\\\server\\share\\" + tail), L"\\\\?\\UNC\\server\\share\\" + tail);
+  EXPECT_EQ(ExtendedLengthPath(L"\\\\?\\C:\\" + tail), L"\\\\?\\C:\\" + tail);
+  EXPECT_EQ(ExtendedLengthPath(L"relative\\" + tail), L"relative\\" + tail);
+  EXPECT_EQ(ExtendedLengthPath(L"C:\\short\\path"), L"C:\\short\\path");
+}

@@ -145,6 +145,11 @@ void RemoveMedium(wchar_t letter) {
     throw std::runtime_error("cannot remove medium");
 }
 
+void ReinsertMedium(wchar_t letter) {
+  if (RunHost("ln -sfn " + ShellQuote(DriveHostFolder(letter)) + " " + ShellQuote(DosDevice(letter))) != 0)
+    throw std::runtime_error("cannot reinsert medium");
+}
+
 ScratchFolder::ScratchFolder(std::wstring_view base) {
   static std::atomic<int> counter{0};
   path_ = std::wstring(base) + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter) +

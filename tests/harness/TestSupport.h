@@ -32,6 +32,8 @@ void MapDrive(wchar_t letter, std::wstring_view windowsFolder);
 void ResetDrive(wchar_t letter);
 // A removable drive without a medium: the letter points nowhere.
 void RemoveMedium(wchar_t letter);
+// The letter points at its own folder again, with what it held.
+void ReinsertMedium(wchar_t letter);
 
 // A fresh empty folder below base, removed with everything in it at the end.
 class ScratchFolder {

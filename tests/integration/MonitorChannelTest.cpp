@@ -14,6 +14,7 @@
 #include "AnsiText.h"
 #include "KarumoaCommon.h"
 #include "MemoryMap.h"
+#include "SpoolEntry.h"
 #include "MonitorTesting.h"
 #include "TestSupport.h"
 
@@ -183,6 +184,40 @@ TEST_F(MonitorChannelTest, NoWorkerStartsOnceWindowsAsksToShutDown) {
   Sleep(600);  // a start already on its way when the query came
   ForgetWorkerStarts();
   EXPECT_FALSE(Harness::WaitUntil(3000, [&] { return WorkerStarted(); }));
+
+  // The log-off is cancelled: the timer's starts go through again.
+  ASSERT_TRUE(SendMessageTimeoutW(main_, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &answer));
+  EXPECT_TRUE(Harness::WaitUntil(3000, [&] { return WorkerStarted(); }));
+}
+
+// With the check timer off, a change spooled while a worker runs is held
+// back by the gate; it is not left for some later change: the start is
+// asked for again once that worker's pass is over and its window gone.
+TEST_F(MonitorChannelTest, AStartHeldBackWhileAWorkerRunsFollowsTheEndOfItsPass) {
+  WriteSettings("Time=0\r\nNow=1\r\nCPU=0\r\n");
+  StartMonitor();
+  ASSERT_TRUE(Harness::WaitUntil(5000, [&] { return WorkerStarted(); }));  // the end of start-up
+  Harness::WaitUntil(1000, [] { return false; });
+  ForgetWorkerStarts();
+
+  // A worker as the monitor sees one: its application window.
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"TApplication";
+  RegisterClassW(&windowClass);
+  HWND running = CreateWindowW(L"TApplication", L"Transfer", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               windowClass.hInstance, nullptr);
+  ASSERT_NE(running, nullptr);
+  Harness::WriteFileBytes(SpoolFolder() + L"FFiles." + kIniName, "C:\\a.txt\r\n");  // a change: "Now" asks
+  EXPECT_FALSE(Harness::WaitUntil(2000, [&] { return WorkerStarted(); }));
+
+  ASSERT_TRUE(worker_.Post(L"TTerminate"));  // the end of the pass, a moment before the window goes
+  Harness::WaitUntil(300, [] { return false; });
+  DestroyWindow(running);
+  ASSERT_TRUE(worker_.Post(L"TTerminate"));
+  EXPECT_TRUE(Harness::WaitUntil(5000, [&] { return WorkerStarted(); }));
+  DeleteFileW((SpoolFolder() + L"FFiles." + kIniName).c_str());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "PathText.h"
 #include "SettingsFile.h"
 #include "TestSupport.h"
+#include "Win32Error.h"
 
 namespace {
 
@@ -143,6 +144,18 @@ TEST(SpecifiedFiles, AtMostFiftyAndTheListIsNeverShortenedOnDisk) {
   EXPECT_TRUE(LoadSpecifiedFiles(FromText(L"[Files]\nCount=2147483647\n")).empty());
 }
 
+// A list with gaps (edited by hand, or left so by another program) keeps the
+// items it has: they are read, and the next save stores them without gaps.
+TEST(SpecifiedFiles, AListWithGapsKeepsTheItemsItHas) {
+  IniFile ini = FromText(L"[Files]\nCount=9\nItem7=C:\\表\\seven.txt\nItem2=C:\\表\\two.txt\nITEM9=C:\\stale.txt\n");
+  const std::vector<std::wstring> files = LoadSpecifiedFiles(ini);
+  EXPECT_EQ(files, (std::vector<std::wstring>{L"C:\\表\\two.txt", L"C:\\表\\seven.txt"}));
+  SaveSpecifiedFiles(files, ini);
+  EXPECT_EQ(LoadSpecifiedFiles(ini), files);
+  EXPECT_EQ(ini.ReadInteger(L"Files", L"Count", 0), 2);
+  EXPECT_EQ(ini.ReadString(L"Files", L"ITEM1", L""), L"C:\\表\\seven.txt");
+}
+
 namespace {
 
 // The trees as the settings window makes them: the two small fixed trees,
@@ -228,4 +241,72 @@ TEST_F(SettingsFileTest, AFailedWriteLosesNothingForTheNextOne) {
   Trees trees;
   EXPECT_TRUE(settings.Save(trees.Models(), {}));
   EXPECT_EQ(IniFile(folder + L"\\settingsunit.ini").ReadString(L"Main", L"BackupFolder", L""), L"F:\\");
+}
+
+namespace {
+
+// Holds a file open without sharing, as a virus scanner or a backup program may.
+class HeldFile {
+ public:
+  explicit HeldFile(const std::wstring& path)
+      : handle_(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~HeldFile() { Release(); }
+  bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (Held()) CloseHandle(handle_);
+    handle_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+// A settings file that cannot be read is waited for a few seconds, then
+// reported; it never passes for an empty one.
+TEST_F(SettingsFileTest, AFileHeldByAnotherProgramIsWaitedForThenReported) {
+  const std::wstring file = dir_ / L"settingsunit.ini";
+  const std::string text = ToAnsi(L"[Main]\r\nBackupFolder=E:\\\r\n[Files]\r\nCount=1\r\nITEM0=C:\\表\\a.txt\r\n");
+  Harness::WriteFileBytes(file, text);
+  HeldFile held(file);
+  ASSERT_TRUE(held.Held());
+
+  // Let go after a moment: loaded whole.
+  unsigned waited = 0;
+  const auto settings = OpenMonitorSettingsFile(file, dir_ / L"no-install.ini", [&](unsigned ms) {
+    waited += ms;
+    if (waited >= 1000) held.Release();
+    return true;
+  });
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->Destination(), L"E:\\");
+  EXPECT_EQ(LoadSpecifiedFiles(settings->Ini()), (std::vector<std::wstring>{L"C:\\表\\a.txt"}));
+
+  // Held for good: reported after a few seconds of waiting.
+  HeldFile stillHeld(file);
+  waited = 0;
+  EXPECT_THROW(OpenMonitorSettingsFile(file, dir_ / L"no-install.ini", [&](unsigned ms) {
+                 waited += ms;
+                 return true;
+               }),
+               Win32Error);
+  EXPECT_GE(waited, 2000u);
+  EXPECT_LE(waited, 10000u);
+
+  // The program ends meanwhile: nothing is opened, nothing is reported.
+  EXPECT_EQ(OpenMonitorSettingsFile(file, dir_ / L"no-install.ini", [](unsigned) { return false; }), nullptr);
+  stillHeld.Release();
+  EXPECT_EQ(Harness::ReadFileBytes(file), text);
+}
+
+// install.ini only lends a default destination: one that cannot be read gives none.
+TEST_F(SettingsFileTest, AnUnreadableInstallIniGivesNoDestination) {
+  const std::wstring installIni = dir_ / L"install.ini";
+  Harness::WriteFileBytes(installIni, "[Main]\r\nBackupFolder=D:\\\r\n");
+  Harness::WriteFileBytes(dir_ / L"settingsunit.ini", "[Main]\r\nNow=1\r\n");
+  HeldFile held(installIni);
+  const MonitorSettingsFile settings(dir_ / L"settingsunit.ini", installIni);
+  EXPECT_EQ(settings.Destination(), L"");
+  EXPECT_TRUE(settings.Values().now);
 }

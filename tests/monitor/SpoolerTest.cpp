@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +63,7 @@ class FakeHost : public SpoolHost {
   void ChangeSeen() override { ++changes; }
   bool RefreshMailTree() override {
     ++mailRefreshes;
+    if (onRefresh) onRefresh();
     return allMailFolders;
   }
   void SpoolFolderUnavailable() override { ++spoolFolderFailures; }
@@ -67,6 +71,7 @@ class FakeHost : public SpoolHost {
 
   bool confirmed = true;
   bool allMailFolders = false;
+  std::function<void()> onRefresh;  // what else happens while the mail tree is rebuilt
   std::vector<std::wstring> problems;
   int workerRequests = 0;
   int messageRuns = 0;
@@ -278,4 +283,117 @@ TEST_F(SpoolerTest, WatchListWithoutTheSpoolFolderOrTheLocationsThatAreGone) {
   EXPECT_EQ(host_.spoolFolderFailures, 1);
   ASSERT_EQ(blocked.WatchList().size(), 1u);
   EXPECT_EQ(blocked.WatchList()[0].directory, kFavorites);
+}
+
+// The log line about a missing location is only a report: a log that cannot
+// be written (a full disk, another program holding the file) never stops the
+// watch list it reports on.
+TEST_F(SpoolerTest, ALogThatCannotBeWrittenStopsNothing) {
+  Harness::RemoveTree(kHistory);
+  const std::wstring log = GetDataFolder() + kIni + L".Log";
+  Harness::WriteFileBytes(log, "");
+  const HANDLE held = CreateFileW(log.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Spooler& spooler = Start(L"Now=1", L"[IETV]\r\nCount=4\r\nITEM1=T\r\nITEM2=T\r\n");
+  EXPECT_NO_THROW(spooler.BuildWatchList({}));
+  CloseHandle(held);
+  ASSERT_EQ(spooler.WatchList().size(), 2u);
+  EXPECT_EQ(spooler.WatchList()[1].directory, kFavorites);
+  spooler.OnChange(kFavorites);
+  EXPECT_EQ(EntryText(Entry(L"IInternetExplorer")), AnsiLines({kFavorites}));
+}
+
+// Whatever goes wrong in a tick (here: the mail tree's checks cannot be
+// saved), the worker still gets its request, and the error still goes where
+// every unexpected error goes.
+TEST_F(SpoolerTest, AFailedTickStillAsksForTheWorker) {
+  const std::wstring store = L"E:\\Store";
+  ASSERT_TRUE(ForceDirectories(store));
+  Harness::SetMakerValue(L"OutlookExpress", store);
+  Spooler& spooler = Start(L"Time=3000", L"[OETV]\r\nCount=1\r\nITEM0=T/受信トレイ(受信トレイ.dbx)/ローカル フォルダ/Outlook Express\r\n");
+  spooler.BuildWatchList({L"受信トレイ.dbx"});
+  spooler.OnChange(store);
+  host_.allMailFolders = true;
+  host_.onRefresh = [] { throw std::runtime_error("cannot write the settings file"); };
+  EXPECT_THROW(spooler.CheckTimerTick(), std::runtime_error);
+  EXPECT_EQ(host_.workerRequests, 1);
+}
+
+// A message box shown during a tick (the mail tree's, when the mail store
+// cannot be read) lets the timer fire again meanwhile: such ticks are left
+// out instead of stacking boxes.
+TEST_F(SpoolerTest, ATickDuringATickIsLeftOut) {
+  const std::wstring store = L"E:\\Store";
+  ASSERT_TRUE(ForceDirectories(store));
+  Harness::SetMakerValue(L"OutlookExpress", store);
+  Spooler& spooler = Start(L"Time=3000", L"[OETV]\r\nCount=1\r\nITEM0=T/受信トレイ(受信トレイ.dbx)/ローカル フォルダ/Outlook Express\r\n");
+  spooler.BuildWatchList({L"受信トレイ.dbx"});
+  spooler.OnChange(store);
+  TakeEntries();
+  int refreshes = 0;
+  host_.onRefresh = [&] {
+    if (refreshes++ > 0) return;
+    spooler.CheckTimerTick();
+    spooler.CheckTimerTick();
+  };
+  spooler.SetTriggerIndex(0);
+  spooler.CheckTimerTick();
+  EXPECT_EQ(host_.mailRefreshes, 1);
+  EXPECT_EQ(spooler.TriggerIndex(), 1);
+  EXPECT_EQ(host_.workerRequests, 1);
+  EXPECT_EQ(TakeEntries(), std::set<std::wstring>{Entry(L"OOutlookExpress")});
+}
+
+// "Trig" comes from the settings file: at the integer limit (or below 0) the
+// next tick starts a new cycle instead of overflowing or waiting for ever.
+TEST_F(SpoolerTest, ATriggerIndexOutsideTheWatchListStartsANewCycle) {
+  Spooler& spooler = Start(L"Time=3000", L"[IETV]\r\nCount=4\r\nITEM1=T\r\n[Files]\r\nCount=0\r\n");
+  spooler.BuildWatchList({});
+  ASSERT_EQ(spooler.WatchList().size(), 2u);
+  for (int stored : {INT_MAX, INT_MAX - 1, -1, INT_MIN}) {
+    spooler.SetTriggerIndex(stored);
+    spooler.CheckTimerTick();
+    EXPECT_EQ(spooler.TriggerIndex(), 1) << stored;
+    std::set<std::wstring> expected{Entry(L"IInternetExplorer"), Entry(L"FFiles")};
+    if (HasDictionary()) expected.insert(Entry(L"UUserDic"));
+    EXPECT_EQ(TakeEntries(), expected) << stored;
+  }
+}
+
+// A folder that another program holds open without sharing cannot be
+// watched: the others are, it is logged once (not at every resume), and the
+// check timer still reaches it.
+TEST_F(SpoolerTest, AFolderThatCannotBeWatchedIsLoggedOnceAndLeftToTheTimer) {
+  const std::wstring log = GetDataFolder() + kIni + L".Log";
+  const auto loggedTimes = [&] {
+    const std::string text = Harness::ReadFileBytes(log);
+    const std::string line = ToAnsi(L"フォルダを監視できません。変更は定期チェックで確認します。" + std::wstring(kWork));
+    size_t times = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++times;
+    return times;
+  };
+  HANDLE held = CreateFileW(kWork, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Spooler& spooler = Start(L"Now=1", L"[IETV]\r\nCount=4\r\nITEM1=T\r\n[DRTV]\r\nCount=1\r\n" + std::wstring(kFolderItem));
+  for (int resume = 0; resume < 3; ++resume) {
+    spooler.BuildWatchList({});
+    EXPECT_NO_THROW(spooler.SetWatching(true));
+    EXPECT_TRUE(spooler.Watching());
+  }
+  EXPECT_EQ(loggedTimes(), 1u);
+  spooler.SetTriggerIndex(1);
+  spooler.CheckTimerTick();
+  EXPECT_EQ(EntryText(kWorkEntry), AnsiLines({kWork}));
+  CloseHandle(held);
+
+  // Watched again, and held again later: that is news worth a line.
+  spooler.BuildWatchList({});
+  spooler.SetWatching(true);
+  spooler.SetWatching(false);  // the watcher's own handle would keep the folder from being held
+  held = CreateFileW(kWork, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  spooler.BuildWatchList({});
+  spooler.SetWatching(true);
+  CloseHandle(held);
+  EXPECT_EQ(loggedTimes(), 2u);
 }

@@ -122,6 +122,31 @@ TEST_F(WatchList, LocationsTheLibraryDoesNotKnowAreLeftOut) {
   EXPECT_EQ(mailFiles, (StringList{L"Folders.dbx", L"受信トレイ.dbx"}));
 }
 
+// A folder name may hold "/": the stored item then splits the caption, and
+// the store's own file names tell where it ends.
+TEST_F(WatchList, MailFoldersWithASlashInTheirNameKeepTheirFile) {
+  const StringList store{L"受信トレイ.dbx", L"2024_05.dbx", L"請求(A_B).dbx", L"親.dbx", L"子.dbx"};
+  const struct {
+    const wchar_t* item;
+    StringList store;
+    const wchar_t* file;
+  } cases[] = {
+      {L"T/2024/05(2024_05.dbx)/ローカル フォルダ/Outlook Express", store, L"2024_05.dbx"},
+      {L"T/請求(A/B)(請求(A_B).dbx)/親(親.dbx)/ローカル フォルダ/Outlook Express", store, L"請求(A_B).dbx"},
+      {L"T/受信トレイ(受信トレイ.dbx)/ローカル フォルダ/Outlook Express", store, L"受信トレイ.dbx"},
+      {L"T/子(子.dbx)/親(親.dbx)/ローカル フォルダ/Outlook Express", store, L"子.dbx"},  // not the parent's
+      {L"F/2024/05(2024_05.dbx)/ローカル フォルダ/Outlook Express", store, nullptr},
+      // The store could not be read: the first part is the caption, as ever.
+      {L"T/受信トレイ(受信トレイ.dbx)/ローカル フォルダ/Outlook Express", {}, L"受信トレイ.dbx"},
+  };
+  for (const auto& c : cases) {
+    StringList mailFiles;
+    const IniFile settings = Settings(L"[OETV]\nCount=1\nITEM0=" + std::wstring(c.item) + L"\n");
+    CollectWatchLocations(settings, c.store, mailFiles);
+    EXPECT_EQ(mailFiles, (c.file ? StringList{L"Folders.dbx", c.file} : StringList{})) << ToAnsi(c.item);
+  }
+}
+
 TEST(MailFileOfCaption, TheFileInTheCaptionsParentheses) {
   const StringList store{L"受信トレイ.dbx", L"仕事(2003).dbx", L"2003).dbx"};
   const struct {

@@ -19,6 +19,30 @@ TEST(BackupLayout, TheBackupFolderAndTheUsersPlacesInIt) {
   EXPECT_EQ(FolderArea(kUser), kUser + L"DR");
 }
 
+// A protected folder must neither lie in the destination nor hold the backup
+// folder: either way every pass would copy the backup into itself.
+TEST(BackupLayout, FoldersThatOverlapTheBackup) {
+  const struct {
+    const wchar_t* folder;
+    const wchar_t* destination;
+    bool overlaps;
+  } cases[] = {
+      {L"D:\\", L"D:\\", true},
+      {L"D:\\Work", L"D:\\", true},                      // a drive root destination takes the whole drive
+      {L"D:\\", L"D:\\Backup\\", true},                  // the drive root holds the backup folder
+      {L"D:\\Backup", L"D:\\Backup\\", true},
+      {L"d:\\backup\\", L"D:\\Backup", true},            // any case, with or without the backslash
+      {L"D:\\BACKUP\\karumoa\\alice", L"d:\\backup", true},
+      {L"D:\\Work", L"D:\\Backup\\", false},
+      {L"D:\\Backup2", L"D:\\Backup", false},
+      {L"D:\\Backup\\karumoa2", L"D:\\Backup\\karumoa\\x", false},
+      {L"E:\\", L"D:\\", false},
+      {L"D:\\Work", L"", false},                         // no destination set yet
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OverlapsBackup(c.folder, c.destination), c.overlaps) << c.folder << " / " << c.destination;
+}
+
 TEST(BackupLayout, EveryEntryKindHasItsPlaceBelowTheUserBackupFolder) {
   const struct {
     std::wstring actual, expected;

@@ -18,6 +18,7 @@
 #include "PathText.h"
 #include "TestSupport.h"
 #include "Text.h"
+#include "TreePaths.h"
 
 using Harness::ScratchFolder;
 using Harness::SetMakerValue;
@@ -152,6 +153,16 @@ TEST_F(FolderTree, ABuildThatCannotLogStillKeepsEveryExistingEntry) {
   BuildFolderTree(tree_, settings);
   SaveFolderChecks(tree_, settings);
   EXPECT_EQ(ListItems(IniFile(SettingsFile()), L"DRTVL1"), (StringList{kDocs, other_ / L"a", other_ / L"b"}));
+}
+
+TEST_F(FolderTree, AFolderListWithGapsKeepsItsFolders) {
+  MakeFolders(other_, {L"五"});
+  IniFile settings(SettingsFile());
+  settings.SetText(ToAnsi(L"[DRTVL1]\r\nCount=9\r\nITEM0=" + kDocs + L"\r\nITEM5=" + other_ / L"五" + L"\r\n"));
+
+  BuildFolderTree(tree_, settings);
+  SaveFolderChecks(tree_, settings);
+  EXPECT_EQ(ListItems(settings, L"DRTVL1"), (StringList{kDocs, other_ / L"五"}));
 }
 
 // The recursion rules on a real tree: "one" has one subfolder, "two" has two.

@@ -10,6 +10,7 @@
 #include "PathText.h"
 #include "TestSupport.h"
 #include "TreeNodes.h"
+#include "TreePaths.h"
 #include "Win32Error.h"
 
 using Harness::ScratchFolder;
@@ -142,21 +143,21 @@ TEST_F(Common, IsBackupFolderNeedsReadyDriveFolderAndIdentity) {
       {L"G:\\", false},  // removable drive without a medium
       {L"Q:\\", false},  // no such drive
       {L"\\\\server\\share\\", false},
-      {L"d:\\", false},  // the drive test takes upper-case letters only
+      {L"d:\\", true},  // written by hand, or by the installer
+      {L"d:\\karumoa\\", true},
       {L"E:\\", false},  // ready, but no identity file
   };
   for (const auto& c : cases) EXPECT_EQ(IsBackupFolder(c.path), c.result) << c.path;
 }
 
 TEST_F(Common, DriveTests) {
-  EXPECT_TRUE(IsDriveReady(L'C'));
-  EXPECT_TRUE(IsDriveReady(L'D'));
-  EXPECT_TRUE(IsDriveReady(L'F'));
-  EXPECT_FALSE(IsDriveReady(L'G'));
-  EXPECT_FALSE(IsDriveReady(L'Q'));
-  EXPECT_FALSE(IsDriveReady(L'd'));
-  EXPECT_FALSE(IsDriveReady(L'@'));
-  EXPECT_FALSE(IsDriveReady(L'表'));
+  // A destination written by hand may carry a lower-case letter.
+  const struct {
+    wchar_t letter;
+    bool ready;
+  } drives[] = {{L'C', true},  {L'D', true},  {L'F', true},  {L'd', true},  {L'c', true},  {L'G', false},
+                {L'Q', false}, {L'q', false}, {L'@', false}, {L'[', false}, {L'`', false}, {L'表', false}};
+  for (const auto& d : drives) EXPECT_EQ(IsDriveReady(d.letter), d.ready) << static_cast<int>(d.letter);
 
   const struct {
     const wchar_t* letter;
@@ -234,6 +235,22 @@ TEST(MarkTreePath, ChecksTheFirstNodeWithTheCaptionChain) {
   FakeTree t = tree();
   MarkTreePaths(t, all);
   EXPECT_EQ(t.Checked(), std::vector<int>(union_.begin(), union_.end()));
+}
+
+// A damaged mail store can chain its folders 50,000 deep. Every node's path
+// held whole would take tens of gigabytes; the index must stay linear.
+TEST(MarkTreePath, AChainFiftyThousandDeepIsFoundInLinearSpace) {
+  constexpr int kDepth = 50000;
+  std::vector<FakeTree::Node> nodes;
+  const auto caption = [](int i) { return L"受信トレイのサブフォルダ" + std::to_wstring(i % 7); };
+  for (int i = 0; i < kDepth; ++i) nodes.push_back({caption(i), i - 1});
+  nodes.push_back({caption(kDepth - 1), kDepth - 2});  // the same path again: the first node wins
+  FakeTree tree(std::move(nodes));
+  const std::wstring deepest = L"T/" + LeafFirstPath(tree, kDepth - 1);
+  const std::wstring middle = L"T/" + LeafFirstPath(tree, kDepth / 2);
+  ASSERT_GT(deepest.size(), 700'000u);
+  MarkTreePaths(tree, {deepest, middle, deepest.substr(0, deepest.size() - 1)});
+  EXPECT_EQ(tree.Checked(), (std::vector<int>{kDepth / 2, kDepth - 1}));
 }
 
 TEST(ReadFileMasks, ChecksFlagsAndDefaults) {

@@ -22,17 +22,28 @@ constexpr long long kSecond = 10000000;
 
 }  // namespace
 
-TEST(CopyRules, FileDateTimesCompareInTwoSecondSteps) {
+// Exact times where the backup disk keeps them; two-second steps only on FAT,
+// where a second save within the same two seconds cannot be told apart anyway.
+TEST(CopyRules, WriteTimesCompareExactlyButOnFat) {
   const FILETIME even = LocalTime(2003, 5, 1, 10, 0, 0);
-  EXPECT_TRUE(SameFileDateTime(even, even));
-  EXPECT_TRUE(SameFileDateTime(even, Plus(even, 1)));
-  EXPECT_TRUE(SameFileDateTime(even, Plus(even, kSecond)));  // as a FAT disk stores it
-  EXPECT_FALSE(SameFileDateTime(even, Plus(even, 2 * kSecond)));
-  EXPECT_FALSE(SameFileDateTime(even, Plus(even, -1)));  // the step before
-  // Before 1980 there is no file date-time: exact comparison.
-  const FILETIME old = LocalTime(1975, 1, 1, 0, 0, 0);
-  EXPECT_TRUE(SameFileDateTime(old, old));
-  EXPECT_FALSE(SameFileDateTime(old, Plus(old, kSecond)));
+  const struct {
+    FILETIME backup;
+    bool exact, fat;
+  } cases[] = {
+      {even, true, true},
+      {Plus(even, 1), false, true},
+      {Plus(even, kSecond), false, true},  // a second save within the same two seconds
+      {Plus(even, -kSecond), false, true},
+      {Plus(even, 2 * kSecond - 1), false, true},
+      {Plus(even, 2 * kSecond), false, false},
+      {Plus(even, -2 * kSecond), false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameWriteTime(even, c.backup, TimeStep::Exact), c.exact);
+    EXPECT_EQ(SameWriteTime(even, c.backup, TimeStep::TwoSeconds), c.fat);
+  }
+  for (const wchar_t* name : {L"FAT", L"FAT32", L"fat16"}) EXPECT_EQ(TimeStepOf(name), TimeStep::TwoSeconds) << name;
+  for (const wchar_t* name : {L"NTFS", L"exFAT", L"CDFS", L""}) EXPECT_EQ(TimeStepOf(name), TimeStep::Exact) << name;
 }
 
 TEST(CopyRules, SmallFileWarningWhenTheCopyIsMoreThanTwiceTheSource) {
@@ -45,6 +56,9 @@ TEST(CopyRules, SmallFileWarningWhenTheCopyIsMoreThanTwiceTheSource) {
       {2147483647, 2147483647, false},
   };
   for (const auto& c : cases) EXPECT_EQ(NeedsSmallFileWarning(c.source, c.target), c.warn) << c.source << " " << c.target;
+  EXPECT_EQ(WarningSize(10000), 10000);
+  EXPECT_EQ(WarningSize(2147483647ull), 2147483647);
+  EXPECT_EQ(WarningSize(5ull << 30), 2147483647);  // never small, never negative
 }
 
 TEST(CopyRules, MaskTextEndsEveryMaskWithCrLf) {

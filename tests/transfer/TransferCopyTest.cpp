@@ -35,49 +35,6 @@ void Click(HWND dialog, std::wstring_view caption) {
   PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
-// Waits without delay for the worker's temporary file, so a copy is caught in the middle.
-bool WaitForFile(const std::wstring& path, DWORD timeoutMs) {
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  while (GetTickCount64() < deadline) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow + data.nFileSizeHigh > 0)
-      return true;
-    Sleep(1);
-  }
-  return false;
-}
-
-// Asks every top-level window of the process whether the session may end, as
-// Windows does at log-off; true when all of them answer yes.
-bool QueryEndSession(DWORD processId) {
-  struct Query {
-    DWORD processId;
-    int windows = 0;
-    bool allYes = true;
-  } query{processId};
-  EnumWindows(
-      [](HWND window, LPARAM param) {
-        auto* q = reinterpret_cast<Query*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner != q->processId) return TRUE;
-        DWORD_PTR answer = 0;
-        ++q->windows;
-        if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) || !answer)
-          q->allYes = false;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&query));
-  return query.windows > 0 && query.allYes;
-}
-
-unsigned long long DiskSize(const wchar_t* root, unsigned long long* freeBytes = nullptr) {
-  ULARGE_INTEGER available{}, total{};
-  GetDiskFreeSpaceExW(root, &available, &total, nullptr);
-  if (freeBytes) *freeBytes = available.QuadPart;
-  return total.QuadPart;
-}
-
 }  // namespace
 
 TEST_F(WorkerTest, OnlyFilesWhoseTimeDiffersAreCopied) {
@@ -93,7 +50,7 @@ TEST_F(WorkerTest, OnlyFilesWhoseTimeDiffersAreCopied) {
     bool copied;
   } cases[] = {
       {L"same.txt", TimeAt(3), TimeAt(3), false},  // same time, different content: stays
-      {L"fat.txt", oddSecond, TimeAt(3), false},   // as a FAT disk stores the time
+      {L"one second on.txt", oddSecond, TimeAt(3), true},  // D: keeps exact times: no two-second steps
       {L"older.txt", TimeAt(4), TimeAt(3), true},
       {L"newer backup.txt", TimeAt(4), TimeAt(5), true},
       {L"表ソ.txt", TimeAt(4), std::nullopt, true},
@@ -212,6 +169,28 @@ TEST_F(WorkerTest, SmallFileWarning) {
     EXPECT_EQ(std::vector<std::wstring>(posted.begin() + static_cast<long>(postedBefore), posted.end()),
               (std::vector<std::wstring>{L"M指定ファイルを確認中", kTerminate, kTerminate}));
   }
+}
+
+// The sizes are read by the file's own name, so a name the code page cannot
+// spell (한) gets the warning like any other.
+TEST_F(WorkerTest, SmallFileWarningForANameOutsideTheCodePage) {
+  const std::wstring folder = Sources() + L"警告";
+  const std::wstring backup = kUser + std::wstring(L"DR\\C") + folder.substr(2) + L"\\報告한.txt";
+  MakeFile(folder + L"\\報告한.txt", std::string(10000, 'n'), TimeAt(4));
+  MakeFile(backup, std::string(25000, 'o'), TimeAt(3));
+  Spool(FolderEntryName(L'D', folder), {folder});
+
+  Harness::ChildProcess worker;
+  ASSERT_TRUE(StartWorker(worker));
+  HWND dialog = nullptr;
+  Harness::WaitUntil(30000, [&] {
+    dialog = Harness::FindTopWindow(L"#32770", L"カルモア", worker.Id());
+    return dialog || WaitForSingleObject(worker.Handle(), 0) == WAIT_OBJECT_0;
+  });
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog, L"いいえ");
+  ASSERT_EQ(WaitForWorker(worker), 0u);
+  EXPECT_EQ(Harness::ReadFileBytes(backup), std::string(25000, 'o'));
 }
 
 TEST_F(WorkerTest, LockedSourceIsSkippedWithoutAMessage) {
@@ -440,23 +419,6 @@ TEST_F(WorkerTest, CapacityIsCheckedAfterEveryCopy) {
     EXPECT_TRUE(FileExists(kUser + std::wstring(L"Files\\b.txt")));  // copying goes on
   }
 }
-
-// T: is a 4 MB disk when the tests run as root.
-class SmallDiskTest : public WorkerTest {
- protected:
-  void SetUp() override {
-    WorkerTest::SetUp();
-    if (DiskSize(L"T:\\") > (16u << 20)) GTEST_SKIP() << "T: is not a small disk here (tests not run as root)";
-    Harness::ResetDrive(L'T');
-    WriteIdentity(L"T:\\");
-    WriteSettings(L"T:\\");
-  }
-  void TearDown() override {
-    Harness::ResetDrive(L'T');
-    WorkerTest::TearDown();
-  }
-  static constexpr wchar_t kSmallUser[] = L"T:\\karumoa\\alice\\";
-};
 
 TEST_F(SmallDiskTest, DiskFullStopsThePassAndKeepsEveryEarlierCopy) {
   std::vector<std::wstring> targets;

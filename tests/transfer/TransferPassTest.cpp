@@ -1,5 +1,6 @@
 // Transfer.exe start-up and the spool pass: which runs do nothing, how
 // entries are taken, and where every kind of entry lands.
+#include <algorithm>
 #include <functional>
 
 #include "AnsiText.h"
@@ -163,4 +164,63 @@ TEST_F(WorkerTest, RunsThatCannotReachTheBackupEndWithoutCopying) {
     EXPECT_EQ(SpoolFiles(), std::vector<std::wstring>{L"FFiles.alice"});
     EXPECT_FALSE(DirectoryExists(kUser + std::wstring(L"Files")));
   }
+}
+
+// An error the worker cannot handle, thrown or a crash: the monitor still
+// hears of the end twice, and the exit code says it failed. What was copied
+// before stays.
+TEST_F(WorkerTest, AnUnhandledErrorEndsTheRunWithTerminateTwiceAndCode16) {
+  for (const wchar_t* kind : {L"error", L"crash"}) {
+    SCOPED_TRACE(ToAnsi(kind));
+    const std::wstring first = Sources() + kind + L"\\first", second = Sources() + kind + L"\\second";
+    MakeFile(first + L"\\a.txt", "a", TimeAt(3));
+    MakeFile(second + L"\\fault.txt", "b", TimeAt(3));
+    Spool(FolderEntryName(L'D', first), {first});
+    Harness::WaitUntil(20, [] { return false; });
+    Spool(FolderEntryName(L'D', second), {second});
+    SetEnvironmentVariableW(L"KARUMOA_WORKER_FAULT", (std::wstring(kind) + L":fault.txt").c_str());
+    const size_t before = Posted().size();
+
+    const auto exitCode = RunWorker(60000);
+    SetEnvironmentVariableW(L"KARUMOA_WORKER_FAULT", nullptr);
+
+    EXPECT_EQ(exitCode, std::optional<DWORD>(16));
+    const auto all = Posted();
+    const std::vector<std::wstring> posted(all.begin() + static_cast<long>(before), all.end());
+    ASSERT_GE(posted.size(), 2u) << PostedText();
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), kTerminate), 2) << PostedText();
+    EXPECT_EQ(posted.back(), kTerminate);
+    EXPECT_EQ(Harness::ReadFileBytes(kUser + std::wstring(L"DR\\C") + first.substr(2) + L"\\a.txt"), "a");
+  }
+}
+
+// The channel keeps one text: a "CCancel" arriving while the worker posts
+// its own messages in quick succession must still stop the pass.
+TEST_F(WorkerTest, CancelIsNotLostUnderTheWorkersOwnMessages) {
+  WriteSettings(L"D:\\", L"", L"[CLB_Tar]\r\nCount=1\r\nItem0=T/*.doc\r\n");
+  const std::wstring folder = Sources() + L"多い";
+  constexpr int kFiles = 3000;
+  for (int i = 0; i < kFiles; ++i) MakeFile(folder + L"\\f" + std::to_wstring(i) + L".txt", "x", TimeAt(3));
+  Spool(FolderEntryName(L'D', folder), {folder});
+  const std::wstring next = Sources() + L"次";
+  MakeFile(next + L"\\n.doc", "n", TimeAt(3));
+  Harness::WaitUntil(20, [] { return false; });
+  Spool(FolderEntryName(L'D', next), {next});
+
+  // Without the journal the worker posts as fast as it walks.
+  SetEnvironmentVariableW(L"KARUMOA_CHANNEL_JOURNAL", nullptr);
+  Harness::ChildProcess worker;
+  ASSERT_TRUE(StartWorker(worker));
+  const std::wstring fileMessage = L"M" + folder + L"\\f";
+  ASSERT_TRUE(Harness::WaitUntil(30000, [&] {
+    for (const std::wstring& text : Received())
+      if (text.rfind(fileMessage, 0) == 0) return true;
+    return false;
+  }));
+  PostToWorker(L"CCancel");
+  ASSERT_EQ(WaitForWorker(worker), 0u);
+
+  EXPECT_EQ(SpoolFiles(), std::vector<std::wstring>{FolderEntryName(L'D', next)});
+  EXPECT_FALSE(FileExists(kUser + std::wstring(L"DR\\C") + next.substr(2) + L"\\n.doc"));
+  EXPECT_EQ(Received().back(), kTerminate);
 }

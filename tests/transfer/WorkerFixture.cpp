@@ -27,6 +27,82 @@ void ListInto(const std::wstring& folder, const std::wstring& prefix, std::vecto
 
 }  // namespace
 
+// Waits without delay for the worker's temporary file, so a copy is caught in the middle.
+bool WaitForFile(const std::wstring& path, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  while (GetTickCount64() < deadline) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) && data.nFileSizeLow + data.nFileSizeHigh > 0)
+      return true;
+    Sleep(1);
+  }
+  return false;
+}
+
+// Asks every top-level window of the process whether the session may end, as
+// Windows does at log-off; true when all of them answer yes.
+bool QueryEndSession(DWORD processId) {
+  struct Query {
+    DWORD processId;
+    int windows = 0;
+    bool allYes = true;
+  } query{processId};
+  EnumWindows(
+      [](HWND window, LPARAM param) {
+        auto* q = reinterpret_cast<Query*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != q->processId) return TRUE;
+        DWORD_PTR answer = 0;
+        ++q->windows;
+        if (!SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) || !answer)
+          q->allYes = false;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&query));
+  return query.windows > 0 && query.allYes;
+}
+
+unsigned long long DiskSize(const wchar_t* root, unsigned long long* freeBytes) {
+  ULARGE_INTEGER available{}, total{};
+  GetDiskFreeSpaceExW(root, &available, &total, nullptr);
+  if (freeBytes) *freeBytes = available.QuadPart;
+  return total.QuadPart;
+}
+
+// Tells every top-level window of the process how the session query ended.
+void EndSession(DWORD processId, bool ending) {
+  struct Target {
+    DWORD processId;
+    bool ending;
+  } target{processId, ending};
+  EnumWindows(
+      [](HWND window, LPARAM param) {
+        auto* t = reinterpret_cast<Target*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == t->processId) {
+          DWORD_PTR answer = 0;
+          SendMessageTimeoutW(window, WM_ENDSESSION, t->ending, 0, SMTO_ABORTIFHUNG, 10000, &answer);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&target));
+}
+
+void SmallDiskTest::SetUp() {
+  WorkerTest::SetUp();
+  if (DiskSize(L"T:\\") > (16u << 20)) GTEST_SKIP() << "T: is not a small disk here (tests not run as root)";
+  Harness::ResetDrive(L'T');
+  WriteIdentity(L"T:\\");
+  WriteSettings(L"T:\\");
+}
+
+void SmallDiskTest::TearDown() {
+  Harness::ResetDrive(L'T');
+  WorkerTest::TearDown();
+}
+
 std::vector<std::wstring> ReadAnsiLines(const std::wstring& path) {
   const std::wstring text = FromAnsi(Harness::ReadFileBytes(path));
   std::vector<std::wstring> lines;

@@ -66,6 +66,26 @@ class WorkerTest : public testing::Test {
   std::vector<std::wstring> received_;
 };
 
+// T: is a 4 MB disk when the tests run as root; the tests of this fixture
+// are skipped elsewhere. It is alice's backup disk.
+class SmallDiskTest : public WorkerTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  static constexpr wchar_t kSmallUser[] = L"T:\\karumoa\\alice\\";
+};
+
+// Waits without delay for the worker's temporary file, so a copy is caught in the middle.
+bool WaitForFile(const std::wstring& path, DWORD timeoutMs);
+// Asks every top-level window of the process whether the session may end, as
+// Windows does at log-off; true when all of them answer yes.
+bool QueryEndSession(DWORD processId);
+// Tells every top-level window of the process how the session query ended
+// (false: the log-off was cancelled).
+void EndSession(DWORD processId, bool ending);
+// Total size of a disk, and its free bytes.
+unsigned long long DiskSize(const wchar_t* root, unsigned long long* freeBytes = nullptr);
+
 // Lines of a file written as the system code page with CR LF.
 std::vector<std::wstring> ReadAnsiLines(const std::wstring& path);
 // Files below a folder, as paths relative to it, sorted.

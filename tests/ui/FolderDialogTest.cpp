@@ -278,6 +278,46 @@ TEST_F(FolderDialogs, SelFolderRefusesWhatCannotOrNeedNotBeAddedInItsOrder) {
   EXPECT_EQ(dialog.Path(), L"E:\\Free");
 }
 
+// A destination below a drive root: the folders holding its backup folder
+// are refused as well as those inside it, whatever the letter case.
+TEST_F(FolderDialogs, SelFolderRefusesFoldersHoldingTheBackupFolder) {
+  ASSERT_TRUE(ForceDirectories(L"D:\\Work\\Backup\\karumoa\\alice"));
+  ASSERT_TRUE(ForceDirectories(L"D:\\Work\\Other"));
+  CheckTreeModel tree(true);
+  BuildTree(tree);
+  TFRM_SelFolder dialog(tree, L"d:\\work\\backup");
+
+  auto user = std::async(std::launch::async, [&] {
+    std::vector<Attempt> attempts;
+    User u(L"TFRM_SelFolder");
+    if (!u.Ready()) return attempts;
+    const auto attempt = [&](const std::wstring& what, HTREEITEM item) {
+      attempts.push_back({what, u.Select(item) ? u.PressOK() : L"<not found>"});
+    };
+    attempt(L"D:\\", u.Child(u.Computer(), DriveName(L'D')));
+    for (const wchar_t* path : {L"D:\\Work", L"D:\\Work\\Backup", L"D:\\Work\\Backup\\karumoa\\alice", L"D:\\Work\\Other"})
+      attempt(path, u.Folder(path));
+    return attempts;
+  });
+  const INT_PTR result = dialog.ShowModal(nullptr);
+  const std::vector<Attempt> attempts = user.get();
+
+  const std::vector<std::pair<std::wstring, std::wstring>> expected = {
+      {L"D:\\", kHoldsDestination},
+      {L"D:\\Work", kHoldsDestination},
+      {L"D:\\Work\\Backup", kHoldsDestination},
+      {L"D:\\Work\\Backup\\karumoa\\alice", kHoldsDestination},
+      {L"D:\\Work\\Other", L""},  // accepted: the dialog closed
+  };
+  ASSERT_EQ(attempts.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(attempts[i].what, expected[i].first);
+    EXPECT_EQ(attempts[i].status, expected[i].second) << expected[i].first;
+  }
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.Path(), L"D:\\Work\\Other");
+}
+
 TEST_F(FolderDialogs, SelTreeFolderTakesAnyFolderAndCreatesFoldersBelowTheSelection) {
   TFRM_SelTreeFolder dialog(L"バックアップフォルダを指定してください。");
   struct Seen {
