@@ -19,6 +19,12 @@ bool DirectoryExists(std::wstring_view path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool IsLinkOrJunction(std::wstring_view path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(std::wstring(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 namespace {
 
 // "C:", also in the extended-length form "\\?\C:": the top, where creating stops.
@@ -39,6 +45,20 @@ bool ForceDirectories(std::wstring_view path) {
   // Made by someone else meanwhile counts; a file of that name does not.
   return CreateDirectoryW(folder.c_str(), nullptr) ||
          (GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(folder));
+}
+
+std::optional<std::string> ReadFileContents(const std::wstring& path) {
+  const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart >= (1LL << 31)) return std::nullopt;
+  std::string data(static_cast<size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!data.empty() &&
+      (!ReadFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) || read != data.size()))
+    return std::nullopt;
+  return data;
 }
 
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {

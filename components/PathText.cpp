@@ -42,6 +42,13 @@ std::wstring LastComponent(std::wstring_view path) {
   return std::wstring(slash == std::wstring_view::npos ? path : path.substr(slash + 1));
 }
 
+bool IsRootedPath(std::wstring_view path) {
+  const bool letter = !path.empty() && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+  const bool driveRoot = letter && path.size() >= 3 && path[1] == L':' && path[2] == L'\\';
+  const bool share = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'\\';
+  return driveRoot || share;
+}
+
 bool IsWithinFolder(std::wstring_view path, std::wstring_view folder) {
   const std::wstring inner = ExcludeTrailingBackslash(path);
   const std::wstring outer = ExcludeTrailingBackslash(folder);

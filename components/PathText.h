@@ -18,6 +18,11 @@ std::wstring ChangeFileExt(std::wstring_view path, std::wstring_view ext);
 // empty for a path ending in a backslash. For folders and registry keys alike.
 std::wstring LastComponent(std::wstring_view path);
 
+// True for a path that names a place on its own: "X:\..." or "\\server\share...".
+// Anything else ("", "\", "/", "karumoa\", "C:karumoa") depends on the
+// current drive or folder.
+bool IsRootedPath(std::wstring_view path);
+
 // True when path is folder itself or lies below it. Letter case and trailing
 // backslashes do not count; an empty folder holds nothing. "D:\Work2" is not
 // inside "D:\Work".

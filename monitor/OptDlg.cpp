@@ -55,7 +55,7 @@ void TFRM_Opt::OnInit() {
   images_.Create(LV.Px(16), 3);
   for (UINT icon : {IDI_OPT_WORKING, IDI_OPT_DONE, IDI_OPT_FAILED})
     images_.AddIcon(Ui::LoadIconResource(icon, LV.Px(16)).Get());
-  LV.SetRowImages(images_.Handle());
+  LV.SetImages(images_.Handle());
   for (const Row& row : kRows) LV.AddRow({row.caption, L" "});
   BTN_Restore.Create(hwnd_, IDC_BTN_RESTORE, L"復元ウィザード", {12, 274, 120, 26});
   BTN_Start.Create(hwnd_, IDC_BTN_START, L"最適化開始", {kWidth - 220, 274, 100, 26}, true);
@@ -111,7 +111,7 @@ void TFRM_Opt::BTN_StartClick() {
 }
 
 void TFRM_Opt::SetRow(int row, RowImage image, std::wstring_view status) {
-  LV.SetRowImage(row, image);
+  LV.SetImage(row, image);
   LV.SetCell(row, 1, status);
   LV.Repaint();
 }

@@ -8,7 +8,8 @@
 # monitor karumoa.exe protecting a demo folder with immediate backup: it
 # starts with its start-up window, sits in the notification area, and a file
 # saved in the folder is followed to its copy on D:, before the monitor is
-# ended the way its tray menu ends it.
+# ended the way its tray menu ends it. Then the demo folder is removed as a
+# reinstallation would and the installed restore wizard brings it back.
 # Screenshots land in build/demo-output/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -90,4 +91,23 @@ find "$drives/d" | sed "s|^$drives/d|  D:|"
 echo
 # A monitor that does not end is left to the trap, which ends the prefix's wine server.
 if jwine "$build/bin/MonitorDemo.exe" stop; then wait; else status=1; fi
+
+# Restore after a reinstallation: the demo folder is gone, the restore wizard
+# brings it back from D:; screenshots of both of its pages.
+restore_demo() {
+  echo
+  echo "カルモア 復元ウィザード"
+  jwine "$build/bin/RestoreDemo.exe" remove || return 1
+  jwine 'C:\Program Files\Quorvane\karumoa\Mendaro.exe' </dev/null >/dev/null 2>&1 &
+  local wizard=$!
+  jwine "$build/bin/RestoreDemo.exe" open || return 1
+  import -window root "$output/restore-wizard-start.png" || true
+  jwine "$build/bin/RestoreDemo.exe" run || return 1
+  import -window root "$output/restore-wizard-result.png" || true
+  echo "  画面: $output/restore-wizard-start.png, $output/restore-wizard-result.png"
+  jwine "$build/bin/RestoreDemo.exe" finish || return 1
+  wait "$wizard"
+  jwine "$build/bin/RestoreDemo.exe" show
+}
+if [ $status = 0 ]; then restore_demo || status=1; fi
 exit $status

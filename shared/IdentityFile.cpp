@@ -7,7 +7,10 @@
 #include "ScopedHandle.h"
 #include "Win32Error.h"
 
-std::optional<std::string> ReadIdentityLine(const std::wstring& path) {
+namespace {
+
+// The file's first kIdentityReadLimit bytes; nothing when it cannot be read or is empty.
+std::optional<std::string> ReadIdentityText(const std::wstring& path) {
   NoCriticalErrorBoxes quiet;
   const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -17,7 +20,29 @@ std::optional<std::string> ReadIdentityLine(const std::wstring& path) {
   if (!ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) || read == 0)
     return std::nullopt;
   text.resize(read);
-  return text.substr(0, text.find_first_of("\r\n"));
+  return text;
+}
+
+// Where the line after the one ending at end begins (CR, LF or CR LF end a line).
+size_t NextLineStart(const std::string& text, size_t end) {
+  if (end >= text.size()) return std::string::npos;
+  return end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadIdentityLine(const std::wstring& path) {
+  const auto text = ReadIdentityText(path);
+  if (!text) return std::nullopt;
+  return text->substr(0, text->find_first_of("\r\n"));
+}
+
+std::wstring ReadIdentityVersion(const std::wstring& path) {
+  const auto text = ReadIdentityText(path);
+  if (!text) return {};
+  const size_t start = NextLineStart(*text, text->find_first_of("\r\n"));
+  if (start == std::string::npos || start >= text->size()) return {};
+  return FromAnsi(text->substr(start, text->find_first_of("\r\n", start) - start));
 }
 
 bool IdentityMatches(const std::string& line, std::wstring_view identity) {
@@ -27,10 +52,12 @@ bool IdentityMatches(const std::string& line, std::wstring_view identity) {
 bool SaveIdentityFile(const std::wstring& path, std::wstring_view identity, std::wstring_view osVersionKey) {
   NoCriticalErrorBoxes quiet;
   // A hidden system file is not replaced otherwise.
+  const DWORD previous = GetFileAttributesW(path.c_str());
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE);
   try {
     ReplaceFileContents(path, ToAnsi(std::wstring(identity) + L"\r\n" + std::wstring(osVersionKey) + L"\r\n"));
   } catch (const Win32Error&) {
+    if (previous != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path.c_str(), previous);
     return false;
   }
   SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);

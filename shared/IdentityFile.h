@@ -13,10 +13,15 @@
 inline constexpr size_t kIdentityReadLimit = 4096;
 std::optional<std::string> ReadIdentityLine(const std::wstring& path);
 
+// Line 2, the OS version key of the Windows that wrote the file, read like
+// line 1; empty when the file cannot be read or has fewer than two lines.
+std::wstring ReadIdentityVersion(const std::wstring& path);
+
 // True when line 1 holds exactly the identity (byte for byte, as stored);
 // never for an empty identity.
 bool IdentityMatches(const std::string& line, std::wstring_view identity);
 
 // Writes the two lines, replacing the file whole, and leaves it hidden and
-// system. False when the file cannot be written (no backup folder, disk full).
+// system. False when the file cannot be written (no backup folder, disk full);
+// the file then keeps its attributes.
 bool SaveIdentityFile(const std::wstring& path, std::wstring_view identity, std::wstring_view osVersionKey);

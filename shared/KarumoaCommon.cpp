@@ -129,6 +129,8 @@ bool ExportRegKey(std::wstring_view key, std::wstring_view file) {
 }
 
 bool HasDriveFolders(std::wstring_view folder) {
+  // Without a root the folder would be the current drive's.
+  if (!IsRootedPath(folder)) return false;
   DirectoryEntry entry;
   for (DirectoryEnumerator list(folder); list.Next(entry);)
     if (IsDriveFolder(entry)) return true;
@@ -136,10 +138,13 @@ bool HasDriveFolders(std::wstring_view folder) {
 }
 
 bool CopyFolderTree(std::wstring_view source, std::wstring_view target) {
+  if (!IsRootedPath(source) || !IsRootedPath(target)) return true;
   const std::wstring from = IncludeTrailingBackslash(source);
   const std::wstring to = IncludeTrailingBackslash(target);
   DirectoryEntry entry;
   for (DirectoryEnumerator list(from); list.Next(entry);) {
+    // A link in the source leads out of the tree, one in the target out of the target: neither is followed.
+    if ((entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) || IsLinkOrJunction(to + entry.name)) continue;
     if (entry.IsFolder()) {
       CopyFolderTree(from + entry.name, to + entry.name);
     } else {
@@ -151,6 +156,7 @@ bool CopyFolderTree(std::wstring_view source, std::wstring_view target) {
 }
 
 bool RestoreDriveFolders(std::wstring_view folder) {
+  if (!IsRootedPath(folder)) return true;
   const std::wstring dir = IncludeTrailingBackslash(folder);
   DirectoryEntry entry;
   for (DirectoryEnumerator list(dir); list.Next(entry);)

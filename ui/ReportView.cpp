@@ -8,7 +8,7 @@ void ReportView::Create(HWND parent, UINT id, const Bounds& bounds, std::vector<
   CreateControl(parent, WC_LISTVIEWW, id, L"",
                 WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, WS_EX_CLIENTEDGE,
                 bounds);
-  ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER |
+  ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_SUBITEMIMAGES |
                                                (gridLines ? LVS_EX_GRIDLINES : 0));
   columns_ = std::move(columns);
   for (size_t i = 0; i < columns_.size(); ++i) {
@@ -25,22 +25,37 @@ void ReportView::ScaleColumns() const {
   for (size_t i = 0; i < columns_.size(); ++i) ListView_SetColumnWidth(hwnd_, static_cast<int>(i), Px(columns_[i].width));
 }
 
+void ReportView::SetImages(HIMAGELIST images) const { ListView_SetImageList(hwnd_, images, LVSIL_SMALL); }
+
 void ReportView::Clear() const { ListView_DeleteAllItems(hwnd_); }
 
-void ReportView::AddRow(const std::vector<std::wstring>& cells) const {
+int ReportView::AddRow(const std::vector<std::wstring>& cells) const {
   LVITEMW item{};
   item.mask = LVIF_TEXT | LVIF_IMAGE;
-  item.iImage = I_IMAGENONE;
   item.iItem = RowCount();
+  item.iImage = I_IMAGENONE;  // -1 would ask the parent for the picture
   std::wstring first = cells.empty() ? std::wstring() : cells[0];
   item.pszText = first.data();
   const int row = ListView_InsertItem(hwnd_, &item);
-  if (row < 0) return;
-  for (size_t i = 1; i < cells.size() && i < columns_.size(); ++i) {
-    std::wstring text = cells[i];
-    ListView_SetItemText(hwnd_, row, static_cast<int>(i), text.data());
-  }
+  if (row < 0) return row;
+  for (size_t i = 1; i < cells.size() && i < columns_.size(); ++i) SetCell(row, static_cast<int>(i), cells[i]);
+  return row;
 }
+
+void ReportView::SetCell(int row, int column, std::wstring_view text) const {
+  std::wstring copy(text);
+  ListView_SetItemText(hwnd_, row, column, copy.data());
+}
+
+void ReportView::SetImage(int row, int image) const {
+  LVITEMW item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = row;
+  item.iImage = image < 0 ? I_IMAGENONE : image;
+  ListView_SetItem(hwnd_, &item);
+}
+
+void ReportView::EnsureVisible(int row) const { ListView_EnsureVisible(hwnd_, row, FALSE); }
 
 int ReportView::RowCount() const { return ListView_GetItemCount(hwnd_); }
 
@@ -53,21 +68,6 @@ std::wstring ReportView::Cell(int row, int column) const {
   const auto length = SendMessageW(hwnd_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
   text.resize(static_cast<size_t>(length));
   return text;
-}
-
-void ReportView::SetCell(int row, int column, std::wstring_view text) const {
-  std::wstring copy(text);
-  ListView_SetItemText(hwnd_, row, column, copy.data());
-}
-
-void ReportView::SetRowImages(HIMAGELIST images) const { ListView_SetImageList(hwnd_, images, LVSIL_SMALL); }
-
-void ReportView::SetRowImage(int row, int image) const {
-  LVITEMW item{};
-  item.mask = LVIF_IMAGE;
-  item.iItem = row;
-  item.iImage = image;
-  ListView_SetItem(hwnd_, &item);
 }
 
 }  // namespace Ui

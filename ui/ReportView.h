@@ -1,7 +1,8 @@
 #pragma once
 // A read-only list view in report style: column titles, widths (design
-// pixels) and alignment, rows of texts selected whole. The rows keep the
-// order they are added in; the caller sorts.
+// pixels) and alignment, rows of texts selected whole, each row with an
+// optional picture in front of its first cell. The rows keep the order they
+// are added in; the caller sorts.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -25,16 +26,20 @@ class ReportView : public Control {
   // Sets the column widths for the control's current DPI (after a DPI change).
   void ScaleColumns() const;
 
+  // The row pictures; the caller keeps the list alive.
+  void SetImages(HIMAGELIST images) const;
+
   void Clear() const;
-  // Appends a row; cells beyond the columns are ignored, missing ones stay empty.
-  void AddRow(const std::vector<std::wstring>& cells) const;
+  // Appends a row without a picture; cells beyond the columns are ignored,
+  // missing ones stay empty. Its index, or -1.
+  int AddRow(const std::vector<std::wstring>& cells) const;
+  void SetCell(int row, int column, std::wstring_view text) const;
+  // The row's picture; -1 shows none.
+  void SetImage(int row, int image) const;
   int RowCount() const;
   std::wstring Cell(int row, int column) const;
-  void SetCell(int row, int column, std::wstring_view text) const;
-
-  // Pictures beside the first column: rows show none until given one.
-  void SetRowImages(HIMAGELIST images) const;
-  void SetRowImage(int row, int image) const;
+  // Scrolls the list so that the row can be seen.
+  void EnsureVisible(int row) const;
 
  private:
   std::vector<Column> columns_;

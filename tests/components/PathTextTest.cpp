@@ -44,6 +44,12 @@ TEST(PathText, ExtensionOfTheNamePartOnly) {
   EXPECT_EQ(ChangeFileExt(L"C:.profile", L".bak"), L"C:.bak");
 }
 
+TEST(PathText, RootedPathsNameAPlaceOnTheirOwn) {
+  for (const wchar_t* path : {L"C:\\", L"e:\\karumoa\\", L"\\\\server\\share\\"}) EXPECT_TRUE(IsRootedPath(path)) << path;
+  for (const wchar_t* path : {L"", L"\\", L"/", L"C:", L"C:karumoa", L"karumoa\\", L"\\karumoa\\", L"\\\\\\x", L"1:\\"})
+    EXPECT_FALSE(IsRootedPath(path)) << path;
+}
+
 TEST(Text, TrimAndLetterCase) {
   EXPECT_EQ(Trim(L" \t D:\\ \r\n"), L"D:\\");
   EXPECT_EQ(Trim(L"\x3000表\x3000"), L"\x3000表\x3000");  // an ideographic space is text

@@ -59,6 +59,13 @@ void EnsureFolder(const std::wstring& folder) {
 std::wstring BinFolder() { return HostToWindows(HostEnv("KARUMOA_BIN")) + L"\\"; }
 std::wstring ProgramPath(std::wstring_view exe) { return BinFolder() + std::wstring(exe); }
 
+std::wstring StandInPath(std::wstring_view exe) {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::wstring self(path);
+  return self.substr(0, self.rfind(L'\\') + 1) + L"standins\\" + std::wstring(exe);
+}
+
 std::wstring OutputFolder() {
   const std::wstring folder = HostToWindows(HostEnv("KARUMOA_TEST_OUTPUT")) + L"\\";
   EnsureFolder(folder);

@@ -15,6 +15,8 @@ namespace Harness {
 // Folder of the built programs (the "program folder"), with a trailing backslash.
 std::wstring BinFolder();
 std::wstring ProgramPath(std::wstring_view exe);
+// A stand-in program (Transfer.exe, MailStandIn.exe, ...) built beside the tests, in "standins\".
+std::wstring StandInPath(std::wstring_view exe);
 // Where tests leave screenshots and other results, with a trailing backslash.
 std::wstring OutputFolder();
 

@@ -97,7 +97,7 @@ class DestinationStartTest : public testing::Test {
       ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
     for (const wchar_t* wizard : {kPlandor, kMendaro}) {
       const std::wstring exe = std::wstring(wizard) + L".exe";
-      ASSERT_TRUE(CopyFileW(StandInPath(exe).c_str(), (program_ / exe).c_str(), FALSE));
+      ASSERT_TRUE(CopyFileW(Harness::StandInPath(exe).c_str(), (program_ / exe).c_str(), FALSE));
     }
   }
 

@@ -45,7 +45,7 @@ class MonitorChannelTest : public testing::Test {
     Harness::WriteFileBytes(settingsFile_, "[Main]\r\nBackupFolder=D:\\\r\n");
     for (const wchar_t* file : {L"karumoa.exe", L"Karumoa.dll"})
       ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(StandInPath(L"Transfer.exe").c_str(), (program_ / L"Transfer.exe").c_str(),
+    ASSERT_TRUE(CopyFileW(Harness::StandInPath(L"Transfer.exe").c_str(), (program_ / L"Transfer.exe").c_str(),
                           FALSE));
   }
 

@@ -90,7 +90,7 @@ class MonitorSpoolTest : public testing::Test {
     for (const wchar_t* file : {L"karumoa.exe", L"Karumoa.dll"})
       ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
     ASSERT_TRUE(
-        CopyFileW(StandInPath(L"Transfer.exe").c_str(), (program_ / L"Transfer.exe").c_str(), FALSE));
+        CopyFileW(Harness::StandInPath(L"Transfer.exe").c_str(), (program_ / L"Transfer.exe").c_str(), FALSE));
     ASSERT_TRUE(ForceDirectories(kWork));
     // A destination the wizard has prepared: the monitor writes its identity file there.
     ASSERT_TRUE(ForceDirectories(L"D:\\karumoa"));

@@ -46,14 +46,6 @@ inline bool ShellHasIcon(HWND trayWindow) {
   return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
 }
 
-// A stand-in program (Transfer.exe, Plandor.exe, ...) built beside the tests.
-inline std::wstring StandInPath(std::wstring_view exe) {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.rfind(L'\\') + 1) + L"standins\\" + std::wstring(exe);
-}
-
 // Opens the tray icon's menu with a right click as a user does; the visible
 // menu window, or null.
 inline HWND OpenTrayMenu(HWND tray, DWORD processId) {

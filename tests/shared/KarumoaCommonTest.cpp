@@ -340,6 +340,48 @@ TEST_F(Common, RestoreDriveFoldersPutsFoldersBackOnTheirDrives) {
   EXPECT_EQ(GetFileAttributesW(L"D:\\letter.txt"), INVALID_FILE_ATTRIBUTES);
 }
 
+// A folder text without a root would name the current drive's root: with D:
+// current and a one-letter folder there, nothing may be read from or
+// written to it.
+TEST_F(Common, RootlessFolderTextsTouchNothing) {
+  Harness::ResetDrive(L'E');
+  Harness::WriteFileBytes(L"D:\\E\\probe.txt", "on the current drive");
+  ScratchFolder source, target;
+  Harness::WriteFileBytes(source / L"new.txt", "new");
+  wchar_t previous[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryW(L"D:\\"));
+  for (const wchar_t* text : {L"", L"/", L"\\", L"E", L"D:"}) {
+    EXPECT_FALSE(HasDriveFolders(text)) << ToAnsi(text);
+    EXPECT_TRUE(RestoreDriveFolders(text));
+    EXPECT_TRUE(CopyFolderTree(text, target.Path()));
+    EXPECT_TRUE(CopyFolderTree(source.Path(), text));
+  }
+  SetCurrentDirectoryW(previous);
+  EXPECT_EQ(GetFileAttributesW(L"E:\\probe.txt"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW((target / L"E").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(L"D:\\new.txt"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW(L"D:\\E\\new.txt"), INVALID_FILE_ATTRIBUTES);
+  Harness::ResetDrive(L'E');
+}
+
+// (Wine shows a link to a file as a plain file, so folder links are tried here.)
+TEST(CopyFolderTree, FollowsNoLinkOrJunction) {
+  ScratchFolder source, target, outside;
+  Harness::WriteFileBytes(outside / L"secret\\secret.txt", "outside");
+  Harness::WriteFileBytes(source / L"plain.txt", "plain");
+  Harness::WriteFileBytes(source / L"sub\\new.txt", "through the link");
+  const auto link = [](const std::wstring& to, const std::wstring& name) {
+    ASSERT_EQ(Harness::RunHost("ln -s '" + Harness::WindowsToHost(to) + "' '" + Harness::WindowsToHost(name) + "'"), 0);
+  };
+  link(outside / L"secret", source / L"linked");
+  link(outside.Path(), target / L"sub");
+  EXPECT_TRUE(CopyFolderTree(source.Path(), target.Path()));
+  EXPECT_EQ(Harness::ReadFileBytes(target / L"plain.txt"), "plain");
+  EXPECT_EQ(GetFileAttributesW((target / L"linked").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesW((outside / L"new.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(Common, BadInputNeverCrashes) {
   const std::wstring odd[] = {L"", std::wstring(5000, L'x'), std::wstring(300, L'\\'), L"\U0001F600/é/\x7F", L"/"};
   for (const std::wstring& text : odd) {

@@ -1,0 +1,89 @@
+// The items restored by copying: favorites, history, My Documents, the
+// specified folders and files, cookies and the IME user dictionary.
+#include "main.h"
+
+#include "PathText.h"
+#include "Application.h"
+#include "FileSystem.h"
+#include "KarumoaCommon.h"
+#include "Pauses.h"
+#include "RestoreSources.h"
+#include "SupportLib.h"
+#include "UserDic.h"
+
+namespace {
+constexpr wchar_t kLiveIndex[] = L"index.dat";
+constexpr wchar_t kReplacementIndex[] = L"index.wns";
+constexpr wchar_t kReplacementExtension[] = L".wns";
+constexpr wchar_t kSpecifiedFilesFolder[] = L"カルモア指定\\";
+}  // namespace
+
+void TFRM_Main::BTN_FavClick() {
+  const std::wstring source = RestoreSource::Favorites(userFolder_);
+  if (!DirectoryExists(source)) return SetResult(L"お気に入りのバックアップがありません。", false);
+  CopyNewerTree(source, Support::GetRegFolder(L"Favorites"));
+  SetResult(L"お気に入りを登録しました。", false);
+}
+
+void TFRM_Main::BTN_MyDocClick() {
+  const std::wstring source = RestoreSource::MyDoc(userFolder_);
+  if (!DirectoryExists(source)) return SetResult(L"マイドキュメントのバックアップがありません。", false);
+  CopyNewerTree(source, Support::GetRegFolder(L"MyDoc"));
+  SetResult(L"マイドキュメントを復元しました。", false);
+}
+
+void TFRM_Main::BTN_HistoryClick() {
+  const std::wstring backup = RestoreSource::History(userFolder_) + L"\\";
+  const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(L"History"));
+  CopyNewerTree(backup, live);
+  // The tree copy has just brought the cache key's export along; it belongs to the backup only.
+  if (IsRootedPath(live)) DeleteFileW((live + L"History.Reg").c_str());
+  const bool placed = PlaceReplacementIndex(backup, live);
+  ImportRegFile(backup + L"History.Reg");
+  if (placed) ScheduleSwap(L"KarumoaHistory", live + kReplacementIndex, live + kLiveIndex);
+  SetResult(L"履歴を登録しました。", false);
+}
+
+void TFRM_Main::BTN_CookiesClick() {
+  const std::wstring backup = RestoreSource::Cookies(userFolder_) + L"\\";
+  const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(L"Cookies"));
+  CopyNewerTree(backup, live);
+  if (PlaceReplacementIndex(backup, live))
+    ScheduleSwap(L"KarumoaCookies", live + kReplacementIndex, live + kLiveIndex);
+  SetResult(L"クッキーを登録しました。", false);
+}
+
+// The live index is in use while Windows runs; the backup's waits beside it.
+// A failed copy is passed over: the swap then leaves the live index alone.
+bool TFRM_Main::PlaceReplacementIndex(const std::wstring& backupFolder, const std::wstring& liveFolder) {
+  if (!IsRootedPath(liveFolder)) return false;
+  CopyFileW((backupFolder + kLiveIndex).c_str(), (liveFolder + kReplacementIndex).c_str(), FALSE);
+  return true;
+}
+
+// Each drive folder goes back to its drive; files that exist are never overwritten.
+void TFRM_Main::BTN_MakeFileClick() { RestoreDriveFolders(RestoreSource::DriveFolders(userFolder_)); }
+
+void TFRM_Main::BTN_FilesClick() {
+  const std::wstring myDocuments = Support::GetRegFolder(L"MyDoc");
+  if (IsRootedPath(IncludeTrailingBackslash(myDocuments))) {
+    const std::wstring destination = IncludeTrailingBackslash(myDocuments) + kSpecifiedFilesFolder;
+    ForceDirectories(destination);
+    Pause(Pauses::kStepMs);
+    CopyMissingFiles(RestoreSource::Files(userFolder_), destination);
+  }
+  SetResult(L"指定ファイルをを復元しました。", false);
+}
+
+void TFRM_Main::BTN_UserDicClick() { RestoreUserDic(GetUserDicPath(), GetCurrentIMEName()); }
+
+void TFRM_Main::RestoreUserDic(const std::wstring& dictionary, const std::wstring& imeName) {
+  // Without an input method there is no dictionary to put anything beside.
+  if (IsRootedPath(dictionary) && !imeName.empty()) {
+    const std::wstring replacement = ChangeFileExt(dictionary, kReplacementExtension);
+    const std::wstring backup = RestoreSource::UserDic(userFolder_, imeName, ExtractFileName(dictionary));
+    CopyFileW(backup.c_str(), replacement.c_str(), FALSE);
+    ScheduleSwap(L"KarumoaUserDic", replacement, dictionary);
+  }
+  SetResult(L"ユーザー辞書を登録しました。", false);
+}

@@ -1,0 +1,55 @@
+// The network, telephony and remote-access items: registry exports of the
+// running Windows version merged back through the Registry Editor.
+#include "main.h"
+
+#include "Application.h"
+#include "FileSystem.h"
+#include "KarumoaCommon.h"
+#include "Pauses.h"
+#include "RegText.h"
+#include "Win32Error.h"
+
+namespace {
+constexpr wchar_t kTemporaryMstcp[] = L"NewMSTCP.Reg";
+}  // namespace
+
+void TFRM_Main::BTN_NetworkClick() {
+  const std::wstring folder = RegistryExportFolder();
+  ImportRegFile(folder + L"Internet Settings.Reg");
+  ImportMatchingRegFiles(L"NetTrans*.Reg");
+
+  // Only the first key of the MSTCP export is merged.
+  StringList mstcp;
+  if (const auto bytes = ReadFileContents(folder + L"MSTCP.Reg")) mstcp = DecodeRegText(*bytes);
+  CutToFirstKey(mstcp);
+  const std::wstring temporary = GetDataFolder() + kTemporaryMstcp;
+  if (!mstcp.empty()) {
+    try {
+      ReplaceFileContents(temporary, EncodeRegText(mstcp));
+    } catch (const Win32Error&) {
+      // Not written, so nothing is merged for it; the other exports still are.
+    }
+  }
+  Ui::Application::ProcessMessages();
+  Pause(Pauses::kStepMs);
+  ImportRegFile(temporary);
+  Ui::Application::ProcessMessages();
+  Pause(Pauses::kStepMs);
+  DeleteFileW(temporary.c_str());
+
+  ImportRegFile(folder + L"Tcpip.Reg");
+  ImportRegFile(folder + L"Interfaces.Reg");
+  SetResult(L"ネットワークを登録しました。", false);
+}
+
+void TFRM_Main::BTN_TelephonyClick() {
+  ImportMatchingRegFiles(L"Location*.Reg");
+  SetResult(L"電話とモデムの設定を登録しました。", false);
+}
+
+void TFRM_Main::BTN_RemoteAccessClick() {
+  const std::wstring path = RegistryExportFolder() + L"RemoteAccess.Reg";
+  if (!FileExists(path)) SetResult(L"リモートアクセスのバックアップがありません。", false);
+  else if (ImportRegFile(path)) SetResult(L"リモートアクセスを登録しました。", false);
+  else SetResult(L"リモートアクセスの登録に失敗しました。", true);
+}

@@ -1,0 +1,96 @@
+#include "RestoreTesting.h"
+
+#include "PathText.h"
+#include "FileSystem.h"
+#include "KarumoaCommon.h"
+
+namespace RestoreTesting {
+
+namespace {
+
+constexpr wchar_t kClasses[] = L"Software\\Classes\\";
+constexpr wchar_t kProgId[] = L"KarumoaTest.RegFile";
+
+std::vector<std::wstring> Utf8Lines(const std::string& bytes) {
+  std::vector<std::wstring> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string line = bytes.substr(start, end - start);
+    const int size = MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), wide.data(), size);
+    lines.push_back(wide);
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace
+
+Machine::Machine() {
+  Harness::SetMakerValue(L"INIFName", kIniName);
+  Harness::SetMakerValue(L"OSVersion", kOsVersion);
+  Harness::SetMakerValue(L"AppData", appData_.Path());
+  Harness::SetMakerValue(L"Favorites", Favorites());
+  Harness::SetMakerValue(L"History", History());
+  Harness::SetMakerValue(L"Cookies", Cookies());
+  Harness::SetMakerValue(L"MyDoc", ExcludeTrailingBackslash(MyDocuments()));
+  for (wchar_t letter : {L'D', L'E'}) Harness::ResetDrive(letter);
+  ForceDirectories(kUserFolder);
+  ForceDirectories(GetDataFolder());
+  Harness::WriteFileBytes(SettingsFile(), "[Main]\r\nBackupFolder=D:\\\r\n");
+  DeleteRunOnceValues();
+}
+
+Machine::~Machine() {
+  for (const wchar_t* name : {L"INIFName", L"OSVersion", L"AppData", L"Favorites", L"History", L"Cookies", L"MyDoc"})
+    Harness::SetMakerValue(name, std::nullopt);
+  for (wchar_t letter : {L'D', L'E'}) Harness::ResetDrive(letter);
+  DeleteRunOnceValues();
+}
+
+std::wstring Machine::SettingsFile() const { return GetDataFolder() + kIniName + L".ini"; }
+
+std::optional<std::wstring> RunOnceValue(std::wstring_view name) {
+  wchar_t value[2048] = {};
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, kRunOnceKey, std::wstring(name).c_str(), RRF_RT_REG_SZ, nullptr, value, &size) !=
+      ERROR_SUCCESS)
+    return std::nullopt;
+  return std::wstring(value);
+}
+
+void DeleteRunOnceValues() {
+  for (const wchar_t* name : {L"KarumoaCookies", L"KarumoaHistory", L"KarumoaUserDic"})
+    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kRunOnceKey, name);
+}
+
+StandInRegistryEditor::StandInRegistryEditor(std::wstring_view mode) {
+  const std::wstring exe = folder_ / L"RegEditStandIn.exe";
+  CopyFileW(Harness::StandInPath(L"RegEditStandIn.exe").c_str(), exe.c_str(), FALSE);
+  Harness::SetRegString(HKEY_LOCAL_MACHINE, std::wstring(kClasses) + L".reg", L"", kProgId);
+  Harness::SetRegString(HKEY_LOCAL_MACHINE, std::wstring(kClasses) + kProgId + L"\\shell\\open\\command", L"",
+                        L"\"" + exe + L"\" " + std::wstring(mode) + L" \"%1\"");
+}
+
+StandInRegistryEditor::~StandInRegistryEditor() {
+  RemoveRegAssociation();
+  Harness::KillProcesses(L"RegEditStandIn.exe");
+}
+
+std::vector<std::wstring> StandInRegistryEditor::Merged() const {
+  return Utf8Lines(Harness::ReadFileBytes(folder_ / L"merged.txt"));
+}
+
+std::string StandInRegistryEditor::MergedBytes(size_t n) const {
+  return Harness::ReadFileBytes(folder_ / (L"merged-" + std::to_wstring(n + 1) + L".Reg"));
+}
+
+void RemoveRegAssociation() {
+  Harness::DeleteRegKey(HKEY_LOCAL_MACHINE, std::wstring(kClasses) + L".reg");
+  Harness::DeleteRegKey(HKEY_LOCAL_MACHINE, std::wstring(kClasses) + kProgId);
+}
+
+}  // namespace RestoreTesting
