@@ -11,6 +11,7 @@
 #include "ProgramNames.h"
 #include "RestoreRun.h"
 #include "SupportLib.h"
+#include "TreePaths.h"
 #include "UiFont.h"
 #include "UserDic.h"
 #include "WindowsRestart.h"
