@@ -173,6 +173,12 @@ bool WaitForMonitor(const std::wstring& shots) {
   }
   Print(L"モニターが \"/SETUP\" で起動し、設定画面を開きました。");
   Screenshot(shots, L"first-run-7-monitor");
+  // Watching resumes, and the first pass runs, once the user closes the window with OK.
+  Print(L"  設定を確かめて「OK」");
+  if (!WizardDriver::PressIn(main, L"OK") || !WaitFor(kStepMs, [&] { return !IsWindowVisible(main); })) {
+    Print(L"  時間切れ: 設定画面が閉じませんでした");
+    return false;
+  }
   return true;
 }
 

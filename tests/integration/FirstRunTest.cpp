@@ -123,7 +123,20 @@ TEST_F(FirstRunTest, FromTheDriveChoiceThroughTheWizardToTheFirstBackup) {
   ASSERT_TRUE(wizard.WaitForPage(L"W11", kStepMs));
   ASSERT_TRUE(wizard.Press(L"完了(&E)"));
 
-  // The monitor, started with "/SETUP", watches the backup disk the user chose.
+  // The monitor, started with "/SETUP", opens its settings window; watching
+  // resumes once the user closes it with OK.
+  HWND settingsWindow = nullptr;
+  ASSERT_TRUE(WaitFor(kStepMs, [&] {
+    for (DWORD id : Ours(L"karumoa.exe"))
+      if (const HWND main = Harness::FindTopWindow(L"TFRM_Main", kTitle, id); main && IsWindowVisible(main))
+        settingsWindow = main;
+    return settingsWindow != nullptr;
+  })) << "no settings window";
+  Sleep(300);
+  Harness::TakeScreenshot(L"first-run-3-settings");
+  ASSERT_TRUE(WizardDriver::PressIn(settingsWindow, L"OK"));
+
+  // Then it watches the backup disk the user chose.
   DWORD monitor = 0;
   ASSERT_TRUE(WaitFor(kStepMs, [&] {
     for (DWORD id : Ours(L"karumoa.exe"))
@@ -132,7 +145,7 @@ TEST_F(FirstRunTest, FromTheDriveChoiceThroughTheWizardToTheFirstBackup) {
   })) << "no monitor watching";
   const std::wstring commandLine = Harness::ProcessCommandLine(monitor);
   EXPECT_TRUE(commandLine.ends_with(L" /SETUP")) << ToAnsi(commandLine);
-  Harness::TakeScreenshot(L"first-run-3-monitor");
+  Harness::TakeScreenshot(L"first-run-4-monitor");
 
   const IniFile settings(GetSettingsFileName());
   EXPECT_EQ(settings.ReadString(L"Main", L"BackupFolder", L""), L"D:\\");

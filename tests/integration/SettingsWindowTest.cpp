@@ -98,7 +98,7 @@ class SettingsWindowTest : public testing::Test {
     for (const wchar_t* file : {L"karumoa.exe", L"Karumoa.dll"})
       ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
     for (const wchar_t* file : {L"Transfer.exe", L"Plandor.exe"})
-      ASSERT_TRUE(CopyFileW(StandInPath(file).c_str(), (program_ / file).c_str(), FALSE));
+      ASSERT_TRUE(CopyFileW(Harness::StandInPath(file).c_str(), (program_ / file).c_str(), FALSE));
     for (const wchar_t* folder : {kWork, L"E:\\お気に入り", L"E:\\履歴", L"E:\\Cookies", L"E:\\My Documents", L"D:\\karumoa"})
       ASSERT_TRUE(ForceDirectories(folder));
   }
