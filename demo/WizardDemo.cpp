@@ -27,6 +27,7 @@
 #include "RegistryNames.h"
 #include "SupportLib.h"
 #include "WizardDriver.h"
+#include "../monitor/SettingsWindowIds.h"
 
 namespace {
 
@@ -162,6 +163,36 @@ bool WalkTheWizard(const std::wstring& shots) {
   return true;
 }
 
+// The settings window's status line, read as another program reads a control's text.
+std::wstring StatusLine(HWND main) {
+  wchar_t text[256] = {};
+  DWORD_PTR length = 0;
+  const HWND bar = GetDlgItem(main, IDC_SB);
+  if (!bar || !SendMessageTimeoutW(bar, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                                   &length))
+    return L"";
+  return text;
+}
+
+// The chosen folders reach the backup on their first change or at the check
+// timer; a new user's first full copy is a run-now from the settings window.
+bool RunNowOnce(HWND main, const std::wstring& shots) {
+  Print(L"  最初の全体コピーに「今すぐ実行」");
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(TB_Now, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, IDC_TB)));
+  if (!WaitFor(kStepMs, [] { return FindWindowW(L"TFRM_NowDlg", nullptr) != nullptr; })) {
+    Print(L"  時間切れ: 「今すぐ実行」の画面が出ませんでした");
+    return false;
+  }
+  Screenshot(shots, L"first-run-8-runnow");
+  if (!WaitFor(kAnalysisMs, [] { return FindWindowW(L"TFRM_NowDlg", nullptr) == nullptr; })) {
+    Print(L"  時間切れ: 「今すぐ実行」が終わりませんでした");
+    return false;
+  }
+  const std::wstring line = StatusLine(main);
+  Print(L"  " + line);
+  return line == L"「今すぐ実行」を完了しました。";
+}
+
 bool WaitForMonitor(const std::wstring& shots) {
   HWND main = nullptr;
   if (!WaitFor(kStepMs, [&] {
@@ -173,7 +204,8 @@ bool WaitForMonitor(const std::wstring& shots) {
   }
   Print(L"モニターが \"/SETUP\" で起動し、設定画面を開きました。");
   Screenshot(shots, L"first-run-7-monitor");
-  // Watching resumes, and the first pass runs, once the user closes the window with OK.
+  if (!RunNowOnce(main, shots)) return false;
+  // Watching resumes once the user closes the window with OK.
   Print(L"  設定を確かめて「OK」");
   if (!WizardDriver::PressIn(main, L"OK") || !WaitFor(kStepMs, [&] { return !IsWindowVisible(main); })) {
     Print(L"  時間切れ: 設定画面が閉じませんでした");
