@@ -569,11 +569,9 @@ bool Optimize(const Camera& camera) {
   const HWND confirm = Harness::WaitForDialog(kTitle, kTimeoutMs, session.Id());
   if (!confirm) return false;
   PostMessageW(confirm, WM_COMMAND, IDYES, 0);
-  const HWND list = GetDlgItem(dialog, TFRM_Opt::IDC_LV);
   const bool done = Harness::WaitUntil(60000, [&] {
     return Harness::WindowText(GetDlgItem(dialog, TFRM_Opt::IDC_LBL)) == L"最適化を完了しました。";
   });
-  SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), 0);
   const bool taken = done && camera.Take(L"optimize", dialog);
   PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   return taken;
