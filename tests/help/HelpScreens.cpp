@@ -431,18 +431,6 @@ bool WizardStart(const Camera& camera) {
   return wizard.Start() && camera.Take(L"wizard-start", wizard.Driver().Window());
 }
 
-// The notice the wizard shows once the analysis finds that everything fits
-// (the input method's first where there is one); null after the time-out.
-HWND WaitForNotice(const WizardDriver& driver) {
-  HWND notice = nullptr;
-  WaitFor(kTimeoutMs, [&] {
-    notice = driver.WaitForDialog(L"TFRM_UserDicInfo", 0);
-    if (!notice) notice = driver.WaitForDialog(L"TFRM_Confirm", 0);
-    return notice != nullptr;
-  });
-  return notice;
-}
-
 // Holds or lets go every thread of a process.
 void HoldProcess(DWORD processId, bool hold) {
   const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
@@ -482,13 +470,20 @@ bool WizardAnalysis(const Camera& camera) {
 bool WizardFinish(const Camera& camera) {
   SetupWizard wizard;
   MoveCursorAway();
-  if (!wizard.Start() || !wizard.Driver().Press(L"次へ >(&N)")) return false;
-  for (HWND notice; (notice = WaitForNotice(wizard.Driver())) != nullptr;) {
-    if (!WizardDriver::PressIn(notice, L"OK")) return false;
-    WaitFor(kTimeoutMs, [&] { return !IsWindow(notice); });
-    if (wizard.Driver().Page() == L"W11") break;
+  const WizardDriver& driver = wizard.Driver();
+  if (!wizard.Start() || !driver.Press(L"次へ >(&N)")) return false;
+  // The notices the last page opens with: the input method's where there is
+  // one, then the reminder to check the settings; each is read and closed.
+  if (!driver.WaitForPage(L"W11", kTimeoutMs)) return false;
+  const auto notice = [&] {
+    const HWND dictionary = driver.WaitForDialog(L"TFRM_UserDicInfo", 0);
+    return dictionary ? dictionary : driver.WaitForDialog(L"TFRM_Confirm", 0);
+  };
+  for (HWND shown = nullptr; WaitFor(3000, [&] { return (shown = notice()) != nullptr; });) {
+    if (!WizardDriver::PressIn(shown, L"OK")) return false;
+    WaitFor(kTimeoutMs, [&] { return !IsWindow(shown); });
   }
-  return wizard.Driver().WaitForPage(L"W11", kTimeoutMs) && camera.Take(L"wizard-finish", wizard.Driver().Window());
+  return camera.Take(L"wizard-finish", driver.Window());
 }
 
 // The restore wizard after Windows was installed anew: yamada's backup on D:
