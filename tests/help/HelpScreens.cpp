@@ -15,21 +15,26 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnsiText.h"
 #include "Application.h"
 #include "CheckTreeModel.h"
-#include "DbxBuilder.h"
 #include "DRTVMakeup.h"
+#include "DbxBuilder.h"
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "MonitorTesting.h"
+#include "NowDlg.h"
+#include "OptDlg.h"
+#include "OutlookBar.h"
 #include "PathText.h"
 #include "ProgramNames.h"
 #include "RegistryNames.h"
 #include "SelFolder.h"
 #include "SelTreeFolder.h"
+#include "SettingsWindowIds.h"
 #include "TestSupport.h"
 #include "WizardDriver.h"
 
@@ -326,6 +331,281 @@ bool Tavisel(const Camera& camera) {
   return taken;
 }
 
+// --- the settings window and its tool windows (karumoa.exe) ----------------
+
+// The data of a user who has used the PC a while: mail in Outlook Express,
+// the browser's folders and My Documents under the user's profile, and the
+// settings of a user who protects most of it. Everything goes again when the
+// object goes.
+class SettingsUser {
+ public:
+  SettingsUser() {
+    for (const auto& [name, value] : LibraryValues()) Harness::SetMakerValue(name, value);
+    Harness::SetRegString(HKEY_CURRENT_USER, kMailKey, L"Store Root", MailStore());
+    WriteMail();
+    WriteBrowserFolders();
+    WriteDocuments();
+    WriteSettings();
+    ForceDirectories(L"D:\\karumoa");
+    User::WriteIdentityFile(L"D:\\", kIdentity);
+  }
+  ~SettingsUser() {
+    for (const auto& [name, value] : LibraryValues()) Harness::SetMakerValue(name, std::nullopt);
+    Harness::DeleteRegValue(HKEY_CURRENT_USER, kMailKey, L"Store Root");
+    Harness::RemoveTree(kProfile);
+  }
+  SettingsUser(const SettingsUser&) = delete;
+  SettingsUser& operator=(const SettingsUser&) = delete;
+
+  static std::wstring MyDocuments() { return std::wstring(kProfile) + L"\\My Documents"; }
+  // The options as they are after the wizard on a hard disk: a pass every
+  // 5 minutes, none while the processor is busy.
+  void UseWizardOptions() const {
+    IniFile settings(user_.SettingsFile());
+    settings.WriteInteger(L"Main", L"Time", 5 * 60 * 1000);  // milliseconds
+    settings.WriteBool(L"Main", L"CPU", true);
+    settings.UpdateFile();
+  }
+
+ private:
+  static constexpr wchar_t kProfile[] = L"C:\\Documents and Settings\\yamada";
+  static constexpr wchar_t kMailKey[] = L"Software\\Microsoft\\Outlook Express";
+
+  static std::wstring MailStore() {
+    return std::wstring(kProfile) +
+           L"\\Local Settings\\Application Data\\Identities\\{3A6F2C81-94D7-4B0E-A5C2-7D18E9F04B63}\\Microsoft\\Outlook Express";
+  }
+  static std::vector<std::pair<const wchar_t*, std::wstring>> LibraryValues() {
+    const std::wstring profile = kProfile;
+    return {{L"MyDoc", MyDocuments()},
+            {L"Favorites", profile + L"\\Favorites"},
+            {L"History", profile + L"\\Local Settings\\History"},
+            {L"Cookies", profile + L"\\Cookies"},
+            {L"OutlookExpress", MailStore()},
+            {L"AddressBook", profile + L"\\Application Data\\Microsoft\\Address Book\\yamada.wab"}};
+  }
+  // A list section: "Count" and the items that are not empty.
+  static void WriteList(IniFile& settings, std::wstring_view section, const std::vector<std::wstring>& items) {
+    settings.EraseSection(section);
+    settings.WriteInteger(section, L"Count", static_cast<int>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+      if (!items[i].empty()) settings.WriteString(section, IniFile::ItemKey(static_cast<int>(i)), items[i]);
+  }
+  static void Write(const std::wstring& path, size_t size) { Harness::WriteFileBytes(path, std::string(size, 'k')); }
+
+  void WriteMail() const {
+    const std::wstring store = MailStore() + L"\\";
+    std::vector<DbxBuilder::Folder> folders = {{9, 1, ToAnsi(L"仕事"), ToAnsi(L"仕事.dbx")},
+                                               {10, 9, ToAnsi(L"取引先"), ToAnsi(L"取引先.dbx")},
+                                               {11, 1, ToAnsi(L"家族"), ToAnsi(L"家族.dbx")},
+                                               {12, 1, ToAnsi(L"メールマガジン"), ToAnsi(L"メールマガジン.dbx")}};
+    Harness::WriteFileBytes(store + L"Folders.dbx", DbxBuilder::Store(folders));
+    for (const wchar_t* name : {L"受信トレイ", L"送信トレイ", L"送信済みアイテム", L"削除済みアイテム", L"下書き",
+                                L"仕事", L"取引先", L"家族", L"メールマガジン"})
+      Write(store + name + L".dbx", 180000);
+    Write(LibraryValues().back().second, 24000);
+  }
+  void WriteBrowserFolders() const {
+    const std::wstring profile = kProfile;
+    for (const wchar_t* link : {L"Yahoo! JAPAN.url", L"天気予報.url", L"ニュース\\NHK ニュース.url",
+                                L"ニュース\\日経電子版.url", L"買い物\\楽天市場.url"})
+      Write(profile + L"\\Favorites\\" + link, 120);
+    Write(profile + L"\\Local Settings\\History\\History.IE5\\index.dat", 65536);
+    Write(profile + L"\\Cookies\\index.dat", 16384);
+    Write(profile + L"\\Cookies\\yamada@example[1].txt", 200);
+  }
+  // Photos enough for the run-now to take a few seconds over them.
+  void WriteDocuments() const {
+    const std::wstring documents = MyDocuments() + L"\\";
+    for (int i = 1; i <= 120; ++i) {
+      wchar_t name[32];
+      std::swprintf(name, ARRAYSIZE(name), L"DSC%05d.JPG", i);
+      Write(documents + L"マイ ピクチャ\\2026年 夏 北海道旅行\\" + name, 400000);
+    }
+    Write(documents + L"マイ ピクチャ\\家族\\誕生日.jpg", 350000);
+    Write(documents + L"仕事\\見積書_山田商事.xls", 48000);
+    Write(documents + L"仕事\\議事録_定例会議.doc", 36000);
+    Write(documents + L"家計簿\\2026年.xls", 22000);
+    Write(documents + L"年賀状\\住所録.csv", 5000);
+    Write(documents + L"手紙.doc", 18000);
+    Write(std::wstring(kDocuments) + L"\\顧客名簿.xls", 30000);
+    Write(std::wstring(kDocuments) + L"\\申込書\\申込書_見本.pdf", 90000);
+  }
+  // The mail folders but the newsletters, the address book, accounts and rules,
+  // favorites and cookies, My Documents but the New Year cards, C:\書類 and two files.
+  void WriteSettings() const {
+    const std::wstring root = std::wstring(L"/") + kMyDocumentsCaption + L"/" + kFolderTreeRootCaption;
+    const std::wstring local = L"/ローカル フォルダ/Outlook Express";
+    user_.WriteSettings();
+    IniFile settings(user_.SettingsFile());
+    WriteList(settings, L"OESTV", {L"", L"T", L"T", L"T"});
+    WriteList(settings, L"IETV", {L"", L"T", L"F", L"T"});
+    std::vector<std::wstring> mail;
+    for (const wchar_t* folder : {L"受信トレイ", L"送信済みアイテム", L"仕事", L"家族"})
+      mail.push_back(std::wstring(L"T/") + folder + L"(" + folder + L".dbx)" + local);
+    mail.push_back(L"T/取引先(取引先.dbx)/仕事(仕事.dbx)" + local);
+    WriteList(settings, L"OETV", mail);
+    WriteList(settings, L"DRTV", {L"T/マイ ピクチャ" + root, L"T/仕事" + root, L"T/家計簿" + root,
+                                 std::wstring(L"T/") + kDocuments + L"/" + kFolderTreeRootCaption});
+    WriteList(settings, L"Files", {MyDocuments() + L"\\手紙.doc", std::wstring(kDocuments) + L"\\見積書.txt"});
+    settings.UpdateFile();
+  }
+
+  User user_;
+};
+
+// karumoa.exe of the installation, watching for this user, with its settings
+// window opened from the tray as a user opens it.
+class SettingsSession {
+ public:
+  bool Open() {
+    if (!StartInstalledMonitor(monitor_)) return false;
+    HWND tray = nullptr;
+    if (!Harness::WaitUntil(kTimeoutMs, [&] {
+          return (tray = Harness::FindTopWindow(kTrayClass, L"カルモア - 監視中", monitor_.Id())) != nullptr;
+        }))
+      return false;
+    // The start-up pass over the protected data ends first, so the window opens at once.
+    Harness::WaitUntil(60000, [] { return !Harness::FindTopWindow(L"TApplication", L"Transfer"); });
+    PostMessageW(tray, WM_APP + 1, 1, WM_LBUTTONDBLCLK);
+    return Harness::WaitUntil(kTimeoutMs, [&] {
+             const HWND main = Main();
+             return main && IsWindowVisible(main) && IsWindowEnabled(main) &&
+                    !Harness::FindTopWindow(L"TFRM_Msg", L"", monitor_.Id());
+           }) &&
+           // The figures are in when the status line no longer tells of the measuring.
+           Harness::WaitUntil(kTimeoutMs, [&] { return SendMessageW(Item(IDC_SB), SB_ISSIMPLE, 0, 0) == 0; });
+  }
+  ~SettingsSession() {
+    if (monitor_.Id()) CloseMonitor(monitor_);
+    Harness::KillProcesses(kTransferProgram);
+  }
+
+  DWORD Id() const { return monitor_.Id(); }
+  HWND Main() const { return Harness::FindTopWindow(L"TFRM_Main", kTitle, monitor_.Id()); }
+  // A control of the window, on a pane or directly on it.
+  HWND Item(int id) const {
+    std::pair<int, HWND> query{id, nullptr};
+    EnumChildWindows(
+        Main(),
+        [](HWND child, LPARAM param) -> BOOL {
+          auto* q = reinterpret_cast<std::pair<int, HWND>*>(param);
+          if (GetDlgCtrlID(child) != q->first) return TRUE;
+          q->second = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&query));
+    return query.second;
+  }
+  // A tool button or menu item chosen, as its click reaches the window.
+  void Command(int id) const { PostMessageW(Main(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+  // One of the outlook bar's buttons clicked.
+  bool ShowPane(SettingsPane pane) const {
+    const int x = 50;
+    const int y = Ui::OutlookBar::kPageButtonHeight + pane * Ui::OutlookBar::kButtonHeight +
+                  Ui::OutlookBar::kButtonHeight / 2;
+    PostMessageW(Item(IDC_OB), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(Item(IDC_OB), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    const int panes[] = {IDC_PNL_OE, IDC_PNL_IE, IDC_PNL_FOLDERS, IDC_PNL_FILES};
+    return Harness::WaitUntil(5000, [&] { return IsWindowVisible(Item(panes[pane])) != FALSE; });
+  }
+
+ private:
+  Harness::ChildProcess monitor_;
+};
+
+// The settings window as it opens, with the mail pane in front.
+bool Settings(const Camera& camera) {
+  SettingsUser user;
+  SettingsSession session;
+  return session.Open() && camera.Take(L"settings", session.Main());
+}
+
+// One pane brought to the front, taken with the outlook bar beside it.
+bool SettingsPicture(const Camera& camera, const wchar_t* name, SettingsPane pane) {
+  SettingsUser user;
+  SettingsSession session;
+  if (!session.Open() || !session.ShowPane(pane)) return false;
+  // The folder tree opened one level, as a user opens it to check the folders inside.
+  if (pane == kPaneFolders) {
+    const HWND tree = session.Item(IDC_DRTV);
+    for (HTREEITEM top = TreeView_GetChild(tree, TreeView_GetRoot(tree)); top; top = TreeView_GetNextSibling(tree, top))
+      TreeView_Expand(tree, top, TVE_EXPAND);
+  }
+  const int panes[] = {IDC_PNL_OE, IDC_PNL_IE, IDC_PNL_FOLDERS, IDC_PNL_FILES};
+  RECT bar{}, shown{}, both{};
+  GetWindowRect(session.Item(IDC_OB), &bar);
+  GetWindowRect(session.Item(panes[pane]), &shown);
+  UnionRect(&both, &bar, &shown);
+  InflateRect(&both, 4, 4);
+  SetForegroundWindow(session.Main());
+  return camera.Take(name, both);
+}
+
+bool SettingsMail(const Camera& camera) { return SettingsPicture(camera, L"settings-oe", kPaneMail); }
+bool SettingsBrowser(const Camera& camera) { return SettingsPicture(camera, L"settings-ie", kPaneBrowser); }
+bool SettingsFolders(const Camera& camera) { return SettingsPicture(camera, L"settings-folders", kPaneFolders); }
+bool SettingsFiles(const Camera& camera) { return SettingsPicture(camera, L"settings-files", kPaneFiles); }
+
+bool Options(const Camera& camera) {
+  SettingsUser user;
+  user.UseWizardOptions();
+  SettingsSession session;
+  if (!session.Open()) return false;
+  session.Command(TB_Option);
+  const HWND dialog = Harness::WaitForWindow(L"TFRM_Option", L"オプション", kTimeoutMs, session.Id());
+  const bool taken = dialog && camera.Take(L"options", dialog);
+  if (dialog) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  return taken;
+}
+
+bool Optimize(const Camera& camera) {
+  // Once through, so each row shows its state.
+  SettingsUser user;
+  SettingsSession session;
+  if (!session.Open()) return false;
+  session.Command(TB_Opt);
+  const HWND dialog = Harness::WaitForWindow(L"TFRM_Opt", L"最適化", kTimeoutMs, session.Id());
+  if (!dialog) return false;
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(TFRM_Opt::IDC_BTN_START, BN_CLICKED), 0);
+  const HWND confirm = Harness::WaitForDialog(kTitle, kTimeoutMs, session.Id());
+  if (!confirm) return false;
+  PostMessageW(confirm, WM_COMMAND, IDYES, 0);
+  const bool done = Harness::WaitUntil(60000, [&] {
+    return Harness::WindowText(GetDlgItem(dialog, TFRM_Opt::IDC_LBL)) == L"最適化を完了しました。";
+  });
+  const bool taken = done && camera.Take(L"optimize", dialog);
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  return taken;
+}
+
+bool RunNow(const Camera& camera) {
+  // Taken while the photos are being copied.
+  SettingsUser user;
+  SettingsSession session;
+  if (!session.Open()) return false;
+  session.Command(TB_Now);
+  HWND dialog = nullptr;
+  const bool copying = Harness::WaitUntil(kTimeoutMs, [&] {
+    dialog = Harness::FindTopWindow(L"TFRM_NowDlg", L"", session.Id());
+    return dialog && Harness::WindowText(GetDlgItem(dialog, TFRM_NowDlg::IDC_LBL_INFO)).find(L".JPG") != std::wstring::npos;
+  });
+  return copying && camera.Take(L"runnow", dialog) &&
+         Harness::FindTopWindow(L"TFRM_NowDlg", L"", session.Id()) == dialog;
+}
+
+bool VersionWindow(const Camera& camera) {
+  SettingsUser user;
+  SettingsSession session;
+  if (!session.Open()) return false;
+  session.Command(PMI_Version);
+  const HWND logo = Harness::WaitForWindow(L"TFRM_Logo", L"", kTimeoutMs, session.Id());
+  const bool taken = logo && camera.Take(L"version-logo", logo);
+  if (logo) PostMessageW(logo, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  return taken;
+}
+
 // --- the setup wizard and the restore wizard -------------------------------
 
 // Where Plandor.exe and Mendaro.exe find the user's data: My Documents, the
@@ -595,6 +875,16 @@ const Picture kPictures[] = {
     {L"seltreefolder", SelTreeFolder},
     {L"warning", CopyWarning},
     {L"tavisel", Tavisel},
+    {L"settings", Settings},
+    {L"settings-oe", SettingsMail},
+    {L"settings-ie", SettingsBrowser},
+    {L"settings-folders", SettingsFolders},
+    {L"settings-files", SettingsFiles},
+    {L"options", Options},
+    {L"optimize", Optimize},
+    {L"runnow", RunNow},
+    {L"version-logo", VersionWindow},
+
     {L"wizard-start", WizardStart},
     {L"wizard-analysis", WizardAnalysis},
     {L"wizard-finish", WizardFinish},
