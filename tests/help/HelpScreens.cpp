@@ -8,7 +8,9 @@
 // Windows still being built get their entry when they exist.
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -34,6 +36,7 @@
 #include "SelTreeFolder.h"
 #include "SettingsWindowIds.h"
 #include "TestSupport.h"
+#include "WizardDriver.h"
 
 namespace {
 
@@ -603,6 +606,260 @@ bool VersionWindow(const Camera& camera) {
   return taken;
 }
 
+// --- the setup wizard and the restore wizard -------------------------------
+
+// Where Plandor.exe and Mendaro.exe find the user's data: My Documents, the
+// browser's folders and the mail store in folders of a user's profile, the
+// mail program's own key naming the store.
+class UserProfile {
+ public:
+  // The Windows the backup was made on, as the identity file names it.
+  static constexpr wchar_t kWindowsVersion[] = L"6,1";
+
+  UserProfile() {
+    Harness::SetMakerValue(L"MyDoc", ExcludeTrailingBackslash(MyDocuments()));
+    Harness::SetMakerValue(L"Favorites", ExcludeTrailingBackslash(Favorites()));
+    Harness::SetMakerValue(L"History", ExcludeTrailingBackslash(profile_ / L"History\\"));
+    Harness::SetMakerValue(L"Cookies", ExcludeTrailingBackslash(Cookies()));
+    Harness::SetMakerValue(L"AddressBook", AddressBook());
+    Harness::SetMakerValue(L"OSVersion", kWindowsVersion);
+    Harness::SetMakerValue(L"BackupShare", L"100");
+    Harness::SetMakerValue(L"OutlookExpress", std::nullopt);
+    Harness::DeleteRegKey(HKEY_CURRENT_USER, L"Identities");
+    Harness::SetRegString(HKEY_CURRENT_USER, kMailKey, L"Store Root", ExcludeTrailingBackslash(Store()));
+    for (const wchar_t* folder : {L"History\\", L"Cookies\\", L"Favorites\\", L"My Documents\\"})
+      ForceDirectories(profile_ / folder);
+  }
+  ~UserProfile() {
+    for (const wchar_t* name : {L"MyDoc", L"Favorites", L"History", L"Cookies", L"AddressBook", L"OSVersion",
+                                L"BackupShare", L"OutlookExec"})
+      Harness::SetMakerValue(name, std::nullopt);
+    Harness::DeleteRegKey(HKEY_CURRENT_USER, kMailKey);
+  }
+  UserProfile(const UserProfile&) = delete;
+  UserProfile& operator=(const UserProfile&) = delete;
+
+  std::wstring MyDocuments() const { return profile_ / L"My Documents\\"; }
+  std::wstring Favorites() const { return profile_ / L"Favorites\\"; }
+  std::wstring Cookies() const { return profile_ / L"Cookies\\"; }
+  std::wstring Store() const { return profile_ / L"Outlook Express\\"; }
+  std::wstring AddressBook() const { return profile_ / L"Address Book\\yamada.wab"; }
+
+  // A few months of a user's data: documents, photographs, favorites, mail.
+  void Fill() const {
+    Harness::WriteFileBytes(MyDocuments() + L"見積書\\見積書_山田商事.txt", ToAnsi(L"御見積書\r\n"));
+    Harness::WriteFileBytes(MyDocuments() + L"見積書\\見積書_佐藤工業.txt", ToAnsi(L"御見積書\r\n"));
+    Harness::WriteFileBytes(MyDocuments() + L"議事録\\定例会議.txt", std::string(30000, 'g'));
+    Harness::WriteFileBytes(MyDocuments() + L"写真\\旅行\\京都.jpg", std::string(900000, 'p'));
+    Harness::WriteFileBytes(MyDocuments() + L"写真\\旅行\\奈良.jpg", std::string(750000, 'p'));
+    Harness::WriteFileBytes(Favorites() + L"天気予報.url", "[InternetShortcut]\r\nURL=http://localhost/\r\n");
+    Harness::WriteFileBytes(Cookies() + L"yamada@localhost.txt", "c");
+    Harness::WriteFileBytes(AddressBook(), std::string(40000, 'a'));
+    using Folder = DbxBuilder::Folder;
+    const std::vector<Folder> folders = {{9, 4, ToAnsi(L"取引先"), ToAnsi(L"取引先.dbx")},
+                                         {10, 6, ToAnsi(L"控え"), ToAnsi(L"控え.dbx")}};
+    Harness::WriteFileBytes(Store() + L"folders.dbx", DbxBuilder::Store(folders, 4));
+    for (const wchar_t* file : {L"受信トレイ.dbx", L"送信済みアイテム.dbx", L"取引先.dbx", L"控え.dbx"})
+      Harness::WriteFileBytes(Store() + file, std::string(400000, 'm'));
+  }
+
+ private:
+  static constexpr wchar_t kMailKey[] = L"Software\\Microsoft\\Outlook Express";
+  Harness::ScratchFolder profile_{kScratchBase};
+};
+
+// The setup wizard as the installation leaves it: a program folder whose
+// install.ini names D:, a new user without settings yet.
+class SetupWizard {
+ public:
+  SetupWizard() {
+    Harness::SetMakerValue(L"BackID", std::nullopt);
+    Harness::SetMakerValue(L"OutlookExec", L"");
+    profile_.Fill();
+    for (const wchar_t* file : {kSetupWizardProgram, kMonitorProgram, kSupportLibrary})
+      CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE);
+    Harness::WriteFileBytes(program_ / kInstallIni, "[Main]\r\nBackupFolder=D:\\\r\n");
+  }
+  ~SetupWizard() { process_.Kill(); }
+
+  // The wizard's first page; false when it does not come.
+  bool Start() {
+    if (!process_.Start(L"\"" + (program_ / kSetupWizardProgram) + L"\"", program_.Path())) return false;
+    driver_ = WizardDriver(process_.Id());
+    return driver_.WaitForWindow(kTimeoutMs) && driver_.WaitForPage(L"W0", kTimeoutMs);
+  }
+  const WizardDriver& Driver() const { return driver_; }
+  DWORD Id() const { return process_.Id(); }
+
+ private:
+  User user_;
+  UserProfile profile_;
+  Harness::ScratchFolder program_{kScratchBase};
+  Harness::ChildProcess process_;
+  WizardDriver driver_;
+};
+
+// The pointer out of the pictures' way, so no control shows itself hovered.
+void MoveCursorAway() {
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  Sleep(200);
+}
+
+bool WizardStart(const Camera& camera) {
+  SetupWizard wizard;
+  MoveCursorAway();
+  return wizard.Start() && camera.Take(L"wizard-start", wizard.Driver().Window());
+}
+
+// Holds or lets go every thread of a process.
+void HoldProcess(DWORD processId, bool hold) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != processId) continue;
+    if (const HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+      hold ? SuspendThread(thread) : ResumeThread(thread);
+      CloseHandle(thread);
+    }
+  }
+  CloseHandle(snapshot);
+}
+
+bool WizardAnalysis(const Camera& camera) {
+  SetupWizard wizard;
+  MoveCursorAway();
+  if (!wizard.Start() || !wizard.Driver().Press(L"次へ >(&N)")) return false;
+  // The analysis lasts a second or two: it is held while it measures the
+  // items one by one, and taken as it stands on the screen (a held window
+  // answers no message).
+  if (!Harness::WaitUntil(kTimeoutMs, [&] { return wizard.Driver().Page() == L"W6"; })) return false;
+  const HWND window = wizard.Driver().Window();
+  SetForegroundWindow(window);
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, WM_NCACTIVATE, TRUE, 0, SMTO_ABORTIFHUNG, 1000, &answer);
+  Sleep(300);
+  HoldProcess(wizard.Id(), true);
+  RECT rect{};
+  const bool taken = wizard.Driver().Page() == L"W6" && GetWindowRect(window, &rect) && camera.Take(L"wizard-analysis", rect);
+  HoldProcess(wizard.Id(), false);
+  return taken;
+}
+
+bool WizardFinish(const Camera& camera) {
+  SetupWizard wizard;
+  MoveCursorAway();
+  const WizardDriver& driver = wizard.Driver();
+  if (!wizard.Start() || !driver.Press(L"次へ >(&N)")) return false;
+  // The notices the last page opens with: the input method's where there is
+  // one, then the reminder to check the settings; each is read and closed.
+  if (!driver.WaitForPage(L"W11", kTimeoutMs)) return false;
+  const auto notice = [&] {
+    const HWND dictionary = driver.WaitForDialog(L"TFRM_UserDicInfo", 0);
+    return dictionary ? dictionary : driver.WaitForDialog(L"TFRM_Confirm", 0);
+  };
+  for (HWND shown = nullptr; WaitFor(3000, [&] { return (shown = notice()) != nullptr; });) {
+    if (!WizardDriver::PressIn(shown, L"OK")) return false;
+    WaitFor(kTimeoutMs, [&] { return !IsWindow(shown); });
+  }
+  return camera.Take(L"wizard-finish", driver.Window());
+}
+
+// The restore wizard after Windows was installed anew: yamada's backup on D:
+// with the mail accounts, the address book, the messages, the favorites and
+// cookies, My Documents, a folder of E: and a specified file; the programs in
+// a program folder of their own, the mail program standing by.
+class RestoreWizard {
+ public:
+  RestoreWizard() {
+    user_.WriteSettings();
+    User::WriteIdentityFile(L"D:\\", kIdentity);
+    for (const wchar_t* file : {kRestoreWizardProgram, kRestoreProgram, kReplacerProgram, kSupportLibrary})
+      CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE);
+    Harness::WriteFileBytes(program_ / kInstallIni, "[Main]\r\nBackupFolder=D:\\\r\n");
+    CopyFileW(Harness::StandInPath(L"MailStandIn.exe").c_str(), (mail_ / L"MailStandIn.exe").c_str(), FALSE);
+    Harness::SetMakerValue(L"OutlookExec", mail_ / L"MailStandIn.exe");
+    // The shell merges ".Reg" files with the system's registry editor.
+    Harness::SetRegString(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.reg", L"", kRegProgId);
+    Harness::SetRegString(HKEY_LOCAL_MACHINE, std::wstring(L"Software\\Classes\\") + kRegProgId + L"\\shell\\open\\command",
+                          L"", L"regedit.exe \"%1\"");
+    WriteBackup();
+  }
+  ~RestoreWizard() {
+    process_.Kill();
+    for (const wchar_t* exe : {kRestoreProgram, L"MailStandIn.exe"}) Harness::KillProcesses(exe);
+    Harness::DeleteRegKey(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.reg");
+    Harness::DeleteRegKey(HKEY_LOCAL_MACHINE, std::wstring(L"Software\\Classes\\") + kRegProgId);
+    Harness::DeleteRegKey(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Account Manager\\Accounts\\00000001");
+    for (const wchar_t* name : {L"KarumoaCookies", L"KarumoaHistory", L"KarumoaUserDic"})
+      Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce", name);
+  }
+
+  // The first page, its boxes set from what the backup holds; null when it does not come.
+  HWND Start() {
+    if (!process_.Start(L"\"" + (program_ / kRestoreWizardProgram) + L"\"", program_.Path())) return nullptr;
+    window_ = Harness::WaitForWindow(L"TFRM_Main", L"カルモア ウィザード", kTimeoutMs, process_.Id());
+    Harness::WaitUntil(kTimeoutMs, [&] { return window_ && IsWindowVisible(window_) && Box(L"アカウントの復元"); });
+    return window_;
+  }
+  HWND Box(std::wstring_view caption) const { return Harness::FindChildWindow(window_, L"Button", caption); }
+  // Presses a button and answers the box it brings with the id.
+  bool PressAndAnswer(std::wstring_view caption, int id) const {
+    PostMessageW(Box(caption), BM_CLICK, 0, 0);
+    const HWND box = Harness::WaitForDialog(L"カルモア 復元ウィザード", kTimeoutMs, process_.Id());
+    if (!box) return false;
+    PostMessageW(box, WM_COMMAND, id, 0);
+    return Harness::WaitUntil(kTimeoutMs, [&] { return !IsWindow(box); });
+  }
+  bool WaitUntilFinished() const {
+    return Harness::WaitUntil(180000, [&] { return Harness::FindChildWindow(window_, L"Static", L"終了しました。"); });
+  }
+
+ private:
+  static constexpr wchar_t kRegProgId[] = L"KarumoaHelp.RegFile";
+
+  void WriteBackup() const {
+    const std::wstring backup = std::wstring(L"D:\\karumoa\\") + kIniName + L"\\";
+    Harness::WriteFileBytes(backup + L"REG\\" + std::wstring(UserProfile::kWindowsVersion) + L"\\Internet Account Manager.Reg",
+                            ToAnsi(L"REGEDIT4\r\n\r\n"
+                                   L"[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager\\Accounts\\00000001]\r\n"
+                                   L"\"Account Name\"=\"山田 太郎\"\r\n\"SMTP Email Address\"=\"yamada@localhost\"\r\n"));
+    Harness::WriteFileBytes(backup + L"OE\\Address Book\\yamada.wab", std::string(40000, 'a'));
+    for (const wchar_t* file : {L"Folders.dbx", L"受信トレイ.dbx", L"送信済みアイテム.dbx", L"取引先.dbx"})
+      Harness::WriteFileBytes(backup + L"OE\\Outlook Express\\" + file, std::string(4000, 'm'));
+    Harness::WriteFileBytes(backup + L"IE\\Favorites\\天気予報.url", "[InternetShortcut]\r\nURL=http://localhost/\r\n");
+    Harness::WriteFileBytes(backup + L"IE\\Cookies\\yamada@localhost.txt", "c");
+    Harness::WriteFileBytes(backup + L"DR\\MyDoc\\見積書\\見積書_山田商事.txt", ToAnsi(L"御見積書\r\n"));
+    Harness::WriteFileBytes(backup + L"DR\\MyDoc\\写真\\京都.jpg", std::string(90000, 'p'));
+    Harness::WriteFileBytes(backup + L"DR\\E\\仕事\\予定表.csv", "day,task\r\n");
+    Harness::WriteFileBytes(backup + L"Files\\住所録.csv", "name,address\r\n");
+  }
+
+  User user_;
+  UserProfile profile_;
+  Harness::ScratchFolder program_{kScratchBase};
+  Harness::ScratchFolder mail_{kScratchBase};
+  Harness::ChildProcess process_;
+  HWND window_ = nullptr;
+};
+
+bool RestoreItems(const Camera& camera) {
+  RestoreWizard wizard;
+  MoveCursorAway();
+  const HWND window = wizard.Start();
+  return window && camera.Take(L"restore-items", window);
+}
+
+bool RestoreRun(const Camera& camera) {
+  RestoreWizard wizard;
+  MoveCursorAway();
+  const HWND window = wizard.Start();
+  if (!window || !wizard.PressAndAnswer(L"次へ >(&N)", IDYES) || !wizard.WaitUntilFinished()) return false;
+  Harness::KillProcesses(L"MailStandIn.exe");  // the mail program the import left open
+  return camera.Take(L"restore-run", window);
+}
+
 struct Picture {
   const wchar_t* name;
   bool (*take)(const Camera&);
@@ -627,6 +884,12 @@ const Picture kPictures[] = {
     {L"optimize", Optimize},
     {L"runnow", RunNow},
     {L"version-logo", VersionWindow},
+
+    {L"wizard-start", WizardStart},
+    {L"wizard-analysis", WizardAnalysis},
+    {L"wizard-finish", WizardFinish},
+    {L"restore-items", RestoreItems},
+    {L"restore-run", RestoreRun},
 };
 
 }  // namespace
