@@ -1,10 +1,6 @@
 #include "FileCopy.h"
 
-#include <atomic>
 #include <memory>
-#include <optional>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "BackupLayout.h"
@@ -89,54 +85,6 @@ LONGLONG Microseconds() {
   QueryPerformanceCounter(&now);
   return now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency;
 }
-
-// Puts what a copy has written so far on the disk, on a thread of its own
-// while the next blocks are copied, so the disk writes during the copy and
-// the flush before the replacing rename finds little left to do. A small
-// copy never starts the thread. A failed early flush is left to that final
-// flush, which reports it.
-class EarlyFlush {
- public:
-  explicit EarlyFlush(HANDLE file) : file_(file) {}
-  EarlyFlush(const EarlyFlush&) = delete;
-  EarlyFlush& operator=(const EarlyFlush&) = delete;
-  ~EarlyFlush() {
-    if (!thread_.joinable()) return;
-    stop_ = true;
-    SetEvent(wake_.Get());
-    thread_.join();
-  }
-
-  // After each write: every kStep bytes the thread flushes once more.
-  void Written(DWORD bytes) {
-    unflushed_ += bytes;
-    if (unflushed_ < kStep) return;
-    unflushed_ = 0;
-    if (!thread_.joinable()) Start();
-    if (thread_.joinable()) SetEvent(wake_.Get());
-  }
-
- private:
-  static constexpr ULONGLONG kStep = 16u << 20;
-
-  void Start() {
-    wake_.Reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!wake_) return;
-    try {
-      thread_ = std::thread([this] {
-        while (WaitForSingleObject(wake_.Get(), INFINITE) == WAIT_OBJECT_0 && !stop_) FlushFileBuffers(file_);
-      });
-    } catch (const std::system_error&) {
-      // No thread: the copy goes on with the one flush at its end.
-    }
-  }
-
-  HANDLE file_;
-  ULONGLONG unflushed_ = 0;
-  ScopedHandle wake_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 // The backup copies of one folder as one listing gives them: a walk compares
 // times in memory instead of asking for every file's time.
@@ -262,8 +210,6 @@ bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
   const auto buffer = std::make_unique<char[]>(kMaxBlockSize);
   DWORD blockSize = kMinBlockSize;
   bool ok = true;
-  // Stopped at the end of this block, before the final flush and the handles go.
-  std::optional<EarlyFlush> early(std::in_place, out.Get());
   for (;;) {
     const LONGLONG stepStart = Microseconds();
     DWORD read = 0;
@@ -278,7 +224,6 @@ bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
       ok = false;
       break;
     }
-    early->Written(read);
     FileStamp now;
     if (!ReadStamp(in.Get(), now) || !SameStamp(now, start)) {  // changed while being copied
       ok = false;
@@ -295,7 +240,6 @@ bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
     if (step < kFastStepUs && blockSize < kMaxBlockSize) blockSize *= 2;
     else if (step > kSlowStepUs && blockSize > kMinBlockSize) blockSize /= 2;
   }
-  early.reset();
   if (ok) ok = FinishTemporary(out.Get(), start.written);
   in.Reset();
   out.Reset();
