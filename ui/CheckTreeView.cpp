@@ -187,17 +187,17 @@ void CheckTreeView::ExpandRequested(NodeId node, bool wholeSubtree) {
   }
   // Children before their parents: expanding a node that is still hidden
   // costs little, while every expansion of a visible one re-lays the tree.
+  // Only what the control holds: a deeper node waits to be opened.
   std::vector<std::pair<NodeId, bool>> pending{{node, false}};
   while (!pending.empty()) {
     auto [next, childrenDone] = pending.back();
     pending.pop_back();
     const auto& children = model_.Children(next);
-    if (children.empty()) continue;
+    if (children.empty() || !ChildrenHeld(next)) continue;
     if (childrenDone) {
       TreeView_Expand(wnd_, ItemOf(next), TVE_EXPAND);
       continue;
     }
-    Open(next);
     pending.emplace_back(next, true);
     for (NodeId child : children) pending.emplace_back(child, false);
   }

@@ -6,11 +6,13 @@
 // The parent sets the font with WM_SETFONT as for any other control.
 //
 // The control holds the nodes down to kHeldLevels; a deeper node goes into
-// it only when its parent is opened (by the user or by the program). The
-// control frees a subtree by recursion and, under Wine, at a cost per item
-// that grows with the items it holds, so a damaged mail store of one chain
-// 50,000 folders deep would overflow the stack or take minutes when the tree
-// is cleared or the window ends; nobody opens such a chain level by level.
+// it when its parent is opened, by the user (a click, the keyboard) or by the
+// program (Expand, ShowAtTop); expanding a whole subtree expands what the
+// control holds. The control frees a subtree by recursion and, under Wine,
+// looks up every item it is given among all it holds, so a damaged mail
+// store whose folders chain 50,000 deep overflowed the stack when the tree
+// was cleared or the window ended and took minutes to fill; nobody opens such
+// a chain level by level.
 #include <windows.h>
 #include <commctrl.h>
 
