@@ -246,7 +246,6 @@ struct ChangeCase {
   std::wstring entry;
   std::string lines;
   DWORD startMs = kTimeoutMs;  // how long start-up may take
-  bool closes = true;  // false: closing the monitor is a known open fault for this case
 };
 
 // Test names and failure reports name the case, not its bytes.
@@ -304,12 +303,7 @@ const ChangeCase kChangeCases[] = {
        ASSERT_TRUE(ForceDirectories(kMailStore));
        WriteDeepMailStore();
      },
-     std::wstring(kMailStore) + L"\\2024_05.dbx", kMailEntry, AnsiLines({kMailStore, L"Folders.dbx", L"2024_05.dbx"}),
-     // 50,000 nested nodes fill the mail tree's window slowly under Wine.
-     180000,
-     // Since the settings window holds the mail tree, closing with this store
-     // does not end within minutes: an open fault, reported as a skip.
-     false},
+     std::wstring(kMailStore) + L"\\2024_05.dbx", kMailEntry, AnsiLines({kMailStore, L"Folders.dbx", L"2024_05.dbx"})},
 };
 
 class MonitorChangeFault : public MonitorFaultTest, public testing::WithParamInterface<ChangeCase> {
@@ -337,7 +331,6 @@ TEST_P(MonitorChangeFault, AChangeStillReachesTheSpool) {
   ASSERT_GT(run, 0) << "log:\n" << MonitorLog();
   EXPECT_EQ(TakenBytes(run, c.entry), c.lines);
   held.clear();
-  if (!c.closes) GTEST_SKIP() << "closing the monitor with this store does not end yet";
   CloseMonitor();
   const IniFile after(SettingsFile());
   for (const wchar_t* section : {L"DRTV", L"OETV"})
