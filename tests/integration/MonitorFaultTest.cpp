@@ -153,9 +153,9 @@ class MonitorFaultTest : public testing::Test {
 
   // Starts the monitor and waits until it watches, with the start-up's own
   // worker start behind it.
-  void StartMonitoring(DWORD timeoutMs = kTimeoutMs) {
+  void StartMonitoring() {
     Start();
-    ASSERT_NE(Harness::WaitForWindow(kTrayClass, kMonitoring, timeoutMs, monitor_.Id()), nullptr)
+    ASSERT_NE(Harness::WaitForWindow(kTrayClass, kMonitoring, kTimeoutMs, monitor_.Id()), nullptr)
         << "hint: " << ToAnsi(Tray() ? Harness::WindowText(Tray()) : L"(no tray)") << "\nlog:\n" << MonitorLog();
     ASSERT_TRUE(WaitForRun(++expectedRuns_));
   }
@@ -245,7 +245,6 @@ struct ChangeCase {
   std::wstring changed;  // the file written once the monitor watches
   std::wstring entry;
   std::string lines;
-  DWORD startMs = kTimeoutMs;  // how long start-up may take
 };
 
 // Test names and failure reports name the case, not its bytes.
@@ -324,7 +323,7 @@ TEST_P(MonitorChangeFault, AChangeStillReachesTheSpool) {
   WriteSettings(L"", c.sections, c.destination);
   IniFile before(L"");
   before.SetText(ToAnsi(c.sections));
-  ASSERT_NO_FATAL_FAILURE(StartMonitoring(c.startMs));
+  ASSERT_NO_FATAL_FAILURE(StartMonitoring());
 
   Harness::WriteFileBytes(c.changed, "changed");
   const int run = WaitForEntry(c.entry);
