@@ -72,11 +72,30 @@ CheckTreeView::NodeId CheckTreeView::SelectedNode() const {
 
 void CheckTreeView::TreeCleared() {
   items_.clear();
+  opened_.clear();
   if (wnd_) TreeView_DeleteAllItems(wnd_);
 }
 
 void CheckTreeView::NodeAdded(NodeId node) {
   if (!wnd_) return;
+  const NodeId parent = model_.Parent(node);
+  if (parent != CheckTreeModel::kNoNode) {
+    const HTREEITEM parentItem = ItemOf(parent);
+    if (!parentItem) return;
+    if (!ChildrenHeld(parent)) {
+      // The parent's button, so the user can open it.
+      TVITEMW tv{};
+      tv.mask = TVIF_CHILDREN;
+      tv.hItem = parentItem;
+      tv.cChildren = 1;
+      TreeView_SetItem(wnd_, &tv);
+      return;
+    }
+  }
+  Insert(node);
+}
+
+void CheckTreeView::Insert(NodeId node) {
   const NodeId parent = model_.Parent(node);
   TVINSERTSTRUCTW insert{};
   insert.hParent = parent == CheckTreeModel::kNoNode ? TVI_ROOT : ItemOf(parent);
@@ -86,12 +105,63 @@ void CheckTreeView::NodeAdded(NodeId node) {
   insert.item.lParam = node;
   insert.item.state = INDEXTOSTATEIMAGEMASK(model_.State(node));
   insert.item.stateMask = TVIS_STATEIMAGEMASK;
+  if (!model_.Children(node).empty() && !ChildrenHeld(node)) {
+    insert.item.mask |= TVIF_CHILDREN;
+    insert.item.cChildren = 1;
+  }
   if (items_.size() <= static_cast<size_t>(node)) items_.resize(node + 1, nullptr);
   items_[node] = TreeView_InsertItem(wnd_, &insert);
 }
 
+bool CheckTreeView::ChildrenHeld(NodeId node) const {
+  return model_.Level(node) + 1 < kHeldLevels || (static_cast<size_t>(node) < opened_.size() && opened_[node]);
+}
+
+void CheckTreeView::Open(NodeId node) {
+  if (!wnd_ || !model_.IsNode(node) || !ItemOf(node) || ChildrenHeld(node)) return;
+  if (opened_.size() <= static_cast<size_t>(node)) opened_.resize(node + 1, false);
+  opened_[node] = true;
+  for (NodeId child : model_.Children(node)) Insert(child);
+}
+
+void CheckTreeView::Reveal(NodeId node) {
+  std::vector<NodeId> hidden;  // the node and its ancestors without an item, deepest first
+  for (NodeId up = node; up != CheckTreeModel::kNoNode && !ItemOf(up); up = model_.Parent(up)) hidden.push_back(up);
+  for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) Open(model_.Parent(*it));
+}
+
+void CheckTreeView::OpenBeforeInput(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case TVM_EXPAND:
+      if (wp & TVE_EXPAND) Open(reinterpret_cast<HTREEITEM>(lp));
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      TVHITTESTINFO hit{};
+      hit.pt = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+      if (HTREEITEM item = TreeView_HitTest(wnd_, &hit)) Open(item);
+      break;
+    }
+    case WM_KEYDOWN:
+      if (wp == VK_RIGHT || wp == VK_ADD || wp == VK_MULTIPLY || wp == VK_RETURN) Open(TreeView_GetSelection(wnd_));
+      break;
+    default:
+      break;
+  }
+}
+
 void CheckTreeView::NodeRemoving(NodeId node) {
   if (HTREEITEM item = ItemOf(node); wnd_ && item) TreeView_DeleteItem(wnd_, item);
+  // The subtree's ids stay in the model: no stale item may answer for them.
+  std::vector<NodeId> pending{node};
+  while (!pending.empty()) {
+    const NodeId gone = pending.back();
+    pending.pop_back();
+    if (static_cast<size_t>(gone) < items_.size()) items_[gone] = nullptr;
+    if (static_cast<size_t>(gone) < opened_.size()) opened_[gone] = false;
+    const auto& children = model_.Children(gone);
+    pending.insert(pending.end(), children.begin(), children.end());
+  }
 }
 
 void CheckTreeView::StateChanged(NodeId node) {
@@ -110,18 +180,20 @@ void CheckTreeView::UpdateEnded() {
 
 void CheckTreeView::ExpandRequested(NodeId node, bool wholeSubtree) {
   if (!wnd_) return;
+  Reveal(node);
   if (!wholeSubtree) {
     TreeView_Expand(wnd_, ItemOf(node), TVE_EXPAND);
     return;
   }
   // Children before their parents: expanding a node that is still hidden
   // costs little, while every expansion of a visible one re-lays the tree.
+  // Only what the control holds: a deeper node waits to be opened.
   std::vector<std::pair<NodeId, bool>> pending{{node, false}};
   while (!pending.empty()) {
     auto [next, childrenDone] = pending.back();
     pending.pop_back();
     const auto& children = model_.Children(next);
-    if (children.empty()) continue;
+    if (children.empty() || !ChildrenHeld(next)) continue;
     if (childrenDone) {
       TreeView_Expand(wnd_, ItemOf(next), TVE_EXPAND);
       continue;
@@ -132,6 +204,7 @@ void CheckTreeView::ExpandRequested(NodeId node, bool wholeSubtree) {
 }
 
 void CheckTreeView::TopNodeRequested(NodeId node) {
+  Reveal(node);
   if (HTREEITEM item = ItemOf(node); wnd_ && item) TreeView_SelectSetFirstVisible(wnd_, item);
 }
 
@@ -143,6 +216,7 @@ LRESULT CALLBACK CheckTreeView::WindowProc(HWND wnd, UINT msg, WPARAM wp, LPARAM
     return CallWindowProcW(treeProc, wnd, msg, wp, lp);
   }
   try {
+    view->OpenBeforeInput(msg, wp, lp);
     if (view->OnMessage(msg, wp, lp)) return 0;
   } catch (const std::exception& e) {
     // A change handler failed; the click itself is done. Nothing may leave a window procedure.
@@ -194,4 +268,5 @@ void CheckTreeView::Detach() {
   SetWindowLongPtrW(wnd_, GWLP_USERDATA, 0);
   wnd_ = nullptr;
   items_.clear();
+  opened_.clear();
 }

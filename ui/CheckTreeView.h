@@ -4,6 +4,15 @@
 // node's box or the space bar on the selected node changes its state through
 // the model (which also tells the change handlers). The tree is read-only.
 // The parent sets the font with WM_SETFONT as for any other control.
+//
+// The control holds the nodes down to kHeldLevels; a deeper node goes into
+// it when its parent is opened, by the user (a click, the keyboard) or by the
+// program (Expand, ShowAtTop); expanding a whole subtree expands what the
+// control holds. The control frees a subtree by recursion and, under Wine,
+// looks up every item it is given among all it holds, so a damaged mail
+// store whose folders chain 50,000 deep overflowed the stack when the tree
+// was cleared or the window ended and took minutes to fill; nobody opens such
+// a chain level by level.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -25,6 +34,10 @@ class CheckTreeView final : private CheckTreeObserver {
   CheckTreeModel& Model() { return model_; }
   const CheckTreeModel& Model() const { return model_; }
 
+  // Levels (0: the roots) the control holds without being opened.
+  static constexpr int kHeldLevels = 64;
+
+  // The node's item; nullptr for a node the control does not hold (yet).
   HTREEITEM ItemOf(NodeId node) const;
   NodeId NodeOf(HTREEITEM item) const;
   NodeId SelectedNode() const;
@@ -43,6 +56,17 @@ class CheckTreeView final : private CheckTreeObserver {
   // True when the message was handled here.
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp);
   bool OnButtonDown(LPARAM lp);
+  // Puts the node into the control below its parent's item.
+  void Insert(NodeId node);
+  // True when the node's children belong in the control.
+  bool ChildrenHeld(NodeId node) const;
+  // Puts the children of the node's item into the control (once).
+  void Open(NodeId node);
+  void Open(HTREEITEM item) { Open(NodeOf(item)); }
+  // Opens the node's ancestors, so the node has an item.
+  void Reveal(NodeId node);
+  // Opens whatever an input message is about to expand.
+  void OpenBeforeInput(UINT msg, WPARAM wp, LPARAM lp);
   void ReplaceStateImages();
   void Detach();
 
@@ -51,4 +75,5 @@ class CheckTreeView final : private CheckTreeObserver {
   WNDPROC treeProc_ = nullptr;  // the control's own procedure
   HIMAGELIST images_ = nullptr;
   std::vector<HTREEITEM> items_;  // by node id
+  std::vector<bool> opened_;      // by node id: its children are in the control below kHeldLevels
 };

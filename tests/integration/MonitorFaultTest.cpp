@@ -153,9 +153,9 @@ class MonitorFaultTest : public testing::Test {
 
   // Starts the monitor and waits until it watches, with the start-up's own
   // worker start behind it.
-  void StartMonitoring(DWORD timeoutMs = kTimeoutMs) {
+  void StartMonitoring() {
     Start();
-    ASSERT_NE(Harness::WaitForWindow(kTrayClass, kMonitoring, timeoutMs, monitor_.Id()), nullptr)
+    ASSERT_NE(Harness::WaitForWindow(kTrayClass, kMonitoring, kTimeoutMs, monitor_.Id()), nullptr)
         << "hint: " << ToAnsi(Tray() ? Harness::WindowText(Tray()) : L"(no tray)") << "\nlog:\n" << MonitorLog();
     ASSERT_TRUE(WaitForRun(++expectedRuns_));
   }
@@ -245,8 +245,6 @@ struct ChangeCase {
   std::wstring changed;  // the file written once the monitor watches
   std::wstring entry;
   std::string lines;
-  DWORD startMs = kTimeoutMs;  // how long start-up may take
-  bool closes = true;  // false: closing the monitor is a known open fault for this case
 };
 
 // Test names and failure reports name the case, not its bytes.
@@ -304,12 +302,7 @@ const ChangeCase kChangeCases[] = {
        ASSERT_TRUE(ForceDirectories(kMailStore));
        WriteDeepMailStore();
      },
-     std::wstring(kMailStore) + L"\\2024_05.dbx", kMailEntry, AnsiLines({kMailStore, L"Folders.dbx", L"2024_05.dbx"}),
-     // 50,000 nested nodes fill the mail tree's window slowly under Wine.
-     180000,
-     // Since the settings window holds the mail tree, closing with this store
-     // does not end within minutes: an open fault, reported as a skip.
-     false},
+     std::wstring(kMailStore) + L"\\2024_05.dbx", kMailEntry, AnsiLines({kMailStore, L"Folders.dbx", L"2024_05.dbx"})},
 };
 
 class MonitorChangeFault : public MonitorFaultTest, public testing::WithParamInterface<ChangeCase> {
@@ -330,14 +323,13 @@ TEST_P(MonitorChangeFault, AChangeStillReachesTheSpool) {
   WriteSettings(L"", c.sections, c.destination);
   IniFile before(L"");
   before.SetText(ToAnsi(c.sections));
-  ASSERT_NO_FATAL_FAILURE(StartMonitoring(c.startMs));
+  ASSERT_NO_FATAL_FAILURE(StartMonitoring());
 
   Harness::WriteFileBytes(c.changed, "changed");
   const int run = WaitForEntry(c.entry);
   ASSERT_GT(run, 0) << "log:\n" << MonitorLog();
   EXPECT_EQ(TakenBytes(run, c.entry), c.lines);
   held.clear();
-  if (!c.closes) GTEST_SKIP() << "closing the monitor with this store does not end yet";
   CloseMonitor();
   const IniFile after(SettingsFile());
   for (const wchar_t* section : {L"DRTV", L"OETV"})

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -174,4 +176,58 @@ TEST_F(CheckTreeViewTest, TheModelOutlivesAWindowItsParentDestroyed) {
   Model().AddChild(root, L"c", 1);
   Model().SetState(root, 2);
   EXPECT_EQ(Model().State(Model().NodeAt(1)), 2);
+}
+
+// A damaged mail store can chain its folders 50,000 deep. The control frees
+// a subtree by recursion, so holding the whole chain overflowed the stack
+// when the tree was cleared or the window ended; deep nodes go into it only
+// as their parents are opened, by the program or by the user.
+TEST_F(CheckTreeViewTest, AVeryDeepChainIsHeldAsFarAsItIsOpened) {
+  MakeView(false);
+  std::vector<NodeId> chain{Model().AddChild(kNone, L"ローカル フォルダ", 0)};
+  {
+    TreeUpdate update(Model());
+    for (int i = 0; i < 50000; ++i) chain.push_back(Model().AddChild(chain.back(), L"level" + std::to_wstring(i), 1));
+  }
+  Model().ExpandAll();  // as the mail tree is shown
+  constexpr int held = CheckTreeView::kHeldLevels;
+  EXPECT_EQ(TreeView_GetCount(Tree()), static_cast<UINT>(held));
+  EXPECT_TRUE(TreeView_GetItemState(Tree(), view_->ItemOf(chain[held - 2]), TVIS_EXPANDED) & TVIS_EXPANDED);
+  const NodeId deepest = chain[held - 1];
+  ASSERT_NE(view_->ItemOf(deepest), nullptr);
+  EXPECT_EQ(view_->ItemOf(chain[held]), nullptr);
+  TVITEMW button{};
+  button.mask = TVIF_CHILDREN;
+  button.hItem = view_->ItemOf(deepest);
+  TreeView_GetItem(Tree(), &button);
+  EXPECT_EQ(button.cChildren, 1) << "no button to open it";
+  Model().SetState(chain[held], 2);
+  EXPECT_EQ(view_->ItemOf(chain[held]), nullptr);
+
+  // The user opens the deepest held node with the keyboard.
+  TreeView_SelectItem(Tree(), view_->ItemOf(deepest));
+  SendMessageW(Tree(), WM_KEYDOWN, VK_RIGHT, 0);
+  ASSERT_NE(view_->ItemOf(chain[held]), nullptr);
+  EXPECT_EQ(ShownState(chain[held]), 2) << "the state set while it was not held";
+  EXPECT_EQ(TreeView_GetChild(Tree(), view_->ItemOf(deepest)), view_->ItemOf(chain[held]));
+  EXPECT_TRUE(TreeView_GetItemState(Tree(), view_->ItemOf(deepest), TVIS_EXPANDED) & TVIS_EXPANDED);
+
+  // The program shows a node far below: its ancestors are opened on the way.
+  Model().ShowAtTop(chain[300]);
+  ASSERT_NE(view_->ItemOf(chain[300]), nullptr);
+  EXPECT_EQ(view_->NodeOf(TreeView_GetParent(Tree(), view_->ItemOf(chain[300]))), chain[299]);
+  EXPECT_EQ(TreeView_GetCount(Tree()), 301u);
+
+  // A removed subtree leaves no item behind for its ids.
+  Model().Remove(chain[200]);
+  EXPECT_EQ(view_->ItemOf(chain[250]), nullptr);
+  EXPECT_EQ(TreeView_GetCount(Tree()), 200u);
+  Model().Clear();
+  EXPECT_EQ(TreeView_GetCount(Tree()), 0u);
+
+  // Filled again and left whole to the window's end.
+  NodeId parent = kNone;
+  for (int i = 0; i < 50000; ++i) parent = Model().AddChild(parent, L"level" + std::to_wstring(i), 1);
+  view_.reset();
+  EXPECT_TRUE(IsWindow(frame_));
 }
