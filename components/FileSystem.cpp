@@ -47,18 +47,31 @@ bool ForceDirectories(std::wstring_view path) {
          (GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(folder));
 }
 
-std::optional<std::string> ReadFileContents(const std::wstring& path) {
+std::optional<std::string> ReadWholeFile(const std::wstring& path) {
   const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return std::nullopt;
+  if (!file) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    throw Win32Error("cannot open " + ToAnsi(path), error);
+  }
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart >= (1LL << 31)) return std::nullopt;
+  if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError("cannot read " + ToAnsi(path));
+  if (size.QuadPart >= (1LL << 31)) throw Win32Error("too large to read: " + ToAnsi(path), ERROR_FILE_TOO_LARGE);
   std::string data(static_cast<size_t>(size.QuadPart), '\0');
   DWORD read = 0;
-  if (!data.empty() &&
-      (!ReadFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr) || read != data.size()))
-    return std::nullopt;
+  if (!data.empty() && !ReadFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr))
+    ThrowLastError("cannot read " + ToAnsi(path));
+  if (read != data.size()) throw Win32Error("cannot read all of " + ToAnsi(path), ERROR_HANDLE_EOF);
   return data;
+}
+
+std::optional<std::string> ReadFileContents(const std::wstring& path) {
+  try {
+    return ReadWholeFile(path);
+  } catch (const Win32Error&) {
+    return std::nullopt;
+  }
 }
 
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {

@@ -11,6 +11,10 @@ bool IsLinkOrJunction(std::wstring_view path);
 // Creates the folder with all missing parents; true when it exists afterwards.
 // Takes the extended-length form ("\\?\C:\...") too.
 bool ForceDirectories(std::wstring_view path);
+// The whole file as bytes, read while others may read, write or delete it.
+// Nothing when there is no such file or folder; throws Win32Error when the
+// file is there but cannot be read (or is 2 GB or larger).
+std::optional<std::string> ReadWholeFile(const std::wstring& path);
 // The whole file as bytes; nothing when it cannot be read (or is 2 GB or larger).
 std::optional<std::string> ReadFileContents(const std::wstring& path);
 // Replaces the file's contents whole: writes a temporary file in the same

@@ -7,36 +7,11 @@
 
 #include "AnsiText.h"
 #include "FileSystem.h"
-#include "ScopedHandle.h"
 #include "Text.h"
-#include "Win32Error.h"
 
 namespace {
 
 std::wstring Key(std::wstring_view name) { return UpperCase(Trim(name)); }
-
-// The whole file; empty when it is not there. Throws Win32Error when it is
-// there but cannot be read.
-std::string ReadWholeFile(const std::wstring& fileName) {
-  if (fileName.empty()) return {};
-  const ScopedHandle file(CreateFileW(fileName.c_str(), GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {};
-    throw Win32Error("cannot open " + ToAnsi(fileName), error);
-  }
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError("cannot read " + ToAnsi(fileName));
-  if (size.QuadPart >= (1LL << 31)) throw Win32Error("too large to read: " + ToAnsi(fileName), ERROR_FILE_TOO_LARGE);
-  std::string data(static_cast<size_t>(size.QuadPart), '\0');
-  DWORD read = 0;
-  if (!data.empty() && !ReadFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr))
-    ThrowLastError("cannot read " + ToAnsi(fileName));
-  if (read != data.size()) throw Win32Error("cannot read all of " + ToAnsi(fileName), ERROR_HANDLE_EOF);
-  return data;
-}
 
 }  // namespace
 
@@ -59,7 +34,8 @@ bool TryParseInt(std::wstring_view text, int& value) {
 }
 
 IniFile::IniFile(std::wstring fileName) : fileName_(std::move(fileName)) {
-  SetText(ReadWholeFile(fileName_));
+  // A file that is not there is an empty one; one that is there but cannot be read throws.
+  SetText(fileName_.empty() ? std::string() : ReadWholeFile(fileName_).value_or(""));
 }
 
 void IniFile::IndexSection(Section& section) {

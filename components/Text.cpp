@@ -19,3 +19,18 @@ std::wstring UpperCase(std::wstring_view text) {
 bool SameText(std::wstring_view a, std::wstring_view b) {
   return a.size() == b.size() && UpperCase(a) == UpperCase(b);
 }
+
+std::vector<std::wstring> SplitLines(std::wstring_view text) {
+  std::vector<std::wstring> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of(L"\r\n", start);
+    if (end == std::wstring_view::npos) {
+      lines.emplace_back(text.substr(start));
+      break;
+    }
+    lines.emplace_back(text.substr(start, end - start));
+    start = end + (text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n' ? 2 : 1);
+  }
+  return lines;
+}

@@ -1,11 +1,15 @@
 #pragma once
-// Plain text helpers: trimming, and letter case as the system decides it
-// (locale aware, as CharUpper does it, so full-width letters count too).
+// Plain text helpers: trimming, lines, and letter case as the system decides
+// it (locale aware, as CharUpper does it, so full-width letters count too).
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Without the control characters and blanks (anything up to U+0020) at both ends.
 std::wstring Trim(std::wstring_view text);
 std::wstring UpperCase(std::wstring_view text);
 // Equal but for letter case.
 bool SameText(std::wstring_view a, std::wstring_view b);
+
+// Lines ended by CR LF, LF or CR; a final line end adds no empty line.
+std::vector<std::wstring> SplitLines(std::wstring_view text);

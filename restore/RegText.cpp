@@ -5,21 +5,6 @@
 
 namespace {
 
-StringList SplitLines(std::wstring_view text) {
-  StringList lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of(L"\r\n", start);
-    if (end == std::wstring_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + (text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n' ? 2 : 1);
-  }
-  return lines;
-}
-
 bool IsKeyLine(std::wstring_view line) {
   const size_t first = line.find_first_not_of(L" \t");
   return first != std::wstring_view::npos && line[first] == L'[';

@@ -9,6 +9,7 @@
 #include "KarumoaCommon.h"
 #include "PathText.h"
 #include "ScopedHandle.h"
+#include "Text.h"
 #include "Win32Error.h"
 
 namespace {
@@ -72,21 +73,6 @@ bool WriteEntry(const std::wstring& folder, std::wstring_view name, const String
   DeleteFileW(temp.c_str());
   if (mode == EntryWrite::KeepExisting && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) return false;
   throw Win32Error("cannot write the spool entry " + ToAnsi(target), error);
-}
-
-StringList SplitLines(std::wstring_view text) {
-  StringList lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find_first_of(L"\r\n", start);
-    if (end == std::wstring_view::npos) {
-      lines.emplace_back(text.substr(start));
-      break;
-    }
-    lines.emplace_back(text.substr(start, end - start));
-    start = end + (text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n' ? 2 : 1);
-  }
-  return lines;
 }
 
 bool ReadEntryLines(const std::wstring& path, StringList& lines) {

@@ -28,7 +28,5 @@ enum class EntryWrite {
 // there. Throws Win32Error when it cannot be written.
 bool WriteEntry(const std::wstring& folder, std::wstring_view name, const StringList& lines, EntryWrite mode);
 
-// Lines ended by CR LF, LF or CR; a final line end adds no empty line.
-StringList SplitLines(std::wstring_view text);
 // The entry's lines; false when the file cannot be read.
 bool ReadEntryLines(const std::wstring& path, StringList& lines);

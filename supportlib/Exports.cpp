@@ -14,6 +14,7 @@
 #include "PathText.h"
 #include "SizeFormat.h"
 #include "SystemInfo.h"
+#include "Text.h"
 #include "TreeSize.h"
 #include "Wildcard.h"
 
@@ -101,14 +102,8 @@ int WINAPI Karumoa_GetFileSize(const char* path) {
 // masks: each mask followed by CR LF.
 int WINAPI MatchMask(const char* fileName, const char* masks) {
   const std::wstring name = In(fileName);
-  const std::wstring list = In(masks);
-  size_t start = 0;
-  while (start < list.size()) {
-    size_t end = list.find_first_of(L"\r\n", start);
-    if (end == std::wstring::npos) end = list.size();
-    if (end > start && MatchesWildcard(name, std::wstring_view(list).substr(start, end - start))) return 1;
-    start = end + 1;
-  }
+  for (const std::wstring& mask : SplitLines(In(masks)))
+    if (!mask.empty() && MatchesWildcard(name, mask)) return 1;
   return 0;
 }
 

@@ -4,22 +4,9 @@
 #include <cmath>
 
 #include "DeviceContext.h"
-#include "ScopedHandle.h"
 
 namespace Ui {
 namespace {
-constexpr UINT_PTR kFrameTimer = 1;
-
-// A pen or brush made for one part of a frame, selected while that part is drawn.
-template <typename T>
-class DrawingTool {
- public:
-  DrawingTool(HDC dc, T object) : object_(object), selected_(dc, object) {}
-
- private:
-  ScopedGdiObject<T> object_;  // outlives the selection
-  SelectedObject selected_;
-};
 
 void DrawFolder(HDC dc, int left, int top, int width, int height) {
   DrawingTool pen(dc, CreatePen(PS_SOLID, 1, RGB(160, 112, 16)));
@@ -34,44 +21,7 @@ void DrawFolder(HDC dc, int left, int top, int width, int height) {
 }
 }  // namespace
 
-void CopyAnimation::Create(HWND parent, UINT id, const Bounds& bounds, COLORREF background) {
-  background_ = background;
-  CreateHandle(ClassInfo{L"UiCopyAnimation"}, L"", WS_CHILD | WS_VISIBLE, 0, bounds, parent, id);
-}
-
-void CopyAnimation::Start() {
-  if (!hwnd_ || running_) return;
-  running_ = true;
-  SetTimer(hwnd_, kFrameTimer, kFrameIntervalMs, nullptr);
-}
-
-void CopyAnimation::Stop() {
-  if (!hwnd_ || !running_) return;
-  running_ = false;
-  KillTimer(hwnd_, kFrameTimer);
-}
-
-void CopyAnimation::OnTimer(UINT_PTR id) {
-  if (id != kFrameTimer) return;
-  frame_ = (frame_ + 1) % kFrameCount;
-  InvalidateRect(hwnd_, nullptr, FALSE);
-}
-
-void CopyAnimation::OnPaint(HDC dc, const RECT& client) {
-  // Drawn off screen first, so the frames do not flicker.
-  const int width = client.right - client.left;
-  const int height = client.bottom - client.top;
-  const ScopedMemoryDC memory(CreateCompatibleDC(dc));
-  const ScopedBitmap bitmap(CreateCompatibleBitmap(dc, width, height));
-  const SelectedObject selected(memory.Get(), bitmap.Get());
-  DrawFrame(memory.Get(), client);
-  BitBlt(dc, 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
-}
-
 void CopyAnimation::DrawFrame(HDC dc, const RECT& client) const {
-  const ScopedBrush back(CreateSolidBrush(background_));
-  FillRect(dc, &client, back.Get());
-
   const int w = client.right - client.left;
   const int h = client.bottom - client.top;
   const int folderWidth = std::min(w / 5, h * 6 / 5);
@@ -83,7 +33,7 @@ void CopyAnimation::DrawFrame(HDC dc, const RECT& client) const {
   DrawFolder(dc, toLeft, folderTop, folderWidth, folderHeight);
 
   // The page follows an arc from the first folder to the second.
-  const double t = static_cast<double>(frame_) / (kFrameCount - 1);
+  const double t = static_cast<double>(Frame()) / (kFrameCount - 1);
   const int pageWidth = folderWidth * 2 / 5;
   const int pageHeight = pageWidth * 5 / 4;
   const int startX = fromLeft + folderWidth / 2, endX = toLeft + folderWidth / 2;

@@ -3,8 +3,11 @@
 // device context, given back when the scope ends, and a GDI object selected
 // into a context and deselected again. Contexts made with CreateCompatibleDC
 // are ScopedMemoryDC (ScopedHandle.h); objects made for drawing are
-// ScopedFont, ScopedBrush, ScopedPen and ScopedBitmap.
+// ScopedFont, ScopedBrush, ScopedPen and ScopedBitmap, or DrawingTool for a
+// pen or brush made and selected for one part of a picture.
 #include <windows.h>
+
+#include "ScopedHandle.h"
 
 namespace Ui {
 
@@ -38,6 +41,17 @@ class SelectedObject {
  private:
   HDC dc_;
   HGDIOBJ previous_;
+};
+
+// A pen or brush made for one part of a picture, selected while that part is drawn.
+template <typename T>
+class DrawingTool {
+ public:
+  DrawingTool(HDC dc, T object) : object_(object), selected_(dc, object) {}
+
+ private:
+  ScopedGdiObject<T> object_;  // outlives the selection
+  SelectedObject selected_;
 };
 
 }  // namespace Ui

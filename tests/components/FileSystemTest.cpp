@@ -1,8 +1,11 @@
 #include "FileSystem.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "Win32Error.h"
 
 TEST(ForceDirectories, MakesEveryMissingFolderButNeverAcceptsAFileInTheWay) {
   Harness::ScratchFolder scratch;
@@ -14,4 +17,31 @@ TEST(ForceDirectories, MakesEveryMissingFolderButNeverAcceptsAFileInTheWay) {
   EXPECT_FALSE(ForceDirectories(scratch / L"ファイル\\下"));
   EXPECT_TRUE(FileExists(scratch / L"ファイル"));
   EXPECT_FALSE(ForceDirectories(L""));
+}
+
+// Only a file that is not there reads as nothing; one that is there but cannot
+// be read is an error for ReadWholeFile and nothing for ReadFileContents.
+TEST(ReadWholeFile, TellsAMissingFileFromOneThatCannotBeRead) {
+  Harness::ScratchFolder dir;
+  Harness::WriteFileBytes(dir / L"表.txt", std::string("a\0b\r\n", 5));
+  Harness::WriteFileBytes(dir / L"empty.txt", "");
+  for (const auto& [name, bytes] : {std::pair<std::wstring, std::string>{L"表.txt", std::string("a\0b\r\n", 5)},
+                                    {L"empty.txt", ""}}) {
+    EXPECT_EQ(ReadWholeFile(dir / name), bytes);
+    EXPECT_EQ(ReadFileContents(dir / name), bytes);
+  }
+  for (const std::wstring& missing : {dir / L"missing.txt", dir / L"no such folder\\x.txt"}) {
+    EXPECT_EQ(ReadWholeFile(missing), std::nullopt);
+    EXPECT_EQ(ReadFileContents(missing), std::nullopt);
+  }
+
+  const HANDLE held =
+      CreateFileW((dir / L"表.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);  // not shared
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(ReadWholeFile(dir / L"表.txt"), Win32Error);
+  EXPECT_EQ(ReadFileContents(dir / L"表.txt"), std::nullopt);
+  CloseHandle(held);
+  ASSERT_TRUE(CreateDirectoryW((dir / L"a folder").c_str(), nullptr));
+  EXPECT_THROW(ReadWholeFile(dir / L"a folder"), Win32Error);
+  EXPECT_EQ(ReadFileContents(dir / L"a folder"), std::nullopt);
 }

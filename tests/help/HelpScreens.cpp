@@ -8,26 +8,35 @@
 // Windows still being built get their entry when they exist.
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AnsiText.h"
 #include "Application.h"
 #include "CheckTreeModel.h"
 #include "DRTVMakeup.h"
+#include "DbxBuilder.h"
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "MonitorTesting.h"
+#include "NowDlg.h"
+#include "OptDlg.h"
+#include "OutlookBar.h"
 #include "PathText.h"
 #include "ProgramNames.h"
 #include "RegistryNames.h"
 #include "SelFolder.h"
 #include "SelTreeFolder.h"
+#include "SettingsWindowIds.h"
 #include "TestSupport.h"
+#include "WizardDriver.h"
 
 namespace {
 
@@ -322,6 +331,535 @@ bool Tavisel(const Camera& camera) {
   return taken;
 }
 
+// --- the settings window and its tool windows (karumoa.exe) ----------------
+
+// The data of a user who has used the PC a while: mail in Outlook Express,
+// the browser's folders and My Documents under the user's profile, and the
+// settings of a user who protects most of it. Everything goes again when the
+// object goes.
+class SettingsUser {
+ public:
+  SettingsUser() {
+    for (const auto& [name, value] : LibraryValues()) Harness::SetMakerValue(name, value);
+    Harness::SetRegString(HKEY_CURRENT_USER, kMailKey, L"Store Root", MailStore());
+    WriteMail();
+    WriteBrowserFolders();
+    WriteDocuments();
+    WriteSettings();
+    ForceDirectories(L"D:\\karumoa");
+    User::WriteIdentityFile(L"D:\\", kIdentity);
+  }
+  ~SettingsUser() {
+    for (const auto& [name, value] : LibraryValues()) Harness::SetMakerValue(name, std::nullopt);
+    Harness::DeleteRegValue(HKEY_CURRENT_USER, kMailKey, L"Store Root");
+    Harness::RemoveTree(kProfile);
+  }
+  SettingsUser(const SettingsUser&) = delete;
+  SettingsUser& operator=(const SettingsUser&) = delete;
+
+  static std::wstring MyDocuments() { return std::wstring(kProfile) + L"\\My Documents"; }
+  // The options as they are after the wizard on a hard disk: a pass every
+  // 5 minutes, none while the processor is busy.
+  void UseWizardOptions() const {
+    IniFile settings(user_.SettingsFile());
+    settings.WriteInteger(L"Main", L"Time", 5 * 60 * 1000);  // milliseconds
+    settings.WriteBool(L"Main", L"CPU", true);
+    settings.UpdateFile();
+  }
+
+ private:
+  static constexpr wchar_t kProfile[] = L"C:\\Documents and Settings\\yamada";
+  static constexpr wchar_t kMailKey[] = L"Software\\Microsoft\\Outlook Express";
+
+  static std::wstring MailStore() {
+    return std::wstring(kProfile) +
+           L"\\Local Settings\\Application Data\\Identities\\{3A6F2C81-94D7-4B0E-A5C2-7D18E9F04B63}\\Microsoft\\Outlook Express";
+  }
+  static std::vector<std::pair<const wchar_t*, std::wstring>> LibraryValues() {
+    const std::wstring profile = kProfile;
+    return {{L"MyDoc", MyDocuments()},
+            {L"Favorites", profile + L"\\Favorites"},
+            {L"History", profile + L"\\Local Settings\\History"},
+            {L"Cookies", profile + L"\\Cookies"},
+            {L"OutlookExpress", MailStore()},
+            {L"AddressBook", profile + L"\\Application Data\\Microsoft\\Address Book\\yamada.wab"}};
+  }
+  // A list section: "Count" and the items that are not empty.
+  static void WriteList(IniFile& settings, std::wstring_view section, const std::vector<std::wstring>& items) {
+    settings.EraseSection(section);
+    settings.WriteInteger(section, L"Count", static_cast<int>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+      if (!items[i].empty()) settings.WriteString(section, IniFile::ItemKey(static_cast<int>(i)), items[i]);
+  }
+  static void Write(const std::wstring& path, size_t size) { Harness::WriteFileBytes(path, std::string(size, 'k')); }
+
+  void WriteMail() const {
+    const std::wstring store = MailStore() + L"\\";
+    std::vector<DbxBuilder::Folder> folders = {{9, 1, ToAnsi(L"仕事"), ToAnsi(L"仕事.dbx")},
+                                               {10, 9, ToAnsi(L"取引先"), ToAnsi(L"取引先.dbx")},
+                                               {11, 1, ToAnsi(L"家族"), ToAnsi(L"家族.dbx")},
+                                               {12, 1, ToAnsi(L"メールマガジン"), ToAnsi(L"メールマガジン.dbx")}};
+    Harness::WriteFileBytes(store + L"Folders.dbx", DbxBuilder::Store(folders));
+    for (const wchar_t* name : {L"受信トレイ", L"送信トレイ", L"送信済みアイテム", L"削除済みアイテム", L"下書き",
+                                L"仕事", L"取引先", L"家族", L"メールマガジン"})
+      Write(store + name + L".dbx", 180000);
+    Write(LibraryValues().back().second, 24000);
+  }
+  void WriteBrowserFolders() const {
+    const std::wstring profile = kProfile;
+    for (const wchar_t* link : {L"Yahoo! JAPAN.url", L"天気予報.url", L"ニュース\\NHK ニュース.url",
+                                L"ニュース\\日経電子版.url", L"買い物\\楽天市場.url"})
+      Write(profile + L"\\Favorites\\" + link, 120);
+    Write(profile + L"\\Local Settings\\History\\History.IE5\\index.dat", 65536);
+    Write(profile + L"\\Cookies\\index.dat", 16384);
+    Write(profile + L"\\Cookies\\yamada@example[1].txt", 200);
+  }
+  // Photos enough for the run-now to take a few seconds over them.
+  void WriteDocuments() const {
+    const std::wstring documents = MyDocuments() + L"\\";
+    for (int i = 1; i <= 120; ++i) {
+      wchar_t name[32];
+      std::swprintf(name, ARRAYSIZE(name), L"DSC%05d.JPG", i);
+      Write(documents + L"マイ ピクチャ\\2026年 夏 北海道旅行\\" + name, 400000);
+    }
+    Write(documents + L"マイ ピクチャ\\家族\\誕生日.jpg", 350000);
+    Write(documents + L"仕事\\見積書_山田商事.xls", 48000);
+    Write(documents + L"仕事\\議事録_定例会議.doc", 36000);
+    Write(documents + L"家計簿\\2026年.xls", 22000);
+    Write(documents + L"年賀状\\住所録.csv", 5000);
+    Write(documents + L"手紙.doc", 18000);
+    Write(std::wstring(kDocuments) + L"\\顧客名簿.xls", 30000);
+    Write(std::wstring(kDocuments) + L"\\申込書\\申込書_見本.pdf", 90000);
+  }
+  // The mail folders but the newsletters, the address book, accounts and rules,
+  // favorites and cookies, My Documents but the New Year cards, C:\書類 and two files.
+  void WriteSettings() const {
+    const std::wstring root = std::wstring(L"/") + kMyDocumentsCaption + L"/" + kFolderTreeRootCaption;
+    const std::wstring local = L"/ローカル フォルダ/Outlook Express";
+    user_.WriteSettings();
+    IniFile settings(user_.SettingsFile());
+    WriteList(settings, L"OESTV", {L"", L"T", L"T", L"T"});
+    WriteList(settings, L"IETV", {L"", L"T", L"F", L"T"});
+    std::vector<std::wstring> mail;
+    for (const wchar_t* folder : {L"受信トレイ", L"送信済みアイテム", L"仕事", L"家族"})
+      mail.push_back(std::wstring(L"T/") + folder + L"(" + folder + L".dbx)" + local);
+    mail.push_back(L"T/取引先(取引先.dbx)/仕事(仕事.dbx)" + local);
+    WriteList(settings, L"OETV", mail);
+    WriteList(settings, L"DRTV", {L"T/マイ ピクチャ" + root, L"T/仕事" + root, L"T/家計簿" + root,
+                                 std::wstring(L"T/") + kDocuments + L"/" + kFolderTreeRootCaption});
+    WriteList(settings, L"Files", {MyDocuments() + L"\\手紙.doc", std::wstring(kDocuments) + L"\\見積書.txt"});
+    settings.UpdateFile();
+  }
+
+  User user_;
+};
+
+// karumoa.exe of the installation, watching for this user, with its settings
+// window opened from the tray as a user opens it.
+class SettingsSession {
+ public:
+  bool Open() {
+    if (!StartInstalledMonitor(monitor_)) return false;
+    HWND tray = nullptr;
+    if (!Harness::WaitUntil(kTimeoutMs, [&] {
+          return (tray = Harness::FindTopWindow(kTrayClass, L"カルモア - 監視中", monitor_.Id())) != nullptr;
+        }))
+      return false;
+    // The start-up pass over the protected data ends first, so the window opens at once.
+    Harness::WaitUntil(60000, [] { return !Harness::FindTopWindow(L"TApplication", L"Transfer"); });
+    PostMessageW(tray, WM_APP + 1, 1, WM_LBUTTONDBLCLK);
+    return Harness::WaitUntil(kTimeoutMs, [&] {
+             const HWND main = Main();
+             return main && IsWindowVisible(main) && IsWindowEnabled(main) &&
+                    !Harness::FindTopWindow(L"TFRM_Msg", L"", monitor_.Id());
+           }) &&
+           // The figures are in when the status line no longer tells of the measuring.
+           Harness::WaitUntil(kTimeoutMs, [&] { return SendMessageW(Item(IDC_SB), SB_ISSIMPLE, 0, 0) == 0; });
+  }
+  ~SettingsSession() {
+    if (monitor_.Id()) CloseMonitor(monitor_);
+    Harness::KillProcesses(kTransferProgram);
+  }
+
+  DWORD Id() const { return monitor_.Id(); }
+  HWND Main() const { return Harness::FindTopWindow(L"TFRM_Main", kTitle, monitor_.Id()); }
+  // A control of the window, on a pane or directly on it.
+  HWND Item(int id) const {
+    std::pair<int, HWND> query{id, nullptr};
+    EnumChildWindows(
+        Main(),
+        [](HWND child, LPARAM param) -> BOOL {
+          auto* q = reinterpret_cast<std::pair<int, HWND>*>(param);
+          if (GetDlgCtrlID(child) != q->first) return TRUE;
+          q->second = child;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&query));
+    return query.second;
+  }
+  // A tool button or menu item chosen, as its click reaches the window.
+  void Command(int id) const { PostMessageW(Main(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+  // One of the outlook bar's buttons clicked.
+  bool ShowPane(SettingsPane pane) const {
+    const int x = 50;
+    const int y = Ui::OutlookBar::kPageButtonHeight + pane * Ui::OutlookBar::kButtonHeight +
+                  Ui::OutlookBar::kButtonHeight / 2;
+    PostMessageW(Item(IDC_OB), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(Item(IDC_OB), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    const int panes[] = {IDC_PNL_OE, IDC_PNL_IE, IDC_PNL_FOLDERS, IDC_PNL_FILES};
+    return Harness::WaitUntil(5000, [&] { return IsWindowVisible(Item(panes[pane])) != FALSE; });
+  }
+
+ private:
+  Harness::ChildProcess monitor_;
+};
+
+// The settings window as it opens, with the mail pane in front.
+bool Settings(const Camera& camera) {
+  SettingsUser user;
+  SettingsSession session;
+  return session.Open() && camera.Take(L"settings", session.Main());
+}
+
+// One pane brought to the front, taken with the outlook bar beside it.
+bool SettingsPicture(const Camera& camera, const wchar_t* name, SettingsPane pane) {
+  SettingsUser user;
+  SettingsSession session;
+  if (!session.Open() || !session.ShowPane(pane)) return false;
+  // The folder tree opened one level, as a user opens it to check the folders inside.
+  if (pane == kPaneFolders) {
+    const HWND tree = session.Item(IDC_DRTV);
+    for (HTREEITEM top = TreeView_GetChild(tree, TreeView_GetRoot(tree)); top; top = TreeView_GetNextSibling(tree, top))
+      TreeView_Expand(tree, top, TVE_EXPAND);
+  }
+  const int panes[] = {IDC_PNL_OE, IDC_PNL_IE, IDC_PNL_FOLDERS, IDC_PNL_FILES};
+  RECT bar{}, shown{}, both{};
+  GetWindowRect(session.Item(IDC_OB), &bar);
+  GetWindowRect(session.Item(panes[pane]), &shown);
+  UnionRect(&both, &bar, &shown);
+  InflateRect(&both, 4, 4);
+  SetForegroundWindow(session.Main());
+  return camera.Take(name, both);
+}
+
+bool SettingsMail(const Camera& camera) { return SettingsPicture(camera, L"settings-oe", kPaneMail); }
+bool SettingsBrowser(const Camera& camera) { return SettingsPicture(camera, L"settings-ie", kPaneBrowser); }
+bool SettingsFolders(const Camera& camera) { return SettingsPicture(camera, L"settings-folders", kPaneFolders); }
+bool SettingsFiles(const Camera& camera) { return SettingsPicture(camera, L"settings-files", kPaneFiles); }
+
+bool Options(const Camera& camera) {
+  SettingsUser user;
+  user.UseWizardOptions();
+  SettingsSession session;
+  if (!session.Open()) return false;
+  session.Command(TB_Option);
+  const HWND dialog = Harness::WaitForWindow(L"TFRM_Option", L"オプション", kTimeoutMs, session.Id());
+  const bool taken = dialog && camera.Take(L"options", dialog);
+  if (dialog) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  return taken;
+}
+
+bool Optimize(const Camera& camera) {
+  // Once through, so each row shows its state.
+  SettingsUser user;
+  SettingsSession session;
+  if (!session.Open()) return false;
+  session.Command(TB_Opt);
+  const HWND dialog = Harness::WaitForWindow(L"TFRM_Opt", L"最適化", kTimeoutMs, session.Id());
+  if (!dialog) return false;
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(TFRM_Opt::IDC_BTN_START, BN_CLICKED), 0);
+  const HWND confirm = Harness::WaitForDialog(kTitle, kTimeoutMs, session.Id());
+  if (!confirm) return false;
+  PostMessageW(confirm, WM_COMMAND, IDYES, 0);
+  const bool done = Harness::WaitUntil(60000, [&] {
+    return Harness::WindowText(GetDlgItem(dialog, TFRM_Opt::IDC_LBL)) == L"最適化を完了しました。";
+  });
+  const bool taken = done && camera.Take(L"optimize", dialog);
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  return taken;
+}
+
+bool RunNow(const Camera& camera) {
+  // Taken while the photos are being copied.
+  SettingsUser user;
+  SettingsSession session;
+  if (!session.Open()) return false;
+  session.Command(TB_Now);
+  HWND dialog = nullptr;
+  const bool copying = Harness::WaitUntil(kTimeoutMs, [&] {
+    dialog = Harness::FindTopWindow(L"TFRM_NowDlg", L"", session.Id());
+    return dialog && Harness::WindowText(GetDlgItem(dialog, TFRM_NowDlg::IDC_LBL_INFO)).find(L".JPG") != std::wstring::npos;
+  });
+  return copying && camera.Take(L"runnow", dialog) &&
+         Harness::FindTopWindow(L"TFRM_NowDlg", L"", session.Id()) == dialog;
+}
+
+bool VersionWindow(const Camera& camera) {
+  SettingsUser user;
+  SettingsSession session;
+  if (!session.Open()) return false;
+  session.Command(PMI_Version);
+  const HWND logo = Harness::WaitForWindow(L"TFRM_Logo", L"", kTimeoutMs, session.Id());
+  const bool taken = logo && camera.Take(L"version-logo", logo);
+  if (logo) PostMessageW(logo, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  return taken;
+}
+
+// --- the setup wizard and the restore wizard -------------------------------
+
+// Where Plandor.exe and Mendaro.exe find the user's data: My Documents, the
+// browser's folders and the mail store in folders of a user's profile, the
+// mail program's own key naming the store.
+class UserProfile {
+ public:
+  // The Windows the backup was made on, as the identity file names it.
+  static constexpr wchar_t kWindowsVersion[] = L"6,1";
+
+  UserProfile() {
+    Harness::SetMakerValue(L"MyDoc", ExcludeTrailingBackslash(MyDocuments()));
+    Harness::SetMakerValue(L"Favorites", ExcludeTrailingBackslash(Favorites()));
+    Harness::SetMakerValue(L"History", ExcludeTrailingBackslash(profile_ / L"History\\"));
+    Harness::SetMakerValue(L"Cookies", ExcludeTrailingBackslash(Cookies()));
+    Harness::SetMakerValue(L"AddressBook", AddressBook());
+    Harness::SetMakerValue(L"OSVersion", kWindowsVersion);
+    Harness::SetMakerValue(L"BackupShare", L"100");
+    Harness::SetMakerValue(L"OutlookExpress", std::nullopt);
+    Harness::DeleteRegKey(HKEY_CURRENT_USER, L"Identities");
+    Harness::SetRegString(HKEY_CURRENT_USER, kMailKey, L"Store Root", ExcludeTrailingBackslash(Store()));
+    for (const wchar_t* folder : {L"History\\", L"Cookies\\", L"Favorites\\", L"My Documents\\"})
+      ForceDirectories(profile_ / folder);
+  }
+  ~UserProfile() {
+    for (const wchar_t* name : {L"MyDoc", L"Favorites", L"History", L"Cookies", L"AddressBook", L"OSVersion",
+                                L"BackupShare", L"OutlookExec"})
+      Harness::SetMakerValue(name, std::nullopt);
+    Harness::DeleteRegKey(HKEY_CURRENT_USER, kMailKey);
+  }
+  UserProfile(const UserProfile&) = delete;
+  UserProfile& operator=(const UserProfile&) = delete;
+
+  std::wstring MyDocuments() const { return profile_ / L"My Documents\\"; }
+  std::wstring Favorites() const { return profile_ / L"Favorites\\"; }
+  std::wstring Cookies() const { return profile_ / L"Cookies\\"; }
+  std::wstring Store() const { return profile_ / L"Outlook Express\\"; }
+  std::wstring AddressBook() const { return profile_ / L"Address Book\\yamada.wab"; }
+
+  // A few months of a user's data: documents, photographs, favorites, mail.
+  void Fill() const {
+    Harness::WriteFileBytes(MyDocuments() + L"見積書\\見積書_山田商事.txt", ToAnsi(L"御見積書\r\n"));
+    Harness::WriteFileBytes(MyDocuments() + L"見積書\\見積書_佐藤工業.txt", ToAnsi(L"御見積書\r\n"));
+    Harness::WriteFileBytes(MyDocuments() + L"議事録\\定例会議.txt", std::string(30000, 'g'));
+    Harness::WriteFileBytes(MyDocuments() + L"写真\\旅行\\京都.jpg", std::string(900000, 'p'));
+    Harness::WriteFileBytes(MyDocuments() + L"写真\\旅行\\奈良.jpg", std::string(750000, 'p'));
+    Harness::WriteFileBytes(Favorites() + L"天気予報.url", "[InternetShortcut]\r\nURL=http://localhost/\r\n");
+    Harness::WriteFileBytes(Cookies() + L"yamada@localhost.txt", "c");
+    Harness::WriteFileBytes(AddressBook(), std::string(40000, 'a'));
+    using Folder = DbxBuilder::Folder;
+    const std::vector<Folder> folders = {{9, 4, ToAnsi(L"取引先"), ToAnsi(L"取引先.dbx")},
+                                         {10, 6, ToAnsi(L"控え"), ToAnsi(L"控え.dbx")}};
+    Harness::WriteFileBytes(Store() + L"folders.dbx", DbxBuilder::Store(folders, 4));
+    for (const wchar_t* file : {L"受信トレイ.dbx", L"送信済みアイテム.dbx", L"取引先.dbx", L"控え.dbx"})
+      Harness::WriteFileBytes(Store() + file, std::string(400000, 'm'));
+  }
+
+ private:
+  static constexpr wchar_t kMailKey[] = L"Software\\Microsoft\\Outlook Express";
+  Harness::ScratchFolder profile_{kScratchBase};
+};
+
+// The setup wizard as the installation leaves it: a program folder whose
+// install.ini names D:, a new user without settings yet.
+class SetupWizard {
+ public:
+  SetupWizard() {
+    Harness::SetMakerValue(L"BackID", std::nullopt);
+    Harness::SetMakerValue(L"OutlookExec", L"");
+    profile_.Fill();
+    for (const wchar_t* file : {kSetupWizardProgram, kMonitorProgram, kSupportLibrary})
+      CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE);
+    Harness::WriteFileBytes(program_ / kInstallIni, "[Main]\r\nBackupFolder=D:\\\r\n");
+  }
+  ~SetupWizard() { process_.Kill(); }
+
+  // The wizard's first page; false when it does not come.
+  bool Start() {
+    if (!process_.Start(L"\"" + (program_ / kSetupWizardProgram) + L"\"", program_.Path())) return false;
+    driver_ = WizardDriver(process_.Id());
+    return driver_.WaitForWindow(kTimeoutMs) && driver_.WaitForPage(L"W0", kTimeoutMs);
+  }
+  const WizardDriver& Driver() const { return driver_; }
+  DWORD Id() const { return process_.Id(); }
+
+ private:
+  User user_;
+  UserProfile profile_;
+  Harness::ScratchFolder program_{kScratchBase};
+  Harness::ChildProcess process_;
+  WizardDriver driver_;
+};
+
+// The pointer out of the pictures' way, so no control shows itself hovered.
+void MoveCursorAway() {
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  Sleep(200);
+}
+
+bool WizardStart(const Camera& camera) {
+  SetupWizard wizard;
+  MoveCursorAway();
+  return wizard.Start() && camera.Take(L"wizard-start", wizard.Driver().Window());
+}
+
+// Holds or lets go every thread of a process.
+void HoldProcess(DWORD processId, bool hold) {
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID != processId) continue;
+    if (const HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, entry.th32ThreadID)) {
+      hold ? SuspendThread(thread) : ResumeThread(thread);
+      CloseHandle(thread);
+    }
+  }
+  CloseHandle(snapshot);
+}
+
+bool WizardAnalysis(const Camera& camera) {
+  SetupWizard wizard;
+  MoveCursorAway();
+  if (!wizard.Start() || !wizard.Driver().Press(L"次へ >(&N)")) return false;
+  // The analysis lasts a second or two: it is held while it measures the
+  // items one by one, and taken as it stands on the screen (a held window
+  // answers no message).
+  if (!Harness::WaitUntil(kTimeoutMs, [&] { return wizard.Driver().Page() == L"W6"; })) return false;
+  const HWND window = wizard.Driver().Window();
+  SetForegroundWindow(window);
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, WM_NCACTIVATE, TRUE, 0, SMTO_ABORTIFHUNG, 1000, &answer);
+  Sleep(300);
+  HoldProcess(wizard.Id(), true);
+  RECT rect{};
+  const bool taken = wizard.Driver().Page() == L"W6" && GetWindowRect(window, &rect) && camera.Take(L"wizard-analysis", rect);
+  HoldProcess(wizard.Id(), false);
+  return taken;
+}
+
+bool WizardFinish(const Camera& camera) {
+  SetupWizard wizard;
+  MoveCursorAway();
+  const WizardDriver& driver = wizard.Driver();
+  if (!wizard.Start() || !driver.Press(L"次へ >(&N)")) return false;
+  // The notices the last page opens with: the input method's where there is
+  // one, then the reminder to check the settings; each is read and closed.
+  if (!driver.WaitForPage(L"W11", kTimeoutMs)) return false;
+  const auto notice = [&] {
+    const HWND dictionary = driver.WaitForDialog(L"TFRM_UserDicInfo", 0);
+    return dictionary ? dictionary : driver.WaitForDialog(L"TFRM_Confirm", 0);
+  };
+  for (HWND shown = nullptr; WaitFor(3000, [&] { return (shown = notice()) != nullptr; });) {
+    if (!WizardDriver::PressIn(shown, L"OK")) return false;
+    WaitFor(kTimeoutMs, [&] { return !IsWindow(shown); });
+  }
+  return camera.Take(L"wizard-finish", driver.Window());
+}
+
+// The restore wizard after Windows was installed anew: yamada's backup on D:
+// with the mail accounts, the address book, the messages, the favorites and
+// cookies, My Documents, a folder of E: and a specified file; the programs in
+// a program folder of their own, the mail program standing by.
+class RestoreWizard {
+ public:
+  RestoreWizard() {
+    user_.WriteSettings();
+    User::WriteIdentityFile(L"D:\\", kIdentity);
+    for (const wchar_t* file : {kRestoreWizardProgram, kRestoreProgram, kReplacerProgram, kSupportLibrary})
+      CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE);
+    Harness::WriteFileBytes(program_ / kInstallIni, "[Main]\r\nBackupFolder=D:\\\r\n");
+    CopyFileW(Harness::StandInPath(L"MailStandIn.exe").c_str(), (mail_ / L"MailStandIn.exe").c_str(), FALSE);
+    Harness::SetMakerValue(L"OutlookExec", mail_ / L"MailStandIn.exe");
+    // The shell merges ".Reg" files with the system's registry editor.
+    Harness::SetRegString(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.reg", L"", kRegProgId);
+    Harness::SetRegString(HKEY_LOCAL_MACHINE, std::wstring(L"Software\\Classes\\") + kRegProgId + L"\\shell\\open\\command",
+                          L"", L"regedit.exe \"%1\"");
+    WriteBackup();
+  }
+  ~RestoreWizard() {
+    process_.Kill();
+    for (const wchar_t* exe : {kRestoreProgram, L"MailStandIn.exe"}) Harness::KillProcesses(exe);
+    Harness::DeleteRegKey(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.reg");
+    Harness::DeleteRegKey(HKEY_LOCAL_MACHINE, std::wstring(L"Software\\Classes\\") + kRegProgId);
+    Harness::DeleteRegKey(HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Account Manager\\Accounts\\00000001");
+    for (const wchar_t* name : {L"KarumoaCookies", L"KarumoaHistory", L"KarumoaUserDic"})
+      Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce", name);
+  }
+
+  // The first page, its boxes set from what the backup holds; null when it does not come.
+  HWND Start() {
+    if (!process_.Start(L"\"" + (program_ / kRestoreWizardProgram) + L"\"", program_.Path())) return nullptr;
+    window_ = Harness::WaitForWindow(L"TFRM_Main", L"カルモア ウィザード", kTimeoutMs, process_.Id());
+    Harness::WaitUntil(kTimeoutMs, [&] { return window_ && IsWindowVisible(window_) && Box(L"アカウントの復元"); });
+    return window_;
+  }
+  HWND Box(std::wstring_view caption) const { return Harness::FindChildWindow(window_, L"Button", caption); }
+  // Presses a button and answers the box it brings with the id.
+  bool PressAndAnswer(std::wstring_view caption, int id) const {
+    PostMessageW(Box(caption), BM_CLICK, 0, 0);
+    const HWND box = Harness::WaitForDialog(L"カルモア 復元ウィザード", kTimeoutMs, process_.Id());
+    if (!box) return false;
+    PostMessageW(box, WM_COMMAND, id, 0);
+    return Harness::WaitUntil(kTimeoutMs, [&] { return !IsWindow(box); });
+  }
+  bool WaitUntilFinished() const {
+    return Harness::WaitUntil(180000, [&] { return Harness::FindChildWindow(window_, L"Static", L"終了しました。"); });
+  }
+
+ private:
+  static constexpr wchar_t kRegProgId[] = L"KarumoaHelp.RegFile";
+
+  void WriteBackup() const {
+    const std::wstring backup = std::wstring(L"D:\\karumoa\\") + kIniName + L"\\";
+    Harness::WriteFileBytes(backup + L"REG\\" + std::wstring(UserProfile::kWindowsVersion) + L"\\Internet Account Manager.Reg",
+                            ToAnsi(L"REGEDIT4\r\n\r\n"
+                                   L"[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager\\Accounts\\00000001]\r\n"
+                                   L"\"Account Name\"=\"山田 太郎\"\r\n\"SMTP Email Address\"=\"yamada@localhost\"\r\n"));
+    Harness::WriteFileBytes(backup + L"OE\\Address Book\\yamada.wab", std::string(40000, 'a'));
+    for (const wchar_t* file : {L"Folders.dbx", L"受信トレイ.dbx", L"送信済みアイテム.dbx", L"取引先.dbx"})
+      Harness::WriteFileBytes(backup + L"OE\\Outlook Express\\" + file, std::string(4000, 'm'));
+    Harness::WriteFileBytes(backup + L"IE\\Favorites\\天気予報.url", "[InternetShortcut]\r\nURL=http://localhost/\r\n");
+    Harness::WriteFileBytes(backup + L"IE\\Cookies\\yamada@localhost.txt", "c");
+    Harness::WriteFileBytes(backup + L"DR\\MyDoc\\見積書\\見積書_山田商事.txt", ToAnsi(L"御見積書\r\n"));
+    Harness::WriteFileBytes(backup + L"DR\\MyDoc\\写真\\京都.jpg", std::string(90000, 'p'));
+    Harness::WriteFileBytes(backup + L"DR\\E\\仕事\\予定表.csv", "day,task\r\n");
+    Harness::WriteFileBytes(backup + L"Files\\住所録.csv", "name,address\r\n");
+  }
+
+  User user_;
+  UserProfile profile_;
+  Harness::ScratchFolder program_{kScratchBase};
+  Harness::ScratchFolder mail_{kScratchBase};
+  Harness::ChildProcess process_;
+  HWND window_ = nullptr;
+};
+
+bool RestoreItems(const Camera& camera) {
+  RestoreWizard wizard;
+  MoveCursorAway();
+  const HWND window = wizard.Start();
+  return window && camera.Take(L"restore-items", window);
+}
+
+bool RestoreRun(const Camera& camera) {
+  RestoreWizard wizard;
+  MoveCursorAway();
+  const HWND window = wizard.Start();
+  if (!window || !wizard.PressAndAnswer(L"次へ >(&N)", IDYES) || !wizard.WaitUntilFinished()) return false;
+  Harness::KillProcesses(L"MailStandIn.exe");  // the mail program the import left open
+  return camera.Take(L"restore-run", window);
+}
+
 struct Picture {
   const wchar_t* name;
   bool (*take)(const Camera&);
@@ -337,6 +875,21 @@ const Picture kPictures[] = {
     {L"seltreefolder", SelTreeFolder},
     {L"warning", CopyWarning},
     {L"tavisel", Tavisel},
+    {L"settings", Settings},
+    {L"settings-oe", SettingsMail},
+    {L"settings-ie", SettingsBrowser},
+    {L"settings-folders", SettingsFolders},
+    {L"settings-files", SettingsFiles},
+    {L"options", Options},
+    {L"optimize", Optimize},
+    {L"runnow", RunNow},
+    {L"version-logo", VersionWindow},
+
+    {L"wizard-start", WizardStart},
+    {L"wizard-analysis", WizardAnalysis},
+    {L"wizard-finish", WizardFinish},
+    {L"restore-items", RestoreItems},
+    {L"restore-run", RestoreRun},
 };
 
 }  // namespace

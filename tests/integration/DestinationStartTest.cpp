@@ -86,19 +86,14 @@ void PressButton(HWND dialog, int id) { PostMessageW(dialog, WM_COMMAND, MAKEWPA
 class DestinationStartTest : public testing::Test {
  protected:
   void SetUp() override {
-    Harness::SetMakerValue(L"INIFName", kIniName);
-    Harness::SetMakerValue(L"WMID", kChannel);
+    NameMonitorInstance(kIniName, kChannel);
     Harness::SetMakerValue(L"BackID", std::nullopt);
-    Harness::SetRegString(HKEY_LOCAL_MACHINE, kInstallKey, L"install", L"Y");
+    SetInstallValue(L"Y");
     ResetDrives();
     settingsFile_ = GetDataFolder() + kIniName + L".ini";
     DeleteFileW(settingsFile_.c_str());
-    for (const wchar_t* file : {L"karumoa.exe", L"Karumoa.dll"})
-      ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
-    for (const wchar_t* wizard : {kPlandor, kMendaro}) {
-      const std::wstring exe = std::wstring(wizard) + L".exe";
-      ASSERT_TRUE(CopyFileW(Harness::StandInPath(exe).c_str(), (program_ / exe).c_str(), FALSE));
-    }
+    ASSERT_TRUE(CopyPrograms(program_, {L"karumoa.exe", L"Karumoa.dll"}));
+    ASSERT_TRUE(CopyStandIns(program_, {L"Plandor.exe", L"Mendaro.exe"}));
   }
 
   void TearDown() override {
@@ -108,7 +103,7 @@ class DestinationStartTest : public testing::Test {
     ResetDrives();
     Harness::SetMakerValue(L"BackID", std::nullopt);
     Harness::SetMakerValue(L"AppData", std::nullopt);
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
+    SetInstallValue(std::nullopt);
   }
 
   static void ResetDrives() {

@@ -30,11 +30,10 @@ constexpr DWORD kTimeoutMs = 60000;
 class EndToEndTest : public testing::Test {
  protected:
   void SetUp() override {
-    Harness::SetMakerValue(L"INIFName", kIniName);
-    Harness::SetMakerValue(L"WMID", kChannel);
+    NameMonitorInstance(kIniName, kChannel);
     Harness::SetMakerValue(L"BackID", kIdentity);
     Harness::SetMakerValue(L"AppData", appData_.Path());
-    Harness::SetRegString(HKEY_LOCAL_MACHINE, kInstallKey, L"install", L"Y");
+    SetInstallValue(L"Y");
     for (wchar_t letter : {L'D', L'E'}) Harness::ResetDrive(letter);
     // As after setup: D: prepared as the destination, one folder protected, "Now" on.
     ASSERT_TRUE(ForceDirectories(L"D:\\karumoa"));
@@ -43,8 +42,7 @@ class EndToEndTest : public testing::Test {
     Harness::WriteFileBytes(GetDataFolder() + kIniName + L".ini",
                             ToAnsi(L"[Main]\r\nBackupFolder=D:\\\r\nNow=1\r\nTime=0\r\nCPU=0\r\n"
                                    L"[DRTV]\r\nCount=1\r\nITEM0=T/E:\\書類表/作成したファイルのあるフォルダ\r\n"));
-    for (const wchar_t* file : {L"karumoa.exe", L"Transfer.exe", L"Karumoa.dll"})
-      ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
+    ASSERT_TRUE(CopyPrograms(program_, {L"karumoa.exe", L"Transfer.exe", L"Karumoa.dll"}));
   }
 
   void TearDown() override {
@@ -56,7 +54,7 @@ class EndToEndTest : public testing::Test {
     Harness::KillProcesses(L"Transfer.exe");
     for (wchar_t letter : {L'D', L'E'}) Harness::ResetDrive(letter);
     for (const wchar_t* name : {L"BackID", L"AppData"}) Harness::SetMakerValue(name, std::nullopt);
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
+    SetInstallValue(std::nullopt);
   }
 
   std::wstring Hint() const {

@@ -33,8 +33,7 @@ constexpr DWORD kPassMs = 180000;
 class FirstRunTest : public testing::Test {
  protected:
   void SetUp() override {
-    Harness::SetMakerValue(L"INIFName", kIniName);
-    Harness::SetMakerValue(L"WMID", kChannel);
+    NameMonitorInstance(kIniName, kChannel);
     Harness::SetMakerValue(L"BackID", std::nullopt);
     Harness::SetMakerValue(L"AppData", Folder(appData_));
     Harness::SetMakerValue(L"MyDoc", Folder(myDocs_));
@@ -42,10 +41,9 @@ class FirstRunTest : public testing::Test {
     Harness::SetMakerValue(L"OutlookExpress", L"");
     Harness::SetMakerValue(L"AddressBook", L"");
     Harness::SetMakerValue(L"BackupShare", L"100");
-    Harness::SetRegString(HKEY_LOCAL_MACHINE, kInstallKey, L"install", L"Y");
+    SetInstallValue(L"Y");
     Harness::ResetDrive(L'D');
-    for (const wchar_t* file : {L"karumoa.exe", L"Plandor.exe", L"Transfer.exe", L"Karumoa.dll"})
-      ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
+    ASSERT_TRUE(CopyPrograms(program_, {L"karumoa.exe", L"Plandor.exe", L"Transfer.exe", L"Karumoa.dll"}));
     Harness::WriteFileBytes(myDocs_ / L"書類\\見積.txt", ToAnsi(L"見積書\r\n"));
   }
 
@@ -63,7 +61,7 @@ class FirstRunTest : public testing::Test {
     for (const wchar_t* name : {L"BackID", L"AppData", L"MyDoc", L"Favorites", L"History", L"Cookies",
                                 L"OutlookExpress", L"AddressBook", L"BackupShare"})
       Harness::SetMakerValue(name, std::nullopt);
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
+    SetInstallValue(std::nullopt);
   }
 
   static std::wstring Folder(const Harness::ScratchFolder& folder) {

@@ -260,8 +260,7 @@ class InstallerTest : public testing::Test {
  protected:
   void SetUp() override {
     RemoveInstallation();
-    Harness::SetMakerValue(L"INIFName", kIniName);
-    Harness::SetMakerValue(L"WMID", kChannel);
+    NameMonitorInstance(kIniName, kChannel);
     Harness::SetMakerValue(L"BackID", kIdentity);
     Harness::SetMakerValue(L"AppData", appData_.Path());
     Harness::ResetDrive(L'D');

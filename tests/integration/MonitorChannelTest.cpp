@@ -33,9 +33,8 @@ constexpr DWORD kMessageTimeoutMs = 5000;
 class MonitorChannelTest : public testing::Test {
  protected:
   void SetUp() override {
-    Harness::SetMakerValue(L"INIFName", kIniName);
-    Harness::SetMakerValue(L"WMID", kChannel);
-    Harness::SetRegString(HKEY_LOCAL_MACHINE, kInstallKey, L"install", L"Y");
+    NameMonitorInstance(kIniName, kChannel);
+    SetInstallValue(L"Y");
     // D: is this user's confirmed backup destination.
     Harness::ResetDrive(L'D');
     Harness::SetMakerValue(L"BackID", kIdentity);
@@ -43,10 +42,8 @@ class MonitorChannelTest : public testing::Test {
                             ToAnsi(kIdentity) + "\r\n" + ToAnsi(GetOSVersionText()) + "\r\n");
     settingsFile_ = GetDataFolder() + kIniName + L".ini";
     Harness::WriteFileBytes(settingsFile_, "[Main]\r\nBackupFolder=D:\\\r\n");
-    for (const wchar_t* file : {L"karumoa.exe", L"Karumoa.dll"})
-      ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
-    ASSERT_TRUE(CopyFileW(Harness::StandInPath(L"Transfer.exe").c_str(), (program_ / L"Transfer.exe").c_str(),
-                          FALSE));
+    ASSERT_TRUE(CopyPrograms(program_, {L"karumoa.exe", L"Karumoa.dll"}));
+    ASSERT_TRUE(CopyStandIns(program_, {L"Transfer.exe"}));
   }
 
   void TearDown() override {
@@ -60,7 +57,7 @@ class MonitorChannelTest : public testing::Test {
     Harness::ResetDrive(L'D');
     Harness::SetMakerValue(L"BackID", std::nullopt);
     Harness::SetMakerValue(L"CPULoad", std::nullopt);
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
+    SetInstallValue(std::nullopt);
   }
 
   void WriteSettings(std::string_view main) {

@@ -80,17 +80,14 @@ void Pause(DWORD ms) {
 class MonitorSpoolTest : public testing::Test {
  protected:
   void SetUp() override {
-    Harness::SetMakerValue(L"INIFName", kIniName);
-    Harness::SetMakerValue(L"WMID", kChannel);
+    NameMonitorInstance(kIniName, kChannel);
     Harness::SetMakerValue(L"BackID", kIdentity);
     Harness::SetMakerValue(L"AppData", appData_.Path());
     for (const auto& value : kLibraryValues) Harness::SetMakerValue(value.name, value.value);
-    Harness::SetRegString(HKEY_LOCAL_MACHINE, kInstallKey, L"install", L"Y");
+    SetInstallValue(L"Y");
     ResetDrives();
-    for (const wchar_t* file : {L"karumoa.exe", L"Karumoa.dll"})
-      ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
-    ASSERT_TRUE(
-        CopyFileW(Harness::StandInPath(L"Transfer.exe").c_str(), (program_ / L"Transfer.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyPrograms(program_, {L"karumoa.exe", L"Karumoa.dll"}));
+    ASSERT_TRUE(CopyStandIns(program_, {L"Transfer.exe"}));
     ASSERT_TRUE(ForceDirectories(kWork));
     // A destination the wizard has prepared: the monitor writes its identity file there.
     ASSERT_TRUE(ForceDirectories(L"D:\\karumoa"));
@@ -101,7 +98,7 @@ class MonitorSpoolTest : public testing::Test {
     ResetDrives();
     for (const auto& value : kLibraryValues) Harness::SetMakerValue(value.name, std::nullopt);
     for (const wchar_t* name : {L"BackID", L"AppData"}) Harness::SetMakerValue(name, std::nullopt);
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
+    SetInstallValue(std::nullopt);
   }
 
   static void ResetDrives() {

@@ -26,8 +26,7 @@ constexpr DWORD kStartTimeoutMs = 20000;
 class MonitorStartTest : public testing::Test {
  protected:
   void SetUp() override {
-    Harness::SetMakerValue(L"INIFName", kIniName);
-    Harness::SetMakerValue(L"WMID", kChannel);
+    NameMonitorInstance(kIniName, kChannel);
     SetInstallValue(L"Y");
     Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kVersionKey, L"KARUMOA");
     settingsFile_ = GetDataFolder() + kIniName + L".ini";
@@ -36,12 +35,7 @@ class MonitorStartTest : public testing::Test {
 
   void TearDown() override {
     DeleteFileW(settingsFile_.c_str());
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
-  }
-
-  static void SetInstallValue(std::optional<std::wstring> value) {
-    if (value) Harness::SetRegString(HKEY_LOCAL_MACHINE, kInstallKey, L"install", *value);
-    else Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
+    SetInstallValue(std::nullopt);
   }
 
   static void Start(Harness::ChildProcess& monitor, std::wstring_view arguments) {

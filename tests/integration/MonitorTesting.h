@@ -1,10 +1,13 @@
 #pragma once
-// What the tests of karumoa.exe share: finding its main window and its tray
-// icon (a top-level window of class "UiTrayIcon" whose title is the icon's
-// hint), and the stand-ins for the programs it starts.
+// What the tests of karumoa.exe share: setting up its instance and program
+// folder, finding its main window and its tray icon (a top-level window of
+// class "UiTrayIcon" whose title is the icon's hint), and the stand-ins for
+// the programs it starts.
 #include <windows.h>
 #include <shellapi.h>
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,32 @@ inline constexpr wchar_t kTrayClass[] = L"UiTrayIcon";
 inline constexpr wchar_t kTitle[] = L"カルモア";
 // Where the installer marks the installation ("install"="Y" below HKEY_LOCAL_MACHINE).
 inline constexpr wchar_t kInstallKey[] = L"Software\\Quorvane Inc.\\karumoa";
+
+// The names the test's own monitor goes by, so it meets no other: its
+// settings file ("INIFName") and its channel ("WMID").
+inline void NameMonitorInstance(std::wstring_view iniName, std::wstring_view channel) {
+  Harness::SetMakerValue(L"INIFName", iniName);
+  Harness::SetMakerValue(L"WMID", channel);
+}
+
+// The installation mark's value; nothing removes it.
+inline void SetInstallValue(std::optional<std::wstring> value) {
+  if (value) Harness::SetRegString(HKEY_LOCAL_MACHINE, kInstallKey, L"install", *value);
+  else Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
+}
+
+// Copies these built programs (or, below, their stand-ins) into the folder;
+// false when one cannot be copied.
+inline bool CopyPrograms(const Harness::ScratchFolder& folder, std::initializer_list<const wchar_t*> files) {
+  for (const wchar_t* file : files)
+    if (!CopyFileW(Harness::ProgramPath(file).c_str(), (folder / file).c_str(), FALSE)) return false;
+  return true;
+}
+inline bool CopyStandIns(const Harness::ScratchFolder& folder, std::initializer_list<const wchar_t*> files) {
+  for (const wchar_t* file : files)
+    if (!CopyFileW(Harness::StandInPath(file).c_str(), (folder / file).c_str(), FALSE)) return false;
+  return true;
+}
 
 // The tray's window once start-up is over: "準備中", already one of the
 // hints the first resume of monitoring sets, or "停止中" from a settings

@@ -88,17 +88,14 @@ std::vector<std::wstring> ListBoxLines(HWND list) {
 class SettingsWindowTest : public testing::Test {
  protected:
   void SetUp() override {
-    Harness::SetMakerValue(L"INIFName", kIniName);
-    Harness::SetMakerValue(L"WMID", kChannel);
+    NameMonitorInstance(kIniName, kChannel);
     Harness::SetMakerValue(L"BackID", kIdentity);
     Harness::SetMakerValue(L"AppData", appData_.Path());
     for (const auto& value : kLibraryValues) Harness::SetMakerValue(value.name, value.value);
-    Harness::SetRegString(HKEY_LOCAL_MACHINE, kInstallKey, L"install", L"Y");
+    SetInstallValue(L"Y");
     ResetDrives();
-    for (const wchar_t* file : {L"karumoa.exe", L"Karumoa.dll"})
-      ASSERT_TRUE(CopyFileW(Harness::ProgramPath(file).c_str(), (program_ / file).c_str(), FALSE));
-    for (const wchar_t* file : {L"Transfer.exe", L"Plandor.exe"})
-      ASSERT_TRUE(CopyFileW(Harness::StandInPath(file).c_str(), (program_ / file).c_str(), FALSE));
+    ASSERT_TRUE(CopyPrograms(program_, {L"karumoa.exe", L"Karumoa.dll"}));
+    ASSERT_TRUE(CopyStandIns(program_, {L"Transfer.exe", L"Plandor.exe"}));
     for (const wchar_t* folder : {kWork, L"E:\\お気に入り", L"E:\\履歴", L"E:\\Cookies", L"E:\\My Documents", L"D:\\karumoa"})
       ASSERT_TRUE(ForceDirectories(folder));
   }
@@ -108,7 +105,7 @@ class SettingsWindowTest : public testing::Test {
     ResetDrives();
     for (const auto& value : kLibraryValues) Harness::SetMakerValue(value.name, std::nullopt);
     for (const wchar_t* name : {L"BackID", L"AppData"}) Harness::SetMakerValue(name, std::nullopt);
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
+    SetInstallValue(std::nullopt);
   }
 
   static void ResetDrives() {

@@ -55,22 +55,6 @@ TEST(SpoolEntry, TextIsAnsiWithCrLfAfterEveryLine) {
   EXPECT_EQ(EntryText({L"E:\\作業表", L"Folders.dbx"}), "E:\\\x8d\xec\x8b\xc6\x95\x5c\r\nFolders.dbx\r\n");
 }
 
-TEST(SpoolEntry, LinesAsTheMonitorWritesThem) {
-  const struct {
-    std::wstring text;
-    StringList lines;
-  } cases[] = {
-      {L"", {}},
-      {L"C:\\Data", {L"C:\\Data"}},
-      {L"C:\\Data\r\n", {L"C:\\Data"}},
-      {L"a\r\n\r\nb\r\n", {L"a", L"", L"b"}},
-      {L"a\nb\rc", {L"a", L"b", L"c"}},
-      {L"\r\n", {L""}},
-      {L"C:\\表\\ソ\r\nMicrosoft IME\r\n", {L"C:\\表\\ソ", L"Microsoft IME"}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines);
-}
-
 TEST(SpoolEntry, AWaitingEntryIsKeptWhileReplacedEntriesAreWrittenAfresh) {
   Harness::ScratchFolder spool;
   const std::wstring folder = spool.Path();
