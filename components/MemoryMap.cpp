@@ -225,6 +225,10 @@ void MemMapEvt::CheckCounters() {
   }
 }
 
+void MemMapEvt::CheckNow() {
+  if (Active()) CheckCounters();
+}
+
 void MemMapEvt::AppendJournal(const std::string& text) const {
   const ScopedHandle file(CreateFileW(journal_.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

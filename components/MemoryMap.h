@@ -66,6 +66,10 @@ class MemMapEvt {
   // update being handled.
   std::wstring Text() const;
 
+  // Looks at the counters now, on the activating thread, instead of waiting
+  // for the wake-up: the update handler runs for every post not yet handled.
+  void CheckNow();
+
   // An exception thrown by the update handler, caught at the window boundary; null when none.
   std::exception_ptr TakeHandlerError() { return std::exchange(handlerError_, nullptr); }
 

@@ -88,11 +88,16 @@ void TFRM_Main::RunNow() {
   nowDlg_->SetInformation(kStartingCopy);
   Ui::Application::ProcessMessages();
   Ui::Application::Wait(500);
-  StartWorkerDirectly();
-  status_.BeginTransfer();
+  // A cancel before the start reaches no worker (a new one only reads later
+  // posts): none is started, and the entries wait in the spool for the next pass.
+  const bool cancelledEarly = nowDlg_->CancelPressed();
+  if (!cancelledEarly) {
+    StartWorkerDirectly();
+    status_.BeginTransfer();
+  }
 
   RunNowSession session(*this, *nowDlg_);
-  const RunNowEnd end = RunNowWait(session).Run();
+  const RunNowEnd end = cancelledEarly ? RunNowEnd::Cancelled : RunNowWait(session).Run();
   nowDlg_.reset();
   if (end == RunNowEnd::Ended) return;
 

@@ -230,8 +230,9 @@ bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
       break;
     }
     KeepResponsive();
-    // A shutdown query stops the copy for good, even if the log-off is cancelled later.
-    if (flags_.shutdown) {
+    // A shutdown query stops the copy for good, even if the log-off is
+    // cancelled later; a cancel stops it too. The old copy stays.
+    if (flags_.shutdown || flags_.cancel) {
       ok = false;
       break;
     }
@@ -244,7 +245,7 @@ bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
   in.Reset();
   out.Reset();
   Pause(Pauses::kAfterCopyMs);
-  if (flags_.shutdown) ok = false;
+  if (flags_.shutdown || flags_.cancel) ok = false;
 
   if (!ok) {
     DeleteFileW(temporary.c_str());

@@ -117,8 +117,8 @@ void TFRM_Main::RunSpoolPass() {
 void TFRM_Main::ProcessEntries(const std::wstring& spoolFolder) {
   DirectoryEntry entry;
   for (DirectoryEnumerator list(spoolFolder, EntryPattern(iniName_)); list.Next(entry);) {
-    if (flags_.cancel || flags_.abort) break;
     ProcessMessages();
+    if (flags_.cancel || flags_.abort) break;
     // The pattern also matches other users' entries through short names; only exact names count.
     if (entry.IsFolder() || !IsEntryOf(entry.name, iniName_)) continue;
     const std::wstring path = spoolFolder + entry.name;
@@ -254,7 +254,10 @@ bool TFRM_Main::ConfirmSmallerCopy(const std::wstring& source) {
   return warning.Ask(hwnd_);
 }
 
+// The channel itself is read, not only its wake-up: a cancel posted a moment
+// ago stops the pass before the next entry and a block copy at its next look.
 void TFRM_Main::ProcessMessages() {
+  channel_.CheckNow();
   Ui::Application::ProcessMessages();
   if (Ui::Application::Terminated()) flags_.cancel = true;  // WM_QUIT
   if (std::exception_ptr error = channel_.TakeHandlerError()) std::rethrow_exception(error);

@@ -1,7 +1,7 @@
 // Run-now with the real programs: karumoa.exe with Transfer.exe copying to
 // D:, started from the settings window's tool button and from the tray;
 // everything protected lands in the backup, registry snapshots included,
-// and "キャンセル" right after the start stops the worker before it copies.
+// and "キャンセル" right after the start leaves everything in the spool.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -216,14 +216,13 @@ TEST_F(RunNowTest, CancelRightAfterTheStartStopsTheWorkerBeforeItCopies) {
   EXPECT_TRUE(IsWindowVisible(Main()));
   EXPECT_TRUE(ToolButtonEnabled(TB_Now));
 
-  // The worker reads the request between entries, once its channel tells it: a few entries may
-  // go before that, the rest wait in the spool for the next pass.
+  // The click lands while the locations are spooled, before the worker would start: nothing is
+  // copied, and every entry waits in the spool for the next pass.
   size_t copied = 0;
   for (const std::wstring& folder : folders)
     copied += FileExists(std::wstring(kUserFolder) + L"DR\\E" + folder.substr(2) + L"\\メモ.txt");
-  EXPECT_LT(copied, folders.size() / 2) << "the worker went on after the cancel; it posted:\n"
-                                         << Harness::ReadFileBytes(journal);
-  EXPECT_GE(FilesBelow(GetDataFolder() + L"spool").size(), folders.size() - copied);
+  EXPECT_EQ(copied, 0u) << "the worker copied after the cancel; it posted:\n" << Harness::ReadFileBytes(journal);
+  EXPECT_GE(FilesBelow(GetDataFolder() + L"spool").size(), folders.size());
 }
 
 }  // namespace
