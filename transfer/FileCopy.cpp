@@ -230,9 +230,9 @@ bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
       break;
     }
     KeepResponsive();
-    // A shutdown query stops the copy for good, even if the log-off is
-    // cancelled later; a cancel stops it too. The old copy stays.
-    if (flags_.shutdown || flags_.cancel) {
+    // A shutdown query stops the copy for good, even if the log-off is cancelled later.
+    // A cancel lets the file in progress finish: it stops the pass before the next one.
+    if (flags_.shutdown) {
       ok = false;
       break;
     }
@@ -245,7 +245,7 @@ bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
   in.Reset();
   out.Reset();
   Pause(Pauses::kAfterCopyMs);
-  if (flags_.shutdown || flags_.cancel) ok = false;
+  if (flags_.shutdown) ok = false;
 
   if (!ok) {
     DeleteFileW(temporary.c_str());
