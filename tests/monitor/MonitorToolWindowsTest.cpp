@@ -119,6 +119,10 @@ TEST_F(MonitorToolWindowsTest, TheVersionWindowClosesOnAClickAndTheSplashDoesNot
   TFRM_Logo version(LogoTag::Version);
   RunModal(version, L"TFRM_Logo", [](HWND shown) {
     EXPECT_NE(Harness::FindChildWindow(shown, L"Static", L"Version 0.0.0.0"), nullptr);
+    // The small logo is there but hidden (its icon is karumoa.exe's, which this test does not carry).
+    const HWND smallLogo = GetDlgItem(shown, TFRM_Logo::IDC_SMALL_LOGO);
+    ASSERT_NE(smallLogo, nullptr);
+    EXPECT_FALSE(IsWindowVisible(smallLogo));
     Harness::TakeScreenshot(L"version-window");
     PostMessageW(shown, WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
   });
