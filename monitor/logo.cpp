@@ -14,6 +14,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"TFRM_Logo";
 enum : UINT { IDC_VERSION = 10 };
+constexpr int kSmallLogoSize = 32;  // design pixels
 
 constexpr COLORREF kBandTop = RGB(47, 111, 208);
 constexpr COLORREF kBandBottom = RGB(24, 64, 150);
@@ -69,6 +70,10 @@ void TFRM_Logo::OnInit() {
   InformationLabel().SetText(L"Information");
   LBL_Version.Create(hwnd_, IDC_VERSION, L"Version 0.0.0.0", {270, 298, 212, 18}, Ui::Label::Align::Right);
   LBL_Version.SetFont(Ui::UiFont(Dpi(), true));
+  // Like the labels it lets clicks through, so a click on it closes the version window too.
+  IMG_SmallLogo.Create(hwnd_, IDC_SMALL_LOGO, {kWidth - 18 - kSmallLogoSize, 12, kSmallLogoSize, kSmallLogoSize});
+  ShowSmallLogoIcon();
+  IMG_SmallLogo.Hide();
   if (tag_ == LogoTag::Version) {
     InformationLabel().Hide();
     Animation().Hide();
@@ -95,7 +100,17 @@ INT_PTR TFRM_Logo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return SplashWindow::HandleMessage(message, wParam, lParam);
 }
 
-void TFRM_Logo::OnDpiChanged(UINT dpi) { LBL_Version.SetFont(Ui::UiFont(dpi, true)); }
+void TFRM_Logo::OnDpiChanged(UINT dpi) {
+  LBL_Version.SetFont(Ui::UiFont(dpi, true));
+  ShowSmallLogoIcon();
+}
+
+// The program's own icon at the small logo's size for the window's DPI.
+void TFRM_Logo::ShowSmallLogoIcon() {
+  ScopedIcon icon = Ui::LoadIconResource(IDI_KARUMOA, Px(kSmallLogoSize));
+  IMG_SmallLogo.SetIcon(icon.Get());
+  smallLogo_ = std::move(icon);
+}
 
 void TFRM_Logo::OnShow() {
   const RECT rect = WindowRect();

@@ -2,6 +2,7 @@
 // D:, started from the settings window's tool button and from the tray;
 // everything protected lands in the backup, registry snapshots included,
 // and "キャンセル" right after the start leaves everything in the spool.
+// Then the optimizer through the same window, on the backup that made.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -16,6 +17,7 @@
 #include "IniFile.h"
 #include "KarumoaCommon.h"
 #include "MonitorTesting.h"
+#include "OptDlg.h"
 #include "PathText.h"
 #include "SettingsWindowIds.h"
 #include "TestSupport.h"
@@ -77,7 +79,8 @@ class RunNowTest : public testing::Test {
   }
 
   // The folders protected, each with one file; the monitor started and its start-up pass over.
-  void StartWith(const std::vector<std::wstring>& folders) {
+  // moreSettings: further sections of the settings file.
+  void StartWith(const std::vector<std::wstring>& folders, std::wstring_view moreSettings = L"") {
     // The folder tree's top-level folders, then their checks.
     std::wstring tree = L"[DRTVL1]\r\nCount=" + std::to_wstring(folders.size() + 1) + L"\r\nITEM0=マイドキュメント\r\n";
     for (size_t i = 0; i < folders.size(); ++i) tree += L"ITEM" + std::to_wstring(i + 1) + L"=" + folders[i] + L"\r\n";
@@ -89,7 +92,8 @@ class RunNowTest : public testing::Test {
     }
     ASSERT_TRUE(ForceDirectories(GetDataFolder()));
     Harness::WriteFileBytes(GetDataFolder() + kIniName + L".ini",
-                            ToAnsi(L"[Main]\r\nBackupFolder=D:\\\r\nNow=0\r\nTime=0\r\nCPU=0\r\n" + tree));
+                            ToAnsi(L"[Main]\r\nBackupFolder=D:\\\r\nNow=0\r\nTime=0\r\nCPU=0\r\n" + tree +
+                                   std::wstring(moreSettings)));
     ASSERT_TRUE(monitor_.Start(L"\"" + (program_ / L"karumoa.exe") + L"\" /S", program_.Path()));
     ASSERT_TRUE(WaitUntilSettled()) << "hint: " << ToAnsi(Hint());
   }
@@ -127,10 +131,11 @@ class RunNowTest : public testing::Test {
     }));
   }
 
-  void ClickRunNow() {
+  void ClickToolButton(int id) {
     const HWND main = Main();
-    PostMessageW(main, WM_COMMAND, MAKEWPARAM(TB_Now, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, IDC_TB)));
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, IDC_TB)));
   }
+  void ClickRunNow() { ClickToolButton(TB_Now); }
 
   // The tray menu's second item, "今すぐ実行", chosen as a user does.
   void ChooseRunNowFromTray() {
@@ -223,6 +228,52 @@ TEST_F(RunNowTest, CancelRightAfterTheStartStopsTheWorkerBeforeItCopies) {
     copied += FileExists(std::wstring(kUserFolder) + L"DR\\E" + folder.substr(2) + L"\\メモ.txt");
   EXPECT_EQ(copied, 0u) << "the worker copied after the cancel; it posted:\n" << Harness::ReadFileBytes(journal);
   EXPECT_GE(FilesBelow(GetDataFolder() + L"spool").size(), folders.size());
+}
+
+TEST_F(RunNowTest, OptimizeRemovesTheBackupOfWhatIsNoLongerProtectedAndKeepsTheRest) {
+  const std::wstring user = kUserFolder;
+  ASSERT_TRUE(ForceDirectories(L"E:\\"));
+  Harness::WriteFileBytes(L"E:\\一覧.txt", "list");
+  StartWith({L"E:\\書類表"}, L"[Files]\r\nCount=1\r\nITEM0=E:\\一覧.txt\r\n");
+  // The copy of a protected file, whether or not the start-up pass made it already.
+  const std::wstring kept = user + L"DR\\E\\書類表\\メモ.txt";
+  Harness::WriteFileBytes(kept, ToAnsi(L"E:\\書類表"));
+  // Left over from an earlier selection: a file since deleted at its source, a folder and a
+  // drive no longer protected, a specified file taken off the list.
+  const std::vector<std::wstring> stale = {user + L"DR\\E\\書類表\\消えた.txt", user + L"DR\\E\\旧案件\\古い.txt",
+                                           user + L"DR\\F\\外付け\\写真.jpg", user + L"Files\\削除済み.txt"};
+  for (const std::wstring& file : stale) Harness::WriteFileBytes(file, "old");
+  Harness::WriteFileBytes(user + L"Files\\一覧.txt", "list");
+  OpenSettingsWindow();
+
+  ClickToolButton(TB_Opt);
+  const HWND dialog = Harness::WaitForWindow(L"TFRM_Opt", L"最適化", kTimeoutMs, monitor_.Id());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(ToolButtonEnabled(TB_Now));
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(TFRM_Opt::IDC_BTN_START, BN_CLICKED), 0);
+  const HWND confirm = Harness::WaitForDialog(kTitle, kTimeoutMs, monitor_.Id());
+  ASSERT_NE(confirm, nullptr);
+  // Nothing is deleted before the answer.
+  for (const std::wstring& file : stale) EXPECT_TRUE(FileExists(file)) << ToAnsi(file);
+  PostMessageW(confirm, WM_COMMAND, IDYES, 0);
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] {
+    return Harness::WindowText(GetDlgItem(dialog, TFRM_Opt::IDC_LBL)) == L"最適化を完了しました。";
+  }));
+  const auto rows = Harness::ListViewRows(GetDlgItem(dialog, TFRM_Opt::IDC_LV));
+  ASSERT_EQ(rows.size(), 9u);
+  for (const auto& row : rows) EXPECT_EQ(row.at(1), L"完了") << ToAnsi(row.at(0));
+  EXPECT_EQ(StatusLine(), L"最適化を完了しました。");
+  Harness::TakeScreenshot(L"optimize-real-finished");
+
+  for (const std::wstring& file : stale) EXPECT_FALSE(FileExists(file)) << ToAnsi(file);
+  EXPECT_FALSE(DirectoryExists(user + L"DR\\F"));
+  EXPECT_FALSE(DirectoryExists(user + L"DR\\E\\旧案件"));
+  EXPECT_EQ(Harness::ReadFileBytes(kept), ToAnsi(L"E:\\書類表"));
+  EXPECT_EQ(Harness::ReadFileBytes(user + L"Files\\一覧.txt"), "list");
+
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return !IsWindow(dialog); }));
+  EXPECT_TRUE(ToolButtonEnabled(TB_Opt));
 }
 
 }  // namespace

@@ -118,7 +118,15 @@ TEST_F(MonitorToolWindowsTest, TheVersionWindowClosesOnAClickAndTheSplashDoesNot
   Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kVersionKey, kVersionValue);
   TFRM_Logo version(LogoTag::Version);
   RunModal(version, L"TFRM_Logo", [](HWND shown) {
-    EXPECT_NE(Harness::FindChildWindow(shown, L"Static", L"Version 0.0.0.0"), nullptr);
+    const HWND versionLabel = Harness::FindChildWindow(shown, L"Static", L"Version 0.0.0.0");
+    EXPECT_NE(versionLabel, nullptr);
+    // The small logo is there but hidden (its icon is karumoa.exe's, which this test does not carry).
+    const HWND smallLogo = GetDlgItem(shown, TFRM_Logo::IDC_SMALL_LOGO);
+    ASSERT_NE(smallLogo, nullptr);
+    EXPECT_FALSE(IsWindowVisible(smallLogo));
+    // A click on either goes through to the window, which closes on it.
+    for (HWND control : {versionLabel, smallLogo})
+      EXPECT_EQ(SendMessageW(control, WM_NCHITTEST, 0, 0), HTTRANSPARENT);
     Harness::TakeScreenshot(L"version-window");
     PostMessageW(shown, WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
   });
