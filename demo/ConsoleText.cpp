@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
 
 void Print(const std::wstring& text) {
   const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -11,4 +12,13 @@ void Print(const std::wstring& text) {
   utf8.pop_back();
   std::printf("%s\n", utf8.c_str());
   std::fflush(stdout);
+}
+
+std::wstring LocalTimeText(const FILETIME& time) {
+  SYSTEMTIME utc{}, local{};
+  if (!FileTimeToSystemTime(&time, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return L"?";
+  wchar_t text[40] = {};
+  swprintf(text, 40, L"%04u/%02u/%02u %02u:%02u:%02u.%03u", local.wYear, local.wMonth, local.wDay, local.wHour,
+           local.wMinute, local.wSecond, local.wMilliseconds);
+  return text;
 }

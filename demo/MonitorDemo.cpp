@@ -66,15 +66,6 @@ std::wstring Seconds(double seconds) {
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::wstring LocalTimeText(const FILETIME& time) {
-  SYSTEMTIME utc{}, local{};
-  if (!FileTimeToSystemTime(&time, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return L"?";
-  wchar_t text[40] = {};
-  swprintf(text, 40, L"%04u/%02u/%02u %02u:%02u:%02u.%03u", local.wYear, local.wMonth, local.wDay, local.wHour,
-           local.wMinute, local.wSecond, local.wMilliseconds);
-  return text;
-}
-
 // A distinct name per call, so a rerun never finds an older copy waiting.
 std::wstring StampedName(std::wstring_view stem, int index = 0) {
   SYSTEMTIME now{};

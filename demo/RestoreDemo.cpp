@@ -54,18 +54,9 @@ void Collect(const std::wstring& folder, Listing& listing) {
   }
 }
 
-std::wstring TimeText(const FILETIME& time) {
-  SYSTEMTIME utc{}, local{};
-  if (!FileTimeToSystemTime(&time, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) return L"?";
-  wchar_t text[40] = {};
-  swprintf(text, 40, L"%04u/%02u/%02u %02u:%02u:%02u.%03u", local.wYear, local.wMonth, local.wDay, local.wHour,
-           local.wMinute, local.wSecond, local.wMilliseconds);
-  return text;
-}
-
 void PrintListing(const Listing& listing) {
   for (const auto& [path, entry] : listing)
-    Print(L"    " + path + L"  " + std::to_wstring(entry.size) + L" バイト  " + TimeText(entry.time));
+    Print(L"    " + path + L"  " + std::to_wstring(entry.size) + L" バイト  " + LocalTimeText(entry.time));
 }
 
 // One line per file: size, the two halves of the time, path.

@@ -126,10 +126,8 @@ int wmain(int argc, wchar_t** argv) {
   settings.SetText(ToAnsi(L"[Main]\r\nBackupFolder=D:\\\r\nTime=0\r\nNow=0\r\nCPU=0\r\n"
                           L"[DRTV]\r\nCount=1\r\nITEM0=T/E:\\burst/作成したファイルのあるフォルダ\r\n"));
   settings.UpdateFile();
-  for (const wchar_t* file : {L"karumoa.exe", L"Karumoa.dll"})
-    if (!CopyFileW(Harness::ProgramPath(file).c_str(), (program / file).c_str(), FALSE)) return Fail("copy");
-  if (!CopyFileW((ProgramFolder() + L"standins\\Transfer.exe").c_str(), (program / L"Transfer.exe").c_str(), FALSE))
-    return Fail("copy the worker stand-in");
+  if (!CopyPrograms(program, {L"karumoa.exe", L"Karumoa.dll"})) return Fail("copy");
+  if (!CopyStandIns(program, {L"Transfer.exe"})) return Fail("copy the worker stand-in");
 
   Harness::ChildProcess monitor;
   if (!monitor.Start(L"\"" + (program / L"karumoa.exe") + L"\" /S", program.Path())) return Fail("start");
