@@ -140,6 +140,17 @@ void Copier::Pause(DWORD ms) {
   lastMessages_ = GetTickCount64();
 }
 
+// A log-off query stops a copy; when the log-off is cancelled, Windows
+// says so only after every window of the session has answered, which can
+// take longer than the pause before the second attempt. That attempt waits
+// for the answer, so a cancelled log-off does not cost the file its copy.
+// If the session ends, the process ends here, having written nothing.
+void Copier::AwaitLogOffAnswer() {
+  const ULONGLONG start = GetTickCount64();
+  while (flags_.shutdown && !flags_.cancel && !flags_.abort && GetTickCount64() - start < Pauses::kLogOffAnswerMs)
+    Pause(static_cast<DWORD>(Pauses::kMessageIntervalMs));
+}
+
 void Copier::KeepResponsive() {
   const ULONGLONG now = GetTickCount64();
   if (now - lastMessages_ < Pauses::kMessageIntervalMs) return;
@@ -165,6 +176,7 @@ bool Copier::CopyOne(std::wstring_view code, const std::wstring& source, const s
   }
   if (!copied && !flags_.abort) {
     Pause(Pauses::kBeforeRetryMs);
+    AwaitLogOffAnswer();
     copied = CopyOnce(source, target);
     if (!copied) host_.Post(ProgressMessage(kCannotCopy + std::wstring(code) + L" " + source));
   }

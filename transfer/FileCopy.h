@@ -94,6 +94,8 @@ class Copier {
   void CheckCapacity(std::wstring_view code);
   bool FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const;
   void Pause(DWORD ms);
+  // While a log-off query is pending, up to Pauses::kLogOffAnswerMs.
+  void AwaitLogOffAnswer();
   // Processes messages when the last look is kMessageIntervalMs ago.
   void KeepResponsive();
 

@@ -11,6 +11,7 @@ inline constexpr DWORD kBetweenTerminateMs = 200;    // between the two end-of-p
 inline constexpr DWORD kAfterErrorMs = 200;         // after an "E" post, before anything overwrites it
 inline constexpr DWORD kAfterAddressBookFolderMs = 200;  // after creating the address book's folder
 inline constexpr DWORD kBeforeRetryMs = 500;         // before the second attempt of a failed copy
+inline constexpr DWORD kLogOffAnswerMs = 10000;      // at most, for a log-off query to be cancelled before that attempt
 inline constexpr DWORD kAfterCopyMs = 200;           // after closing the files of a block copy
 inline constexpr DWORD kAfterReplaceMs = 200;        // after the copy took the place of the old one
 // Long work (block copies, folder walks) looks at its messages this often,
