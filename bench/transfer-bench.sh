@@ -62,8 +62,19 @@ printf '{bench-identity}\r\n5,1\r\n' >"$drives/d/karumoa/alice.BID"
 
 # spool NAME WINDOWS-PATH: a folder entry as the monitor writes it.
 spool() { printf '%s\r\n' "$2" >"$data/spool/$1.alice"; }
-transfer() { jwine "$build/bin/Transfer.exe"; }
-baseline() { jwine "$baseline_bin/Transfer.exe"; }
+# Each worker is timed as the installer ships it: stripped of the debug
+# information the build keeps, which Wine would read at every start.
+stage() { # stage BIN FOLDER
+  mkdir -p "$2"
+  for file in Transfer.exe Karumoa.dll; do x86_64-w64-mingw32-strip --strip-all -o "$2/$file" "$1/$file"; done
+}
+stage "$build/bin" "$bench/transfer-bin"
+[ -z "$baseline_bin" ] || stage "$baseline_bin" "$bench/baseline-bin"
+transfer() { jwine "$bench/transfer-bin/Transfer.exe"; }
+baseline() { jwine "$bench/baseline-bin/Transfer.exe"; }
+# The workers in the order of run $1: with a baseline, each goes first every other run,
+# so neither always meets what the other left behind (a cache to fill, blocks to free).
+turn() { if (($1 % 2)); then printf '%s\n' "${workers[@]}" | tac; else printf '%s\n' "${workers[@]}"; fi; }
 seconds() { # seconds COMMAND...: wall time of the command
   local start end
   start=$(date +%s%N)
@@ -98,7 +109,7 @@ incremental_xcopy() { jwine xcopy /D /E /Y /Q /I 'E:\tree' 'D:\karumoa\alice\DR\
 incremental_rsync() { rsync -a "$drives/e/tree/" "$backup/"; }
 
 echo "Files opened during one incremental pass (inotify, source and backup tree):"
-export data build drives backup baseline_bin
+export data bench drives backup
 export -f spool transfer baseline jwine incremental_transfer incremental_baseline incremental_xcopy incremental_rsync
 for tool in "${workers[@]}" xcopy rsync; do
   opened=$(python3 "$root/bench/count-opens.py" "$drives/e/tree" "$backup" -- bash -c "incremental_$tool")
@@ -110,8 +121,8 @@ echo "Incremental pass over the unchanged tree, $runs runs each:"
 # Run by run, every tool in turn, so a change of the machine's load meets all of them.
 declare -A times lists
 for ((i = 0; i < runs; i++)); do
-  for tool in "${workers[@]}" xcopy rsync; do lists[$tool]+=" $(seconds incremental_$tool)"; done
-  for worker in "${workers[@]}"; do lists[empty_$worker]+=" $(seconds $worker)"; done
+  for tool in $(turn $i) xcopy rsync; do lists[$tool]+=" $(seconds incremental_$tool)"; done
+  for worker in $(turn $i); do lists[empty_$worker]+=" $(seconds $worker)"; done
 done
 for tool in "${workers[@]}" xcopy rsync; do
   times[$tool]=$(median ${lists[$tool]})
@@ -139,7 +150,7 @@ for mode in cache disk; do
   echo "First full copy of 1 GB ($mode), $runs runs each:"
   declare -A bulk_runs=()
   for ((i = 0; i < runs; i++)); do
-    for worker in "${workers[@]}"; do
+    for worker in $(turn $i); do
       bulk_runs[$worker]+=" $(full_copy "$worker$flush")"
       cmp -s "$drives/e/big/part4.bin" "$user/DR/E/big/part4.bin" || { echo "the $worker copy differs" >&2; exit 1; }
     done
@@ -159,7 +170,7 @@ for n in 1 2 3 4; do printf x >"$drives/e/big/part$n.bin"; done
 touch -d '2003-05-01 10:00:00' "$drives/e/big"/*.bin
 declare -A tiny_runs tiny
 for ((i = 0; i < runs; i++)); do
-  for worker in "${workers[@]}"; do tiny_runs[$worker]+=" $(full_copy "$worker")"; done
+  for worker in $(turn $i); do tiny_runs[$worker]+=" $(full_copy "$worker")"; done
 done
 for worker in "${workers[@]}"; do
   tiny[$worker]=$(best ${tiny_runs[$worker]})
