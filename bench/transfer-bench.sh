@@ -19,6 +19,9 @@
 #    replaces the old one, so the second is the like-for-like comparison.
 # 3. The cost of a copied file apart from its bytes (the two 200 ms pauses):
 #    a run copying four one-byte files, less a run with an empty spool.
+# Cases 1 and 2 also time bench/TransferFloor.cpp, the least Windows program
+# doing the same listings and 1 MB copies under the same Wine: the floor
+# that shows what of the worker's time is Wine's and what is its own.
 # Prints the median (case 1) and best (cases 2, 3) times, and at the end all
 # ratios side by side with the load average of the machine.
 set -euo pipefail
@@ -71,6 +74,10 @@ stage() { # stage BIN FOLDER
 stage "$build/bin" "$bench/transfer-bin"
 [ -z "$baseline_bin" ] || stage "$baseline_bin" "$bench/baseline-bin"
 transfer() { jwine "$bench/transfer-bin/Transfer.exe"; }
+# The floor: the same listings and 1 MB copies by the least Windows program
+# (bench/TransferFloor.cpp), under the same Wine; what is left is Wine's cost.
+x86_64-w64-mingw32-g++-posix -O2 -municode -static -s -o "$bench/TransferFloor.exe" "$root/bench/TransferFloor.cpp"
+floor() { jwine "$bench/TransferFloor.exe" "$@"; }
 baseline() { jwine "$bench/baseline-bin/Transfer.exe"; }
 # The workers in the order of run $1: with a baseline, each goes first every other run,
 # so neither always meets what the other left behind (a cache to fill, blocks to free).
@@ -107,10 +114,11 @@ incremental_transfer() { spool 'DE@_tree' 'E:\tree' && transfer; }
 incremental_baseline() { spool 'DE@_tree' 'E:\tree' && baseline; }
 incremental_xcopy() { jwine xcopy /D /E /Y /Q /I 'E:\tree' 'D:\karumoa\alice\DR\E\tree'; }
 incremental_rsync() { rsync -a "$drives/e/tree/" "$backup/"; }
+incremental_floor() { floor walk 'E:\tree' 'D:\karumoa\alice\DR\E\tree'; }
 
 echo "Files opened during one incremental pass (inotify, source and backup tree):"
 export data bench drives backup
-export -f spool transfer baseline jwine incremental_transfer incremental_baseline incremental_xcopy incremental_rsync
+export -f spool transfer baseline floor jwine incremental_floor incremental_transfer incremental_baseline incremental_xcopy incremental_rsync
 for tool in "${workers[@]}" xcopy rsync; do
   opened=$(python3 "$root/bench/count-opens.py" "$drives/e/tree" "$backup" -- bash -c "incremental_$tool")
   printf '  %-10s %s\n' "$tool" "$(echo "$opened" | head -1)"
@@ -121,15 +129,15 @@ echo "Incremental pass over the unchanged tree, $runs runs each:"
 # Run by run, every tool in turn, so a change of the machine's load meets all of them.
 declare -A times lists
 for ((i = 0; i < runs; i++)); do
-  for tool in $(turn $i) xcopy rsync; do lists[$tool]+=" $(seconds incremental_$tool)"; done
-  for worker in $(turn $i); do lists[empty_$worker]+=" $(seconds $worker)"; done
+  for tool in $(turn $i) floor xcopy rsync; do lists[$tool]+=" $(seconds incremental_$tool)"; done
+  for worker in $(turn $i) floor; do lists[empty_$worker]+=" $(seconds $worker)"; done
 done
-for tool in "${workers[@]}" xcopy rsync; do
+for tool in "${workers[@]}" floor xcopy rsync; do
   times[$tool]=$(median ${lists[$tool]})
   printf '  %-10s median %ss  (%s)\n' "$tool" "${times[$tool]}" "${lists[$tool]# }"
 done
 declare -A empty walk
-for worker in "${workers[@]}"; do
+for worker in "${workers[@]}" floor; do
   empty[$worker]=$(median ${lists[empty_$worker]})
   walk[$worker]=$(awk -v a="${times[$worker]}" -v b="${empty[$worker]}" 'BEGIN { printf "%.3f", a - b }')
   printf '  %-10s median %ss  (%s)  run with an empty spool\n' "$worker" "${empty[$worker]}" "${lists[empty_$worker]# }"
@@ -142,6 +150,7 @@ for n in 1 2 3 4; do head -c $((256 << 20)) /dev/urandom >"$drives/e/big/part$n.
 touch -d '2003-05-01 10:00:00' "$drives/e/big"/*.bin
 full_copy() { rm -rf "$user/DR/E/big" && sync && spool 'DE@_big' 'E:\big' && seconds bash -c "$1"; }
 full_cp() { rm -rf "$drives/d/cp-copy" && mkdir -p "$drives/d/cp-copy" && sync && seconds bash -c "$1"; }
+full_floor() { rm -rf "$drives/d/floor-copy" && sync && seconds bash -c "$1"; }
 # Once into the page cache as cp leaves it, once including the write-back to the disk (sync).
 declare -A bulk
 for mode in cache disk; do
@@ -154,9 +163,11 @@ for mode in cache disk; do
       bulk_runs[$worker]+=" $(full_copy "$worker$flush")"
       cmp -s "$drives/e/big/part4.bin" "$user/DR/E/big/part4.bin" || { echo "the $worker copy differs" >&2; exit 1; }
     done
+    bulk_runs[floor]+=" $(full_floor "floor copy 'E:\big' 'D:\floor-copy'$flush")"
+    cmp -s "$drives/e/big/part4.bin" "$drives/d/floor-copy/part4.bin" || { echo "the floor copy differs" >&2; exit 1; }
     bulk_runs[cp]+=" $(full_cp "cp '$drives/e/big'/*.bin '$drives/d/cp-copy/'$flush")"
   done
-  for tool in "${workers[@]}" cp; do
+  for tool in "${workers[@]}" floor cp; do
     bulk[${tool}_$mode]=$(best ${bulk_runs[$tool]})
     printf '  %-10s best %ss  (%s)\n' "$tool" "${bulk[${tool}_$mode]}" "${bulk_runs[$tool]# }"
   done
@@ -180,6 +191,13 @@ rm -rf "$drives/e/big" "$drives/e/big.large"
 
 echo
 echo "Summary (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
+# The floor has no pauses: its bytes are its run less its start.
+floor_bytes_disk=$(awk -v a="${bulk[floor_disk]}" -v b="${empty[floor]}" 'BEGIN { printf "%.3f", a - b }')
+floor_pass=$(awk -v a="${times[floor]}" 'BEGIN { printf "%.3f", a + 0.2 }')
+echo " Floor (bench/TransferFloor.cpp: the same listings and 1 MB copies, nothing else, under the same Wine)"
+printf '  %-52s %s\n' \
+  "incremental: floor run + 200 ms end-of-pass pause / rsync" "$(ratio "$floor_pass" "${times[rsync]}")  (${floor_pass}s / ${times[rsync]}s: the least a pass can take)" \
+  "bulk, bytes alone: cp+sync / floor+sync" "$(ratio "${bulk[cp_disk]}" "$floor_bytes_disk")  (${bulk[cp_disk]}s / ${floor_bytes_disk}s: the most a copy can reach)"
 for worker in "${workers[@]}"; do
   # Moving the bytes alone: a bulk run less the run of four tiny files (the
   # start, the pauses and the end are the same in both).
@@ -193,7 +211,9 @@ for worker in "${workers[@]}"; do
     "incremental: worker / rsync -a" "$(ratio "${times[$worker]}" "${times[rsync]}")  (${times[$worker]}s / ${times[rsync]}s; goal at most 3)" \
     "incremental: worker / xcopy /D /E" "$(ratio "${times[$worker]}" "${times[xcopy]}")  (${times[$worker]}s / ${times[xcopy]}s)" \
     "incremental, walk alone (run less empty run) / rsync" "$(ratio "${walk[$worker]}" "${times[rsync]}")  (${walk[$worker]}s / ${times[rsync]}s)" \
+    "incremental, walk alone / the floor's walk alone" "$(ratio "${walk[$worker]}" "${walk[floor]}")  (${walk[$worker]}s / ${walk[floor]}s)" \
     "bulk, bytes alone: cp / worker, page cache" "$(ratio "${bulk[cp_cache]}" "$bytes_cache")  (${bulk[cp_cache]}s / ${bytes_cache}s = $(ratio 1024 "$bytes_cache") MB/s)" \
     "bulk, bytes alone: cp+sync / worker+sync" "$(ratio "${bulk[cp_disk]}" "$bytes_disk")  (${bulk[cp_disk]}s / ${bytes_disk}s = $(ratio 1024 "$bytes_disk") MB/s; goal at least 0.9)" \
+    "bulk, bytes alone: floor+sync / worker+sync" "$(ratio "$floor_bytes_disk" "$bytes_disk")  (${floor_bytes_disk}s / ${bytes_disk}s)" \
     "milliseconds per copied file apart from its bytes" "$per_file"
 done
