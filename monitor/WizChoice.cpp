@@ -19,6 +19,7 @@ void TFRM_WizChoice::OnInit() {
   LBL_Warning.Create(hwnd_, IDC_WARNING, L"このユーザもしくは、パソコンでバックアップされたデータではありません。",
                      {16, 64, 348, 32});
   LBL_Warning.SetFont(Ui::UiFont(Dpi(), true));
+  SetLabelColor(LBL_Warning.Handle(), kWarningColor);
   LBL_Warning.Show(showWarning_ ? SW_SHOW : SW_HIDE);
   RG_WizChoice.Create(hwnd_, IDC_GROUP, L"選択してください", {16, 102, 348, 82});
   RB_Restore.Create(hwnd_, IDC_RESTORE, L"復元ウィザードを起動する", {32, 124, 316, 20}, true);
@@ -37,12 +38,3 @@ void TFRM_WizChoice::OnOK() {
 
 void TFRM_WizChoice::OnDpiChanged(UINT dpi) { LBL_Warning.SetFont(Ui::UiFont(dpi, true)); }
 
-INT_PTR TFRM_WizChoice::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == LBL_Warning.Handle()) {
-    const auto dc = reinterpret_cast<HDC>(wParam);
-    SetTextColor(dc, kWarningColor);
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-  }
-  return Dialog::HandleMessage(message, wParam, lParam);
-}

@@ -19,7 +19,6 @@ class TFRM_WizChoice : public Ui::Dialog {
   void OnInit() override;
   void OnOK() override;
   void OnDpiChanged(UINT dpi) override;
-  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   bool showWarning_;

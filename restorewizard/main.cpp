@@ -146,6 +146,7 @@ void TFRM_Main::CreateSelectionPage() {
                          {layout.bounds.left + kBoxLeft, layout.bounds.top + kBoxTop + row * kBoxPitch + 6,
                           layout.bounds.width - kBoxLeft - 12, 34});
       LBL_Warning.SetFont(Ui::UiFont(Dpi(), true));
+      SetLabelColor(LBL_Warning.Handle(), kWarningColor);
     }
   }
 }
@@ -342,12 +343,3 @@ void TFRM_Main::WriteIdentityFile() {
 
 void TFRM_Main::OnDpiChanged(UINT dpi) { LBL_Warning.SetFont(Ui::UiFont(dpi, true)); }
 
-INT_PTR TFRM_Main::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == LBL_Warning.Handle()) {
-    const auto dc = reinterpret_cast<HDC>(wParam);
-    SetTextColor(dc, kWarningColor);
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-  }
-  return Dialog::HandleMessage(message, wParam, lParam);
-}

@@ -31,7 +31,6 @@ class TFRM_Main : public Ui::Dialog {
   void OnCancel() override;
   void OnClose() override;
   void OnDpiChanged(UINT dpi) override;
-  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void CreatePageControls();

@@ -19,6 +19,7 @@ CautionDialog::CautionDialog(const Look& look)
 void CautionDialog::OnInit() {
   const int width = look_.clientWidth - 2 * kMargin;
   LBL_Heading.Create(hwnd_, IDC_HEADING, kCautionHeading, {kMargin, 14, width, 18});
+  SetLabelColor(LBL_Heading.Handle(), kHeadingColor);
   LBL_Text.Create(hwnd_, IDC_TEXT, look_.text, {kMargin, 40, width, look_.textHeight});
   int bottom = 40 + look_.textHeight;
   if (look_.remark) {
@@ -43,12 +44,3 @@ void CautionDialog::SetFonts(UINT dpi) {
 
 void CautionDialog::OnDpiChanged(UINT dpi) { SetFonts(dpi); }
 
-INT_PTR CautionDialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(lParam) == LBL_Heading.Handle()) {
-    const auto dc = reinterpret_cast<HDC>(wParam);
-    SetTextColor(dc, kHeadingColor);
-    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-  }
-  return Dialog::HandleMessage(message, wParam, lParam);
-}

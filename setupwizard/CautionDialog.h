@@ -22,7 +22,6 @@ class CautionDialog : public Ui::Dialog {
 
   void OnInit() override;
   void OnDpiChanged(UINT dpi) override;
-  INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void SetFonts(UINT dpi);

@@ -201,9 +201,24 @@ INT_PTR Dialog::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       RescaleForDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return TRUE;
+    case WM_CTLCOLORSTATIC:
+      return LabelColors(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     default:
       return FALSE;
   }
+}
+
+void Dialog::SetLabelColor(HWND label, COLORREF color) { labelColors_.emplace_back(label, color); }
+
+// A label given a colour of its own; every other control keeps the system's colours.
+INT_PTR Dialog::LabelColors(HDC dc, HWND label) const {
+  for (const auto& [handle, color] : labelColors_) {
+    if (handle != label) continue;
+    ::SetTextColor(dc, color);
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+  }
+  return FALSE;
 }
 
 void Dialog::Detach() {

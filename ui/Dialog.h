@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Window.h"
@@ -69,6 +70,9 @@ class Dialog : public Window {
   // other than the WM_CTLCOLOR family go through SetResult.
   virtual INT_PTR HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR SetResult(LRESULT result) const;
+  // Draws the text of a label made in OnInit in a colour of its own on the
+  // dialog's face, as a warning in red.
+  void SetLabelColor(HWND label, COLORREF color);
 
  private:
   static INT_PTR CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -77,10 +81,12 @@ class Dialog : public Window {
   void InitDialog(HWND window);
   void RescaleForDpi(UINT dpi, const RECT& suggested);
   void Detach();
+  INT_PTR LabelColors(HDC dc, HWND label) const;
 
   Options options_;
   bool modal_ = false;
   UINT dpi_ = 96;
+  std::vector<std::pair<HWND, COLORREF>> labelColors_;
 };
 
 }  // namespace Ui
