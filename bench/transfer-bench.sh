@@ -74,11 +74,11 @@ stage() { # stage BIN FOLDER
 stage "$build/bin" "$bench/transfer-bin"
 [ -z "$baseline_bin" ] || stage "$baseline_bin" "$bench/baseline-bin"
 transfer() { jwine "$bench/transfer-bin/Transfer.exe"; }
+baseline() { jwine "$bench/baseline-bin/Transfer.exe"; }
 # The floor: the same listings and 1 MB copies by the least Windows program
 # (bench/TransferFloor.cpp), under the same Wine; what is left is Wine's cost.
 x86_64-w64-mingw32-g++-posix -O2 -municode -static -s -o "$bench/TransferFloor.exe" "$root/bench/TransferFloor.cpp"
 floor() { jwine "$bench/TransferFloor.exe" "$@"; }
-baseline() { jwine "$bench/baseline-bin/Transfer.exe"; }
 # The workers in the order of run $1: with a baseline, each goes first every other run,
 # so neither always meets what the other left behind (a cache to fill, blocks to free).
 turn() { if (($1 % 2)); then printf '%s\n' "${workers[@]}" | tac; else printf '%s\n' "${workers[@]}"; fi; }

@@ -225,6 +225,7 @@ void Dialog::Detach() {
   if (!modal_) Application::UnregisterModeless(hwnd_);
   SetWindowLongPtrW(hwnd_, DWLP_USER, 0);
   hwnd_ = nullptr;
+  labelColors_.clear();  // the labels went with the window
 }
 
 INT_PTR CALLBACK Dialog::StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
