@@ -166,6 +166,8 @@ TEST_F(MailRestore, TheAddressBookGoesThroughTheRunningMailProgramsImportDialog)
   const Outcome outcome = Run(L"3");
   EXPECT_EQ(outcome.text, L"アドレス帳を登録しました。");
   EXPECT_EQ(outcome.exitCode, 0);
+  // The tool posts the completion box's OK and ends; the mail program logs it when the click arrives.
+  Harness::WaitUntil(5000, [&] { return MailLog().size() >= 4; });
   // Started by the test, not again by the tool.
   EXPECT_EQ(MailLog(), (std::vector<std::string>{"started", "address book dialog", "address book file: " + Utf8(backup),
                                                  "address book done"}));
