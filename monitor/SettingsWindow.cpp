@@ -17,6 +17,7 @@
 #include "PathText.h"
 #include "ProgramNames.h"
 #include "SettingsWindowIds.h"
+#include "StartAndWait.h"
 #include "SupportLib.h"
 #include "Win32Error.h"
 #include "main.h"
@@ -36,19 +37,6 @@ constexpr wchar_t kMeasuring[] = L"サイズを計算しています: ";
 
 constexpr SizeFigure kSelections[] = {SizeFigure::MailSelection, SizeFigure::BrowserSelection,
                                       SizeFigure::FolderSelection, SizeFigure::FileSelection};
-
-// A program started and left running; its process handle, empty when it could not be started.
-ScopedHandle StartProgram(const std::wstring& commandLine, const std::wstring& folder) {
-  std::wstring command = commandLine;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr,
-                      folder.c_str(), &startup, &process))
-    return ScopedHandle();
-  CloseHandle(process.hThread);
-  return ScopedHandle(process.hProcess);
-}
 
 bool AnyMailFolderUnchecked(const CheckTreeModel& tree) {
   for (int index = 0; index < tree.Count(); ++index)
@@ -443,15 +431,16 @@ void TFRM_Main::TB_WizClick() {
 // the settings it shows are the wizard's to change.
 bool TFRM_Main::RunSetupWizard() {
   const std::wstring folder = ProgramFolder();
-  const ScopedHandle process =
-      StartProgram(L"\"" + folder + kSetupWizardProgram + L"\" /MAIN", folder);
+  const ScopedHandle process = StartProgram(folder + kSetupWizardProgram, L"/MAIN", folder);
   if (!process) {
     LogMain(L"設定ウィザードを起動できませんでした。" + folder + kSetupWizardProgram);
     return false;
   }
   EnableWindow(hwnd_, FALSE);
-  while (WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT && !Ui::Application::Terminated())
+  WaitForExit(process.Get(), [] {
     Ui::Application::Wait(100);
+    return !Ui::Application::Terminated();
+  });
   EnableWindow(hwnd_, TRUE);
   return true;
 }
