@@ -3,7 +3,8 @@
 # Every program and library of the suite carries a version resource (file and
 # product version from the project version, a Japanese string table), and every
 # program an application manifest (common controls 6, per-monitor DPI
-# awareness). Both are generated here, once, from the templates beside this file.
+# awareness, its execution level). Both are generated here, once, from the
+# templates beside this file.
 
 set(KARUMOA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(KARUMOA_COMPANY "Quorvane Inc.")
@@ -15,7 +16,7 @@ set(KARUMOA_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PR
 
 # Writes the resource script of target's version resource (and manifest when
 # manifestId is not empty) and adds it to the target's sources.
-function(_karumoa_add_version_resource target fileName fileType description manifestId)
+function(_karumoa_add_version_resource target fileName fileType description manifestId executionLevel)
   if(NOT description)
     set(description ${KARUMOA_PRODUCT})
   endif()
@@ -26,6 +27,7 @@ function(_karumoa_add_version_resource target fileName fileType description mani
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}.resources)
   if(manifestId)
     set(KARUMOA_MANIFEST_NAME ${target})
+    set(KARUMOA_EXECUTION_LEVEL ${executionLevel})
     configure_file(${KARUMOA_CMAKE_DIR}/Application.manifest.in ${dir}/${fileName}.manifest @ONLY)
     set(KARUMOA_MANIFEST_LINE "${manifestId} 24 \"${dir}/${fileName}.manifest\"")
   else()
@@ -39,18 +41,26 @@ function(_karumoa_add_version_resource target fileName fileType description mani
 endfunction()
 
 # A GUI or console program of the suite: wide entry point (wWinMain/wmain),
-# Unicode, statically linked, with version resource and manifest.
-#   karumoa_program(target [GUI] SOURCES ... [LIBS ...] [OUTPUT_NAME name] [DESCRIPTION text])
+# Unicode, statically linked, with version resource and manifest. It runs with
+# the rights of the user who starts it; HIGHEST_AVAILABLE is for the one that
+# must write machine-wide settings: an administrator with UAC is asked once,
+# when it starts (so it must be started through the shell), and a standard
+# user runs it as is, in the own profile.
+#   karumoa_program(target [GUI] [HIGHEST_AVAILABLE] SOURCES ... [LIBS ...] [OUTPUT_NAME name] [DESCRIPTION text])
 function(karumoa_program target)
-  cmake_parse_arguments(ARG "GUI" "OUTPUT_NAME;DESCRIPTION" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;HIGHEST_AVAILABLE" "OUTPUT_NAME;DESCRIPTION" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set(name ${target})
   if(ARG_OUTPUT_NAME)
     set(name ${ARG_OUTPUT_NAME})
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name})
   endif()
+  set(level asInvoker)
+  if(ARG_HIGHEST_AVAILABLE)
+    set(level highestAvailable)
+  endif()
   # 1 = CREATEPROCESS_MANIFEST_RESOURCE_ID
-  _karumoa_add_version_resource(${target} ${name}.exe VFT_APP "${ARG_DESCRIPTION}" 1)
+  _karumoa_add_version_resource(${target} ${name}.exe VFT_APP "${ARG_DESCRIPTION}" 1 ${level})
   target_link_options(${target} PRIVATE -municode)
   if(ARG_GUI)
     target_link_options(${target} PRIVATE -mwindows)
@@ -70,6 +80,6 @@ function(karumoa_library target)
     set(name ${ARG_OUTPUT_NAME})
   endif()
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
-  _karumoa_add_version_resource(${target} ${name}.dll VFT_DLL "${ARG_DESCRIPTION}" "")
+  _karumoa_add_version_resource(${target} ${name}.dll VFT_DLL "${ARG_DESCRIPTION}" "" "")
   target_link_libraries(${target} PRIVATE ${ARG_LIBS})
 endfunction()

@@ -5,6 +5,7 @@
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "MainLog.h"
 #include "OptDlg.h"
 #include "ProgramNames.h"
 #include "SupportLib.h"
@@ -59,8 +60,10 @@ void TFRM_Main::TB_OptClick() {
   spooler_->BuildWatchList(StoreFiles());
   Ui::Application::ProcessMessages();
   TFRM_Opt::Host host;
+  // Through the shell: the restore wizard asks an administrator for rights.
   host.startRestoreWizard = [this] {
-    Support::ExecSHProg(hwnd_, ProgramFolder() + kRestoreWizardProgram, L"/MAIN");
+    const std::wstring path = ProgramFolder() + kRestoreWizardProgram;
+    if (Support::ExecSHProg(hwnd_, path, L"/MAIN") <= 32) LogMain(kNotStarted + path);
   };
   host.finished = [this] {
     controls_.SetStatusText(L"最適化を完了しました。");

@@ -256,8 +256,10 @@ void TFRM_Main::EndStartup(std::wstring_view text) {
   Ui::Application::Terminate(kStartupFailedExitCode);
 }
 
+// Through the shell: the restore wizard asks an administrator for rights.
 void TFRM_Main::StartProgramAndEnd(std::wstring_view program) {
-  Support::ExecSHProg(hwnd_, ProgramFolder() + std::wstring(program), L"");
+  const std::wstring path = ProgramFolder() + std::wstring(program);
+  if (Support::ExecSHProg(hwnd_, path, L"") <= 32) LogMain(kNotStarted + path);
   Ui::Application::Wait(500);
   EndProcess();
 }

@@ -29,12 +29,26 @@ const char* Out(std::wstring_view text) {
   return g_result.c_str();
 }
 
+// Through the shell, which asks the user for rights when a program's
+// manifest wants more than the caller has (CreateProcess fails there without
+// a word). The call returns once the program is started or refused, so a
+// caller may end right after it, as the monitor does at start-up. Failures
+// are the caller's to tell: the shell shows no error box of its own.
 int ShellOpen(HWND wnd, const std::wstring& file, const std::wstring& parameters, const std::wstring& folder) {
   if (file.empty()) return SE_ERR_FNF;
-  const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(wnd, L"open", file.c_str(),
-                                                              parameters.empty() ? nullptr : parameters.c_str(),
-                                                              folder.empty() ? nullptr : folder.c_str(), SW_SHOWNORMAL));
-  return result > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(result);
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.hwnd = wnd;
+  info.lpVerb = L"open";
+  info.lpFile = file.c_str();
+  info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+  info.lpDirectory = folder.empty() ? nullptr : folder.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  const bool started = ShellExecuteExW(&info) != FALSE;
+  const auto result = reinterpret_cast<INT_PTR>(info.hInstApp);
+  if (!started) return result > 0 && result <= 32 ? static_cast<int>(result) : SE_ERR_ACCESSDENIED;
+  return result > 32 && result <= 0x7FFFFFFF ? static_cast<int>(result) : 33;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Every program of the suite carries its version resource (Japanese string
-// table) and its manifest (common controls 6, per-monitor DPI awareness).
+// table) and its manifest (common controls 6, per-monitor DPI awareness, its
+// execution level).
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,49 @@ TEST(ProgramResourcesTest, EveryProgramHasVersionAndManifest) {
     EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
     EXPECT_NE(manifest.find(">PerMonitorV2"), std::string::npos);
     EXPECT_NE(manifest.find(">true/pm<"), std::string::npos);
+  }
+}
+
+// The execution level the manifest asks for: the level attribute of its one
+// requestedExecutionLevel element; empty when there is none, "twice" when there are more.
+std::string ExecutionLevel(const std::string& manifest) {
+  const std::string element = "<requestedExecutionLevel ";
+  const size_t at = manifest.find(element);
+  if (at == std::string::npos) return {};
+  if (manifest.find(element, at + 1) != std::string::npos) return "twice";
+  const size_t end = manifest.find("/>", at);
+  const std::string attributes = manifest.substr(at, end - at);
+  if (attributes.find("uiAccess=\"false\"") == std::string::npos) return "uiAccess";
+  const std::string level = "level=\"";
+  const size_t value = attributes.find(level);
+  if (value == std::string::npos) return {};
+  const size_t start = value + level.size();
+  return attributes.substr(start, attributes.find('"', start) - start);
+}
+
+// Only the restore wizard asks for more than the invoker's rights: it restores
+// machine-wide settings. The others must never bring up a prompt.
+TEST(ProgramResourcesTest, EveryProgramDeclaresItsExecutionLevel) {
+  const struct {
+    const wchar_t* program;
+    const char* level;
+  } suite[] = {{L"karumoa.exe", "asInvoker"}, {L"Transfer.exe", "asInvoker"}, {L"Plandor.exe", "asInvoker"},
+               {L"Mendaro.exe", "highestAvailable"}, {L"Restore.exe", "asInvoker"}, {L"Tavisel.exe", "asInvoker"},
+               {L"Swapit.exe", "asInvoker"}};
+  for (const auto& program : suite) {
+    const std::wstring name = program.program;
+    SCOPED_TRACE(std::string(name.begin(), name.end()));
+    const std::string manifest = Manifest(Harness::BinFolder() + program.program);
+    ASSERT_FALSE(manifest.empty()) << "no manifest";
+    EXPECT_EQ(ExecutionLevel(manifest), program.level);
+    EXPECT_NE(manifest.find("<trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">"), std::string::npos);
+  }
+  // Any other program of the folder runs as its invoker too.
+  for (const std::wstring& name : Programs()) {
+    const bool listed = std::any_of(std::begin(suite), std::end(suite),
+                                    [&](const auto& program) { return lstrcmpiW(program.program, name.c_str()) == 0; });
+    if (!listed)
+      EXPECT_EQ(ExecutionLevel(Manifest(Harness::BinFolder() + name)), "asInvoker") << std::string(name.begin(), name.end());
   }
 }
 
