@@ -1,6 +1,20 @@
 #include "RegKey.h"
 
+#include "Text.h"
+
 namespace {
+
+struct RootKeyName {
+  const wchar_t* name;
+  const wchar_t* shortName;
+  HKEY key;
+};
+const RootKeyName kRootKeys[] = {{L"HKEY_LOCAL_MACHINE", L"HKLM", HKEY_LOCAL_MACHINE},
+                                {L"HKEY_CURRENT_USER", L"HKCU", HKEY_CURRENT_USER},
+                                {L"HKEY_CLASSES_ROOT", L"HKCR", HKEY_CLASSES_ROOT},
+                                {L"HKEY_USERS", L"HKU", HKEY_USERS},
+                                {L"HKEY_CURRENT_CONFIG", L"HKCC", HKEY_CURRENT_CONFIG}};
+
 std::wstring StripLeadingBackslash(std::wstring_view path) {
   while (!path.empty() && path.front() == L'\\') path.remove_prefix(1);
   return std::wstring(path);
@@ -96,6 +110,21 @@ std::vector<std::wstring> RegKey::SubKeyNames() const {
     if (status == ERROR_SUCCESS) names.emplace_back(name, len);
   }
   return names;
+}
+
+std::wstring RegistryPath::FullPath() const { return path.empty() ? rootName : rootName + L"\\" + path; }
+
+std::optional<RegistryPath> ParseRegistryPath(std::wstring_view fullPath) {
+  const size_t slash = fullPath.find(L'\\');
+  const std::wstring_view first = fullPath.substr(0, slash);
+  for (const RootKeyName& root : kRootKeys) {
+    if (!SameText(first, root.name) && !SameText(first, root.shortName)) continue;
+    std::wstring_view rest = slash == std::wstring_view::npos ? std::wstring_view() : fullPath.substr(slash);
+    while (!rest.empty() && rest.front() == L'\\') rest.remove_prefix(1);
+    while (!rest.empty() && rest.back() == L'\\') rest.remove_suffix(1);
+    return RegistryPath{root.key, root.name, std::wstring(rest)};
+  }
+  return std::nullopt;
 }
 
 bool RegKeyExists(HKEY root, std::wstring_view path) {

@@ -39,6 +39,20 @@ class RegKey {
 // has no such value, from the 32-bit view, where a 32-bit installer writes.
 std::optional<std::wstring> ReadStringOfEitherView(HKEY root, std::wstring_view path, std::wstring_view name);
 
+// A key written as one text beginning with its root key's name,
+// "HKEY_LOCAL_MACHINE\SOFTWARE\Maker": the root key, the root's full name and
+// the path below it (without leading or trailing backslashes). The short
+// names HKLM, HKCU, HKCR, HKU and HKCC are taken too, in either letter case.
+struct RegistryPath {
+  HKEY root = nullptr;
+  std::wstring rootName;  // always the full name: "HKEY_LOCAL_MACHINE"
+  std::wstring path;
+  // rootName + "\" + path, or rootName alone for the root itself.
+  std::wstring FullPath() const;
+};
+// Nothing when the text does not begin with a root key's name.
+std::optional<RegistryPath> ParseRegistryPath(std::wstring_view fullPath);
+
 bool RegKeyExists(HKEY root, std::wstring_view path);
 // Removes a key with everything below it.
 bool RegDeleteTree(HKEY root, std::wstring_view path);

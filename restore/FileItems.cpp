@@ -39,17 +39,20 @@ void TFRM_Main::BTN_HistoryClick() {
   // The tree copy has just brought the cache key's export along; it belongs to the backup only.
   if (IsRootedPath(live)) DeleteFileW((live + L"History.Reg").c_str());
   const bool placed = PlaceReplacementIndex(backup, live);
-  ImportRegFile(backup + L"History.Reg");
-  if (placed) ScheduleSwap(L"KarumoaHistory", live + kReplacementIndex, live + kLiveIndex);
-  SetResult(L"履歴を登録しました。", false);
+  // Whether the editor merged the cache key is not known; a key refused for lack of rights is.
+  const bool merged = ImportRegFile(backup + L"History.Reg") != Merge::NotPermitted;
+  const bool swapped = !placed || ScheduleSwap(L"KarumoaHistory", live + kReplacementIndex, live + kLiveIndex);
+  if (merged && swapped) SetResult(L"履歴を登録しました。", false);
+  else SetResult(L"履歴の登録に失敗しました。", true);
 }
 
 void TFRM_Main::BTN_CookiesClick() {
   const std::wstring backup = RestoreSource::Cookies(userFolder_) + L"\\";
   const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(L"Cookies"));
   CopyNewerTree(backup, live);
-  if (PlaceReplacementIndex(backup, live))
-    ScheduleSwap(L"KarumoaCookies", live + kReplacementIndex, live + kLiveIndex);
+  if (PlaceReplacementIndex(backup, live) &&
+      !ScheduleSwap(L"KarumoaCookies", live + kReplacementIndex, live + kLiveIndex))
+    return SetResult(L"クッキーの登録に失敗しました。", true);
   SetResult(L"クッキーを登録しました。", false);
 }
 
@@ -61,8 +64,15 @@ bool TFRM_Main::PlaceReplacementIndex(const std::wstring& backupFolder, const st
   return true;
 }
 
-// Each drive folder goes back to its drive; files that exist are never overwritten.
-void TFRM_Main::BTN_MakeFileClick() { RestoreDriveFolders(RestoreSource::DriveFolders(userFolder_)); }
+// Each drive folder goes back to its drive; files that exist are never
+// overwritten. A folder the user may not write to (another user's, the
+// program folder) fails the item instead of passing for restored.
+void TFRM_Main::BTN_MakeFileClick() {
+  const std::wstring folders = RestoreSource::DriveFolders(userFolder_);
+  if (RestoreDriveFolders(folders)) return;
+  WriteLogQuietly(L"Restore:指定フォルダに戻せなかったファイルがあります。" + folders);
+  SetResult(kCopyFailed, true);
+}
 
 void TFRM_Main::BTN_FilesClick() {
   const std::wstring myDocuments = Support::GetRegFolder(L"MyDoc");
@@ -83,7 +93,8 @@ void TFRM_Main::RestoreUserDic(const std::wstring& dictionary, const std::wstrin
     const std::wstring replacement = ChangeFileExt(dictionary, kReplacementExtension);
     const std::wstring backup = RestoreSource::UserDic(userFolder_, imeName, ExtractFileName(dictionary));
     CopyFileW(backup.c_str(), replacement.c_str(), FALSE);
-    ScheduleSwap(L"KarumoaUserDic", replacement, dictionary);
+    if (!ScheduleSwap(L"KarumoaUserDic", replacement, dictionary))
+      return SetResult(L"ユーザー辞書の登録に失敗しました。", true);
   }
   SetResult(L"ユーザー辞書を登録しました。", false);
 }

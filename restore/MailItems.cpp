@@ -66,7 +66,7 @@ void FillField(MailProgram& mail, HWND field, const std::wstring& text) {
 void TFRM_Main::BTN_AccountClick() {
   const std::wstring path = RegistryExportFolder() + RestoreSource::kAccountsExport;
   if (!FileExists(path)) return SetResult(L"アカウントのバックアップがありません。", false);
-  if (!ImportRegFile(path)) return SetResult(L"アカウントの登録に失敗しました。(1)", true);
+  if (ImportRegFile(path) != Merge::Done) return SetResult(L"アカウントの登録に失敗しました。(1)", true);
   if (Support::RegExists(L"AssociatedID")) Support::DelRegItem(L"AssociatedID");
   SetResult(L"アカウントを登録しました。", false);
 }
@@ -85,7 +85,7 @@ void TFRM_Main::BTN_RuleClick() {
     ReplaceFileContents(temporary, EncodeRegText(lines));
     Ui::Application::ProcessMessages();
     Pause(Pauses::kStepMs);
-    merged = ImportRegFile(temporary);
+    merged = ImportRegFile(temporary) == Merge::Done;
   } catch (const Win32Error&) {
     // Not written: nothing can be merged.
   }

@@ -42,6 +42,18 @@ void CutToFirstKey(StringList& lines) {
   }
 }
 
+StringList KeysOfExport(const StringList& lines) {
+  StringList keys;
+  for (const std::wstring& line : lines) {
+    if (!IsKeyLine(line)) continue;
+    size_t start = line.find(L'[') + 1;
+    if (start < line.size() && line[start] == L'-') ++start;
+    const size_t end = line.rfind(L']');
+    keys.push_back(end != std::wstring::npos && end >= start ? line.substr(start, end - start) : line.substr(start));
+  }
+  return keys;
+}
+
 std::wstring FindStoredIdentity(const StringList& lines) {
   for (const std::wstring& line : lines) {
     const size_t open = line.find(L'{');

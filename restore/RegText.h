@@ -22,6 +22,10 @@ std::string EncodeRegText(const StringList& lines);
 // is "["; a value line that holds "[" in its data is no key.
 void CutToFirstKey(StringList& lines);
 
+// The keys an export writes: what stands between the brackets of each key
+// line, in order (the "-" of a key to delete dropped).
+StringList KeysOfExport(const StringList& lines);
+
 // The mail identity a rules export was made under: from the first "{" to the
 // first "}" of the first line holding both in that order; empty when none does.
 std::wstring FindStoredIdentity(const StringList& lines);

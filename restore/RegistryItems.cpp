@@ -1,5 +1,6 @@
 // The network, telephony and remote-access items: registry exports of the
-// running Windows version merged back through the Registry Editor.
+// running Windows version merged back through the Registry Editor. Most of
+// these keys are machine-wide: only an administrator may write them.
 #include "main.h"
 
 #include "Application.h"
@@ -13,10 +14,16 @@ namespace {
 constexpr wchar_t kTemporaryMstcp[] = L"NewMSTCP.Reg";
 }  // namespace
 
+// An export this process may not write fails the item, and the others are
+// still merged: the user's Internet settings need no administrator.
 void TFRM_Main::BTN_NetworkClick() {
   const std::wstring folder = RegistryExportFolder();
-  ImportRegFile(folder + L"Internet Settings.Reg");
-  ImportMatchingRegFiles(L"NetTrans*.Reg");
+  bool permitted = true;
+  const auto merge = [&](const std::wstring& path) {
+    if (ImportRegFile(path) == Merge::NotPermitted) permitted = false;
+  };
+  merge(folder + L"Internet Settings.Reg");
+  if (!ImportMatchingRegFiles(L"NetTrans*.Reg")) permitted = false;
 
   // Only the first key of the MSTCP export is merged.
   StringList mstcp;
@@ -32,24 +39,25 @@ void TFRM_Main::BTN_NetworkClick() {
   }
   Ui::Application::ProcessMessages();
   Pause(Pauses::kStepMs);
-  ImportRegFile(temporary);
+  merge(temporary);
   Ui::Application::ProcessMessages();
   Pause(Pauses::kStepMs);
   DeleteFileW(temporary.c_str());
 
-  ImportRegFile(folder + L"Tcpip.Reg");
-  ImportRegFile(folder + L"Interfaces.Reg");
-  SetResult(L"ネットワークを登録しました。", false);
+  merge(folder + L"Tcpip.Reg");
+  merge(folder + L"Interfaces.Reg");
+  if (permitted) SetResult(L"ネットワークを登録しました。", false);
+  else SetResult(L"ネットワークの登録に失敗しました。", true);
 }
 
 void TFRM_Main::BTN_TelephonyClick() {
-  ImportMatchingRegFiles(L"Location*.Reg");
-  SetResult(L"電話とモデムの設定を登録しました。", false);
+  if (ImportMatchingRegFiles(L"Location*.Reg")) SetResult(L"電話とモデムの設定を登録しました。", false);
+  else SetResult(L"電話とモデムの設定の登録に失敗しました。", true);
 }
 
 void TFRM_Main::BTN_RemoteAccessClick() {
   const std::wstring path = RegistryExportFolder() + L"RemoteAccess.Reg";
   if (!FileExists(path)) SetResult(L"リモートアクセスのバックアップがありません。", false);
-  else if (ImportRegFile(path)) SetResult(L"リモートアクセスを登録しました。", false);
+  else if (ImportRegFile(path) == Merge::Done) SetResult(L"リモートアクセスを登録しました。", false);
   else SetResult(L"リモートアクセスの登録に失敗しました。", true);
 }

@@ -18,12 +18,13 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"TFRM_Main";
 constexpr wchar_t kFolderNotConfirmed[] = L"バックアップフォルダを確認できません。";
-constexpr wchar_t kCopyFailed[] = L"コピーに失敗しました。設定を確認してください。E:F10";
 constexpr wchar_t kRunOnceKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+constexpr wchar_t kNotPermitted[] = L"Restore:レジストリに書き込む権限がありません。";
 
 }  // namespace
 
-TFRM_Main::TFRM_Main(std::wstring programFolder) : programFolder_(std::move(programFolder)) {
+TFRM_Main::TFRM_Main(std::wstring programFolder, RegistryAccess& registry)
+    : programFolder_(std::move(programFolder)), registry_(registry) {
   CreateHandle({kFormClass}, L"", WS_POPUP, 0, {}, nullptr);
   Ui::Application::SetMainWindow(hwnd_);
   failed_ = false;
@@ -71,23 +72,56 @@ void TFRM_Main::SetResult(std::wstring_view text, bool failed) {
   failed_ = failed;
 }
 
-bool TFRM_Main::ImportRegFile(const std::wstring& path) { return ::ImportRegFile(hwnd_, path); }
+// Without the rights to a key the editor would ask for them in a prompt the
+// window automation cannot answer, or merge nothing without a word: such a
+// file is not handed over at all.
+TFRM_Main::Merge TFRM_Main::ImportRegFile(const std::wstring& path) {
+  if (KeyNotPermitted(path)) return Merge::NotPermitted;
+  return ::ImportRegFile(hwnd_, path) ? Merge::Done : Merge::Failed;
+}
 
-void TFRM_Main::ImportMatchingRegFiles(const std::wstring& pattern) {
+bool TFRM_Main::ImportMatchingRegFiles(const std::wstring& pattern) {
   const std::wstring folder = RegistryExportFolder();
+  bool permitted = true;
   DirectoryEntry entry;
-  for (DirectoryEnumerator list(folder, pattern); list.Next(entry);) ImportRegFile(folder + entry.name);
+  for (DirectoryEnumerator list(folder, pattern); list.Next(entry);)
+    if (ImportRegFile(folder + entry.name) == Merge::NotPermitted) permitted = false;
+  return permitted;
+}
+
+std::optional<std::wstring> TFRM_Main::KeyNotPermitted(const std::wstring& path) {
+  const std::optional<std::string> bytes = ReadFileContents(path);
+  if (!bytes) return std::nullopt;
+  for (const std::wstring& text : KeysOfExport(DecodeRegText(*bytes))) {
+    const std::optional<RegistryPath> key = ParseRegistryPath(text);
+    if (!key) continue;  // the editor refuses such a line itself
+    const LSTATUS status = registry_.CheckWritable(key->root, key->path);
+    if (status == ERROR_SUCCESS) continue;
+    LogNotPermitted(key->FullPath(), status);
+    return key->FullPath();
+  }
+  return std::nullopt;
 }
 
 void TFRM_Main::CopyNewerTree(const std::wstring& source, const std::wstring& destination) {
   if (!::CopyNewerTree(source, destination, Hooks())) SetResult(kCopyFailed, true);
 }
 
-void TFRM_Main::ScheduleSwap(std::wstring_view valueName, const std::wstring& replacement,
+// HKEY_LOCAL_MACHINE's RunOnce takes the command when this process may
+// write there; otherwise the user's own does: the swaps replace the user's
+// own files, so the user's next log-on is the right moment as well.
+bool TFRM_Main::ScheduleSwap(std::wstring_view valueName, const std::wstring& replacement,
                              const std::wstring& replaced) {
-  RegKey runOnce;
-  if (!runOnce.Open(HKEY_LOCAL_MACHINE, kRunOnceKey, KEY_SET_VALUE)) return;
-  runOnce.WriteString(valueName, SwapCommand(programFolder_ + kReplacerProgram, replacement, replaced));
+  const std::wstring command = SwapCommand(programFolder_ + kReplacerProgram, replacement, replaced);
+  if (registry_.WriteString(HKEY_LOCAL_MACHINE, kRunOnceKey, valueName, command, false) == ERROR_SUCCESS) return true;
+  const LSTATUS status = registry_.WriteString(HKEY_CURRENT_USER, kRunOnceKey, valueName, command, true);
+  if (status == ERROR_SUCCESS) return true;
+  LogNotPermitted(std::wstring(L"HKEY_CURRENT_USER") + kRunOnceKey, status);
+  return false;
+}
+
+void TFRM_Main::LogNotPermitted(const std::wstring& key, long error) {
+  WriteLogQuietly(kNotPermitted + key + L" (error " + std::to_wstring(error) + L")");
 }
 
 std::wstring TFRM_Main::RegistryExportFolder() const {

@@ -9,6 +9,7 @@
 #include "IdentityFile.h"
 #include "IniFile.h"
 #include "PathText.h"
+#include "RegExport.h"
 #include "ScopedHandle.h"
 #include "SupportLib.h"
 #include "Text.h"
@@ -112,18 +113,18 @@ void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exc
   readChecked(L"CLB_Neg", exclude);
 }
 
-bool ExportRegKey(std::wstring_view key, std::wstring_view file) {
-  // The blank between the two quoted parts keeps them two arguments: written
-  // together ("file""key") they parse as one argument and nothing is exported.
-  std::wstring command = L"RegEdit.exe /E \"" + std::wstring(file) + L"\" \"" + std::wstring(key) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION process{};
-  if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    const ScopedHandle thread(process.hThread);
-    const ScopedHandle started(process.hProcess);
+bool ExportRegKey(std::wstring_view key, std::wstring_view file, std::wstring& failure) {
+  RegExportFailure unread;
+  const std::optional<RegExportText> text = ExportRegistryKey(key, unread);
+  if (!text) {
+    failure = unread.key + L" (error " + std::to_wstring(unread.error) + L")";
+    return false;
+  }
+  try {
+    ReplaceFileContents(std::wstring(file), text->Bytes());
+  } catch (const Win32Error& error) {
+    failure = FromAnsi(error.what());
+    return false;
   }
   return true;
 }
@@ -141,25 +142,28 @@ bool CopyFolderTree(std::wstring_view source, std::wstring_view target) {
   if (!IsRootedPath(source) || !IsRootedPath(target)) return true;
   const std::wstring from = IncludeTrailingBackslash(source);
   const std::wstring to = IncludeTrailingBackslash(target);
+  bool copied = true;
   DirectoryEntry entry;
   for (DirectoryEnumerator list(from); list.Next(entry);) {
     // A link in the source leads out of the tree, one in the target out of the target: neither is followed.
     if ((entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) || IsLinkOrJunction(to + entry.name)) continue;
     if (entry.IsFolder()) {
-      CopyFolderTree(from + entry.name, to + entry.name);
+      if (!CopyFolderTree(from + entry.name, to + entry.name)) copied = false;
     } else {
       ForceDirectories(to);
-      CopyFileW((from + entry.name).c_str(), (to + entry.name).c_str(), TRUE);
+      if (!CopyFileW((from + entry.name).c_str(), (to + entry.name).c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS)
+        copied = false;
     }
   }
-  return true;
+  return copied;
 }
 
 bool RestoreDriveFolders(std::wstring_view folder) {
   if (!IsRootedPath(folder)) return true;
   const std::wstring dir = IncludeTrailingBackslash(folder);
+  bool copied = true;
   DirectoryEntry entry;
   for (DirectoryEnumerator list(dir); list.Next(entry);)
-    if (IsDriveFolder(entry)) CopyFolderTree(dir + entry.name, entry.name + L":\\");
-  return true;
+    if (IsDriveFolder(entry) && !CopyFolderTree(dir + entry.name, entry.name + L":\\")) copied = false;
+  return copied;
 }

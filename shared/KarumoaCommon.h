@@ -38,14 +38,22 @@ bool IsBackupFolder(std::wstring_view path);
 bool IsDriveReady(wchar_t letter);
 // Appends the checked masks of "CLB_Tar" (or "*") and "CLB_Neg".
 void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exclude);
-// Starts the Registry Editor exporting key into file; does not wait. Always true.
-bool ExportRegKey(std::wstring_view key, std::wstring_view file);
+// Writes the export of key (a full key path, "HKEY_CURRENT_USER\...") with
+// everything below it into file, in the Registry Editor's format, read here
+// without starting the editor: no window, no prompt, no process to wait for.
+// The file is replaced whole; when the key cannot be read (missing, access
+// denied) or the file cannot be written, the previous export stays, the
+// result is false and failure tells why (for the log).
+bool ExportRegKey(std::wstring_view key, std::wstring_view file, std::wstring& failure);
 // True when the folder holds a one-letter subfolder (a drive folder).
 // Folders are rooted paths ("X:\...", "\\server\share..."): any other text
 // ("", "/") names no folder here, so these three touch nothing for it.
 bool HasDriveFolders(std::wstring_view folder);
-// Copies a tree without ever overwriting a file; failures are passed over.
-// Links and junctions are never followed, in the source or in the target. Always true.
+// Copies a tree without ever overwriting a file; a failure is passed over
+// and the rest still copied. Links and junctions are never followed, in the
+// source or in the target. False when a file could not be copied (a file
+// already there is kept and is no failure): the user may not write there.
 bool CopyFolderTree(std::wstring_view source, std::wstring_view target);
-// Copies every drive folder X of the folder back to X:\ (CopyFolderTree). Always true.
+// Copies every drive folder X of the folder back to X:\ (CopyFolderTree);
+// false when a file could not be copied.
 bool RestoreDriveFolders(std::wstring_view folder);

@@ -21,6 +21,7 @@ constexpr wchar_t kDiskFull[] = L"容量がオーバーしました。";
 constexpr wchar_t kCannotCopy[] = L"コピー出来ません。E:";
 constexpr wchar_t kOverAllowance[] = L"バックアップスペースが「カルモア」規定容量を超えました。E:";
 constexpr wchar_t kOverAllowanceCode[] = L"C:BKS";
+constexpr wchar_t kExportFailed[] = L"Transfer:レジストリを保存できませんでした。";
 
 // Every file-system call of the copying takes its path through here, so
 // paths past MAX_PATH work too.
@@ -337,9 +338,13 @@ void Copier::CheckCapacity(std::wstring_view code) {
   if (allowance < used) host_.Post(ErrorMessage(kOverAllowance + std::wstring(code) + L" " + kOverAllowanceCode));
 }
 
+// A failed export keeps the previous one and leaves a line in the user's log:
+// the monitor's attention state is for the copying, which goes on.
 void Copier::ExportRegistry(const std::wstring& key, const std::wstring& file) {
   ULARGE_INTEGER available{}, total{};
-  if (FreeSpace(available, total) && available.QuadPart > kRegistryExportMinFree) ExportRegKey(key, file);
+  if (!FreeSpace(available, total) || available.QuadPart <= kRegistryExportMinFree) return;
+  std::wstring failure;
+  if (!ExportRegKey(key, file, failure)) WriteLogQuietly(kExportFailed + failure);
 }
 
 // Folder by folder from a list of pending ones, so a deep tree costs heap,

@@ -78,7 +78,7 @@ class Copier {
   // CopyOne, but only when the last-write times of source and target differ.
   bool CopyIfChanged(std::wstring_view code, const std::wstring& source, const std::wstring& target);
   void WalkTree(const std::wstring& sourceFolder, const std::wstring& targetFolder, WalkMode mode);
-  // Starts the Registry Editor's export of key into file when the destination has room for it.
+  // Exports key into file (ExportRegKey) when the destination has room for it.
   void ExportRegistry(const std::wstring& key, const std::wstring& file);
 
  private:

@@ -329,6 +329,18 @@ std::vector<DWORD> ProcessIds(std::wstring_view exe) {
   return ids;
 }
 
+std::vector<std::wstring> ChildProcessNames(DWORD processId) {
+  std::vector<std::wstring> names;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return names;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    if (entry.th32ParentProcessID == processId && entry.th32ProcessID != processId) names.push_back(entry.szExeFile);
+  CloseHandle(snapshot);
+  return names;
+}
+
 // Read from the process's own block of start parameters.
 std::wstring ProcessCommandLine(DWORD processId) {
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);

@@ -88,6 +88,8 @@ std::optional<DWORD> RunProgram(std::wstring_view commandLine, DWORD timeoutMs =
 void KillProcesses(std::wstring_view exe);
 // The ids of the running processes whose file name is exe (case ignored).
 std::vector<DWORD> ProcessIds(std::wstring_view exe);
+// The file names of the running processes that processId started.
+std::vector<std::wstring> ChildProcessNames(DWORD processId);
 // The command line another process was started with; empty when it cannot be read.
 std::wstring ProcessCommandLine(DWORD processId);
 

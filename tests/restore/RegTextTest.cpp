@@ -63,6 +63,16 @@ TEST(RegText, CutToFirstKeyKeepsTheHeaderAndTheFirstKeyWithItsValues) {
   }
 }
 
+TEST(RegText, KeysOfAnExportInOrder) {
+  EXPECT_EQ(KeysOfExport(kExportLines),
+            (StringList{L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP",
+                        L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP\\Parameters"}));
+  // A key to delete counts without its "-"; brackets inside a key name stay.
+  EXPECT_EQ(KeysOfExport({L"[-HKEY_CURRENT_USER\\Old]", L"  [HKEY_CURRENT_USER\\a[1]]", L"[]", L"[HKEY_USERS"}),
+            (StringList{L"HKEY_CURRENT_USER\\Old", L"HKEY_CURRENT_USER\\a[1]", L"", L"HKEY_USERS"}));
+  EXPECT_EQ(KeysOfExport({L"REGEDIT4", L"\"x\"=\"[1]\""}), StringList{});
+}
+
 TEST(RegText, StoredMailIdentityOfARulesExport) {
   const std::wstring id = L"{4A1B2C3D-0000-1111-2222-333344445555}";
   const struct {

@@ -36,6 +36,24 @@ bool SameTime(const std::wstring& path, const FILETIME& time) {
   return CompareFileTime(&actual, &time) == 0;
 }
 
+// The registry as a user without an administrator's rights meets it: every
+// write below HKEY_LOCAL_MACHINE is refused, or with everything set every write.
+class RefusingRegistry : public RegistryAccess {
+ public:
+  explicit RefusingRegistry(bool everything = false) : everything_(everything) {}
+  LSTATUS WriteString(HKEY root, std::wstring_view key, std::wstring_view name, std::wstring_view value,
+                      bool create) override {
+    return Refuses(root) ? ERROR_ACCESS_DENIED : RegistryAccess::WriteString(root, key, name, value, create);
+  }
+  LSTATUS CheckWritable(HKEY root, std::wstring_view key) override {
+    return Refuses(root) ? ERROR_ACCESS_DENIED : RegistryAccess::CheckWritable(root, key);
+  }
+
+ private:
+  bool Refuses(HKEY root) const { return everything_ || root == HKEY_LOCAL_MACHINE; }
+  bool everything_;
+};
+
 class RestoreItems : public testing::Test {
  protected:
   // Runs one item as Restore.exe does.
@@ -43,8 +61,8 @@ class RestoreItems : public testing::Test {
     std::wstring text;
     int exitCode;
   };
-  Outcome Run(std::wstring_view argument) {
-    TFRM_Main tool(machine_.Program().Path());
+  Outcome Run(std::wstring_view argument, RegistryAccess& registry = SystemRegistry()) {
+    TFRM_Main tool(machine_.Program().Path(), registry);
     tool.Run(argument);
     return {tool.ResultText(), tool.ExitCode()};
   }
@@ -196,6 +214,21 @@ TEST_F(RestoreItems, SpecifiedFoldersGoBackToTheirDrivesWithoutOverwriting) {
   EXPECT_FALSE(FileExists(machine_.MyDocuments() + L"doc.txt"));
 }
 
+// A place the user may not write to never passes for restored: the item
+// fails and the log says so, after everything else was put back.
+TEST_F(RestoreItems, SpecifiedFoldersThatCannotBeWrittenFailTheItem) {
+  WriteFileAt(Machine::Backup(L"DR\\E\\仕事\\表.txt"), "backup table", kBackupTime);
+  WriteFileAt(Machine::Backup(L"DR\\E\\保護\\a.txt"), "cannot go back", kBackupTime);
+  WriteFileAt(L"E:\\保護", "a file where the folder was", kNewerTime);
+
+  const Outcome outcome = Run(L"8");
+  EXPECT_EQ(outcome.text, kCopyFailed);
+  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(ReadFileBytes(L"E:\\仕事\\表.txt"), "backup table");
+  EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"Restore:指定フォルダに戻せなかったファイルがあります。" +
+                                                  Machine::Backup(L"DR\\")});
+}
+
 TEST_F(RestoreItems, SpecifiedFilesLandInOneFolderOfMyDocumentsWithoutOverwriting) {
   WriteFileAt(Machine::Backup(L"Files\\見積.xls"), "backup estimate", kBackupTime);
   WriteFileAt(Machine::Backup(L"Files\\plan.doc"), "backup plan", kBackupTime);
@@ -265,6 +298,107 @@ TEST_F(RestoreItems, TheUserDictionaryWaitsBesideTheLiveOneForTheNextStart) {
   tool.RestoreUserDic(L"", L"");
   EXPECT_EQ(tool.ResultText(), L"ユーザー辞書を登録しました。");
   EXPECT_FALSE(RunOnceValue(L"KarumoaUserDic"));
+}
+
+// Without the rights to the machine's RunOnce key the swaps wait in the
+// user's own: they replace the user's files at the user's next log-on.
+TEST_F(RestoreItems, SwapsRefusedUnderTheMachineAreRegisteredForTheUsersNextLogOn) {
+  WriteFileAt(Machine::Backup(L"IE\\Cookies\\index.dat"), "backup cookie index", kBackupTime);
+  WriteFileAt(Machine::Backup(L"IE\\History.IE5\\index.dat"), "backup history index", kBackupTime);
+  const std::wstring ime = L"Microsoft IME";
+  WriteFileAt(Machine::Backup(L"UserDic\\" + ime + L"\\imjp81u.dic"), "backup words", kBackupTime);
+  const std::wstring dictionary = machine_.Program().Path() + L"IME\\imjp81u.dic";
+  WriteFileAt(dictionary, "live words", kNewerTime);
+  RefusingRegistry standardUser;
+
+  EXPECT_EQ(Run(L"13", standardUser).text, L"クッキーを登録しました。");
+  EXPECT_EQ(Run(L"6", standardUser).text, L"履歴を登録しました。");
+  TFRM_Main tool(machine_.Program().Path(), standardUser);
+  tool.RestoreUserDic(dictionary, ime);
+  EXPECT_EQ(tool.ResultText(), L"ユーザー辞書を登録しました。");
+  EXPECT_EQ(tool.ExitCode(), 0);
+
+  const std::wstring swapit = L"\"" + machine_.Program().Path() + L"Swapit.exe\" \"";
+  EXPECT_EQ(RunOnceValue(L"KarumoaCookies", HKEY_CURRENT_USER),
+            swapit + machine_.Cookies() + L"index.wns\" \"" + machine_.Cookies() + L"index.dat\"");
+  EXPECT_EQ(RunOnceValue(L"KarumoaHistory", HKEY_CURRENT_USER),
+            swapit + machine_.History() + L"index.wns\" \"" + machine_.History() + L"index.dat\"");
+  EXPECT_EQ(RunOnceValue(L"KarumoaUserDic", HKEY_CURRENT_USER),
+            swapit + machine_.Program().Path() + L"IME\\imjp81u.wns\" \"" + dictionary + L"\"");
+  for (const wchar_t* name : {L"KarumoaCookies", L"KarumoaHistory", L"KarumoaUserDic"})
+    EXPECT_FALSE(RunOnceValue(name)) << ToAnsi(name);
+  EXPECT_TRUE(LogLines().empty());
+}
+
+// When no RunOnce key takes the swap the item has failed: the copy beside the
+// live file would never be put in place.
+TEST_F(RestoreItems, ASwapNoRunOnceKeyTakesFailsTheItem) {
+  WriteFileAt(Machine::Backup(L"IE\\Cookies\\index.dat"), "backup cookie index", kBackupTime);
+  WriteFileAt(Machine::Backup(L"IE\\History.IE5\\index.dat"), "backup history index", kBackupTime);
+  const std::wstring dictionary = machine_.Program().Path() + L"IME\\imjp81u.dic";
+  WriteFileAt(dictionary, "live words", kNewerTime);
+  RefusingRegistry nothing(true);
+
+  Outcome outcome = Run(L"13", nothing);
+  EXPECT_EQ(outcome.text, L"クッキーの登録に失敗しました。");
+  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  outcome = Run(L"6", nothing);
+  EXPECT_EQ(outcome.text, L"履歴の登録に失敗しました。");
+  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  TFRM_Main tool(machine_.Program().Path(), nothing);
+  tool.RestoreUserDic(dictionary, L"Microsoft IME");
+  EXPECT_EQ(tool.ResultText(), L"ユーザー辞書の登録に失敗しました。");
+  EXPECT_EQ(tool.ExitCode(), TFRM_Main::kExitFailed);
+
+  const std::wstring line =
+      L"Restore:レジストリに書き込む権限がありません。HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce (error 5)";
+  EXPECT_EQ(LogLines(), std::vector<std::wstring>(3, line));
+  for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+    for (const wchar_t* name : {L"KarumoaCookies", L"KarumoaHistory", L"KarumoaUserDic"})
+      EXPECT_FALSE(RunOnceValue(name, root)) << ToAnsi(name);
+}
+
+// A file of keys the tool may not write is never handed to the editor, which
+// would ask for rights in a prompt no one answers; the item fails and says
+// which key in the log, and what may be written is still merged.
+TEST_F(RestoreItems, MachineWideExportsWithoutTheRightsFailTheItemWithoutStartingTheEditor) {
+  StandInRegistryEditor editor(L"silent");
+  const std::wstring folder = Machine::Backup(L"REG\\5,1\\");
+  const auto exportOf = [](const std::wstring& key) {
+    return ToAnsi(L"REGEDIT4\r\n\r\n[" + key + L"]\r\n\"a\"=\"1\"\r\n\r\n[" + key + L"\\Sub]\r\n");
+  };
+  const std::wstring tcpip = L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Tcpip";
+  WriteFileBytes(folder + L"Internet Settings.Reg",
+                 exportOf(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings"));
+  WriteFileBytes(folder + L"NetTrans0000.Reg", exportOf(L"HKEY_LOCAL_MACHINE\\System\\NetTrans\\0000"));
+  WriteFileBytes(folder + L"MSTCP.Reg", exportOf(L"HKEY_LOCAL_MACHINE\\System\\MSTCP"));
+  WriteFileBytes(folder + L"Tcpip.Reg", exportOf(tcpip));
+  WriteFileBytes(folder + L"Location0.Reg", exportOf(L"HKEY_LOCAL_MACHINE\\Software\\Telephony\\Locations\\0"));
+  WriteFileBytes(folder + L"RemoteAccess.Reg", exportOf(L"HKEY_CURRENT_USER\\RemoteAccess"));
+  RefusingRegistry standardUser;
+
+  Outcome outcome = Run(L"9", standardUser);
+  EXPECT_EQ(outcome.text, L"ネットワークの登録に失敗しました。");
+  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(editor.Merged(), std::vector<std::wstring>{folder + L"Internet Settings.Reg"});
+  EXPECT_EQ(LogLines(), (std::vector<std::wstring>{
+                            L"Restore:レジストリに書き込む権限がありません。HKEY_LOCAL_MACHINE\\System\\NetTrans\\0000 (error 5)",
+                            L"Restore:レジストリに書き込む権限がありません。HKEY_LOCAL_MACHINE\\System\\MSTCP (error 5)",
+                            L"Restore:レジストリに書き込む権限がありません。" + tcpip + L" (error 5)"}));
+
+  outcome = Run(L"10", standardUser);
+  EXPECT_EQ(outcome.text, L"電話とモデムの設定の登録に失敗しました。");
+  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  outcome = Run(L"11", standardUser);
+  EXPECT_EQ(outcome.text, L"リモートアクセスを登録しました。");
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(editor.Merged(), (std::vector<std::wstring>{folder + L"Internet Settings.Reg", folder + L"RemoteAccess.Reg"}));
+
+  // With the rights (an administrator's elevated restore) all of it is merged.
+  outcome = Run(L"9");
+  EXPECT_EQ(outcome.text, L"ネットワークを登録しました。");
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(editor.Merged().size(), 6u);
 }
 
 TEST_F(RestoreItems, NetworkMergesItsExportsInOrderAndOnlyTheFirstKeyOfMstcp) {

@@ -1,8 +1,10 @@
 #include "RestoreTesting.h"
 
-#include "PathText.h"
+#include "AnsiText.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "PathText.h"
+#include "Text.h"
 
 namespace RestoreTesting {
 
@@ -53,18 +55,26 @@ Machine::~Machine() {
 
 std::wstring Machine::SettingsFile() const { return GetDataFolder() + kIniName + L".ini"; }
 
-std::optional<std::wstring> RunOnceValue(std::wstring_view name) {
+std::optional<std::wstring> RunOnceValue(std::wstring_view name, HKEY root) {
   wchar_t value[2048] = {};
   DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_LOCAL_MACHINE, kRunOnceKey, std::wstring(name).c_str(), RRF_RT_REG_SZ, nullptr, value, &size) !=
+  if (RegGetValueW(root, kRunOnceKey, std::wstring(name).c_str(), RRF_RT_REG_SZ, nullptr, value, &size) !=
       ERROR_SUCCESS)
     return std::nullopt;
   return std::wstring(value);
 }
 
 void DeleteRunOnceValues() {
-  for (const wchar_t* name : {L"KarumoaCookies", L"KarumoaHistory", L"KarumoaUserDic"})
-    Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kRunOnceKey, name);
+  for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+    for (const wchar_t* name : {L"KarumoaCookies", L"KarumoaHistory", L"KarumoaUserDic"})
+      Harness::DeleteRegValue(root, kRunOnceKey, name);
+}
+
+std::vector<std::wstring> LogLines() {
+  std::vector<std::wstring> lines;
+  for (const std::wstring& line : SplitLines(FromAnsi(Harness::ReadFileBytes(GetDataFolder() + kIniName + L".Log"))))
+    lines.push_back(line.size() > 20 ? line.substr(20) : line);
+  return lines;
 }
 
 StandInRegistryEditor::StandInRegistryEditor(std::wstring_view mode) {

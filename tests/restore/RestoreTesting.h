@@ -44,9 +44,13 @@ class Machine {
   Harness::ScratchFolder program_;
 };
 
-// Value of the RunOnce key, nothing when absent.
-std::optional<std::wstring> RunOnceValue(std::wstring_view name);
+// Value of the machine's (or the user's) RunOnce key, nothing when absent.
+std::optional<std::wstring> RunOnceValue(std::wstring_view name, HKEY root = HKEY_LOCAL_MACHINE);
+// The tool's RunOnce values, under both keys.
 void DeleteRunOnceValues();
+
+// The user's log, line by line without the time stamps.
+std::vector<std::wstring> LogLines();
 
 // While it lives, the shell opens ".Reg" files with RegEditStandIn.exe in
 // mode ("boxes", "silent", "mute"), copied into a folder of its own where it

@@ -277,21 +277,6 @@ TEST(ReadFileMasks, ChecksFlagsAndDefaults) {
   }
 }
 
-TEST_F(Common, ExportRegKeyStartsTheRegistryEditor) {
-  ScratchFolder dir;
-  Harness::SetRegString(HKEY_CURRENT_USER, L"Software\\KarumoaTest\\Sub", L"名前", L"値");
-  const std::wstring file = dir / L"表 export.Reg";
-  EXPECT_TRUE(ExportRegKey(L"HKEY_CURRENT_USER\\Software\\KarumoaTest", file));
-  // It does not wait; the editor writes UTF-16 with a byte-order mark.
-  std::string text;
-  EXPECT_TRUE(Harness::WaitUntil(20000, [&] {
-    text = Harness::ReadFileBytes(file);
-    return text.find(std::string("S\0u\0b\0]", 8)) != std::string::npos;
-  }));
-  EXPECT_EQ(text.substr(0, 2), "\xFF\xFE");
-  Harness::DeleteRegKey(HKEY_CURRENT_USER, L"Software\\KarumoaTest");
-}
-
 TEST(HasDriveFolders, OnlyOneLetterFolders) {
   const struct {
     std::vector<const wchar_t*> folders, files;
@@ -326,6 +311,13 @@ TEST(CopyFolderTree, NeverOverwritesAndSkipsEmptyFolders) {
   EXPECT_EQ(Harness::ReadFileBytes(target / L"keep.txt"), "old keep");
   EXPECT_EQ(GetFileAttributesW((target / L"empty").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(CopyFolderTree(L"C:\\no such folder", target.Path()));
+
+  // A place that cannot take the files fails the copy; the rest still arrives.
+  ScratchFolder blocked;
+  Harness::WriteFileBytes(blocked / L"表", "a file where the folder would go");
+  EXPECT_FALSE(CopyFolderTree(source.Path(), blocked.Path()));
+  EXPECT_EQ(Harness::ReadFileBytes(blocked / L"a.txt"), "new a");
+  EXPECT_EQ(Harness::ReadFileBytes(blocked / L"表"), "a file where the folder would go");
 }
 
 TEST_F(Common, RestoreDriveFoldersPutsFoldersBackOnTheirDrives) {

@@ -1,7 +1,9 @@
 // Transfer.exe start-up and the spool pass: which runs do nothing, how
 // entries are taken, and where every kind of entry lands.
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <set>
 
 #include "AnsiText.h"
 #include "FileSystem.h"
@@ -16,6 +18,19 @@ const std::wstring kExtensibleCache =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\5.0\\Cache\\Extensible Cache";
 const std::wstring kNetTrans0000 = L"System\\CurrentControlSet\\Services\\Class\\NetTrans\\0000";
 const std::wstring kTestKey = L"Software\\KarumoaTest\\表ソ";
+
+// The key lines of an export the Registry Editor's way (UTF-16LE with its mark).
+std::vector<std::wstring> ExportedKeys(const std::wstring& file) {
+  const std::string bytes = Harness::ReadFileBytes(file);
+  std::vector<std::wstring> keys;
+  if (bytes.size() < 2 || bytes.substr(0, 2) != "\xFF\xFE") return {L"no export"};
+  std::wstring text((bytes.size() - 2) / 2, L'\0');
+  memcpy(text.data(), bytes.data() + 2, text.size() * 2);
+  for (size_t open = text.find(L"\r\n["); open != std::wstring::npos; open = text.find(L"\r\n[", open + 1))
+    keys.push_back(text.substr(open + 3, text.find(L']', open) - open - 3));
+  if (keys.empty()) keys.push_back(L"no key");
+  return keys;
+}
 
 }  // namespace
 
@@ -81,17 +96,15 @@ TEST_F(WorkerTest, EveryEntryKindLandsAtItsPlace) {
   EXPECT_FALSE(FileExists(kUser + std::wstring(L"OE\\Outlook Express\\not checked.dbx")));
   EXPECT_TRUE(SpoolFiles().empty());
 
-  // The Registry Editor runs on its own; give it time.
+  // The exports are written during the pass; each begins with its key.
   const std::wstring reg = kUser + std::wstring(L"REG\\5,1\\");
-  const std::vector<std::wstring> exports = {reg + L"NetTrans0000.Reg", reg + L"表ソ.Reg",
-                                             kUser + std::wstring(L"IE\\History.IE5\\History.Reg")};
-  EXPECT_TRUE(Harness::WaitUntil(30000, [&] {
-    for (const auto& file : exports)
-      if (Harness::ReadFileBytes(file).empty()) return false;
-    return true;
-  }));
-  Harness::WaitUntil(1000, [] { return false; });
   EXPECT_EQ(ListFiles(reg), (std::vector<std::wstring>{L"NetTrans0000.Reg", L"表ソ.Reg"}));
+  const std::pair<std::wstring, std::wstring> exports[] = {
+      {reg + L"NetTrans0000.Reg", L"HKEY_LOCAL_MACHINE\\" + kNetTrans0000},
+      {reg + L"表ソ.Reg", L"HKEY_CURRENT_USER\\" + kTestKey},
+      {kUser + std::wstring(L"IE\\History.IE5\\History.Reg"), L"HKEY_CURRENT_USER\\" + kExtensibleCache}};
+  for (const auto& [file, key] : exports)
+    EXPECT_EQ(ExportedKeys(file).front(), key) << ToAnsi(file);
 
   for (const wchar_t* progress : {L"Mアドレス帳を確認中", L"M指定ファイルを確認中", L"Mユーザー辞書を確認中",
                                   L"Mお気に入りを確認中", L"M履歴を確認中", L"Mクッキーを確認中",
@@ -105,6 +118,43 @@ TEST_F(WorkerTest, EveryEntryKindLandsAtItsPlace) {
   EXPECT_EQ(posted.back(), kTerminate);
   ASSERT_FALSE(Received().empty());
   EXPECT_EQ(Received().back(), kTerminate);
+
+  Harness::DeleteRegKey(HKEY_CURRENT_USER, L"Software\\KarumoaTest");
+  Harness::DeleteRegKey(HKEY_LOCAL_MACHINE, kNetTrans0000);
+}
+
+// The worker reads the keys itself: no program is started during the pass
+// (the Registry Editor would ask an administrator with UAC for rights, or
+// fail without a word). A key that cannot be read keeps its earlier export
+// and leaves one line in the log.
+TEST_F(WorkerTest, RegistrySnapshotsStartNoProgramAndKeepTheLastExportOfAKeyGone) {
+  Harness::SetRegString(HKEY_CURRENT_USER, kTestKey, L"値", L"データ");
+  Harness::SetRegString(HKEY_CURRENT_USER, kTestKey + L"\\下", L"", L"既定");
+  Harness::SetRegString(HKEY_LOCAL_MACHINE, kNetTrans0000, L"DriverDesc", L"TCP/IP");
+  const std::wstring reg = kUser + std::wstring(L"REG\\5,1\\");
+  const std::wstring gone = L"HKEY_CURRENT_USER\\Software\\KarumoaTest\\Gone";
+  Harness::WriteFileBytes(reg + L"Gone.Reg", "the export of an earlier pass");
+  Spool(L"RAccount.alice", {L"HKEY_CURRENT_USER\\" + kTestKey, gone});
+  Spool(L"RNetTrans.alice", {L"HKEY_LOCAL_MACHINE\\" + kNetTrans0000});
+
+  Harness::ChildProcess worker;
+  ASSERT_TRUE(StartWorker(worker));
+  std::set<std::wstring> started;
+  Harness::WaitUntil(120000, [&] {
+    for (const std::wstring& name : Harness::ChildProcessNames(worker.Id())) started.insert(name);
+    return WaitForSingleObject(worker.Handle(), 0) == WAIT_OBJECT_0;
+  });
+  ASSERT_EQ(WaitForWorker(worker), 0u);
+  EXPECT_TRUE(started.empty()) << ToAnsi(*started.begin());
+
+  EXPECT_EQ(ExportedKeys(reg + L"表ソ.Reg"),
+            (std::vector<std::wstring>{L"HKEY_CURRENT_USER\\" + kTestKey, L"HKEY_CURRENT_USER\\" + kTestKey + L"\\下"}));
+  EXPECT_EQ(ExportedKeys(reg + L"NetTrans0000.Reg"), std::vector<std::wstring>{L"HKEY_LOCAL_MACHINE\\" + kNetTrans0000});
+  EXPECT_EQ(Harness::ReadFileBytes(reg + L"Gone.Reg"), "the export of an earlier pass");
+  const std::vector<std::wstring> log = ReadAnsiLines(DataFolder() + L"alice.Log");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].substr(20), L"Transfer:レジストリを保存できませんでした。" + gone + L" (error 2)");
+  EXPECT_EQ(ListFiles(reg), (std::vector<std::wstring>{L"Gone.Reg", L"NetTrans0000.Reg", L"表ソ.Reg"}));
 
   Harness::DeleteRegKey(HKEY_CURRENT_USER, L"Software\\KarumoaTest");
   Harness::DeleteRegKey(HKEY_LOCAL_MACHINE, kNetTrans0000);
