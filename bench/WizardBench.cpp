@@ -25,7 +25,7 @@
 #include "RegKey.h"
 #include "RegistryNames.h"
 #include "ScopedHandle.h"
-#include "WizardDriver.h"
+#include "SetupWizardDriver.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "RegKey.h"
 #include "RegistryNames.h"
 #include "SupportLib.h"
-#include "WizardDriver.h"
-#include "../monitor/SettingsWindowIds.h"
+#include "SetupWizardDriver.h"
+#include "settings/SettingsWindowIds.h"
 
 namespace {
 

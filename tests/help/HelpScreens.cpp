@@ -26,17 +26,17 @@
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "MonitorTesting.h"
-#include "NowDlg.h"
-#include "OptDlg.h"
+#include "runnow/RunNowDialog.h"
+#include "optimize/OptimizeDialog.h"
 #include "OutlookBar.h"
 #include "PathText.h"
 #include "ProgramNames.h"
 #include "RegistryNames.h"
 #include "SelFolder.h"
 #include "SelTreeFolder.h"
-#include "SettingsWindowIds.h"
+#include "settings/SettingsWindowIds.h"
 #include "TestSupport.h"
-#include "WizardDriver.h"
+#include "SetupWizardDriver.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "MonitorTesting.h"
 #include "TestSupport.h"
 #include "Text.h"
-#include "WizardDriver.h"
+#include "SetupWizardDriver.h"
 
 namespace {
 

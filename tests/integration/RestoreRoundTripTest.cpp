@@ -18,7 +18,7 @@
 #include "MonitorTesting.h"
 #include "SupportLib.h"
 #include "TestSupport.h"
-#include "WizardDriver.h"
+#include "SetupWizardDriver.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "FileSystem.h"
 #include "RestoreTesting.h"
 #include "TestSupport.h"
-#include "WizardDriver.h"
+#include "SetupWizardDriver.h"
 
 namespace {
 

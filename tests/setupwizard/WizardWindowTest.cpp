@@ -25,7 +25,7 @@
 #include "SupportLib.h"
 #include "TestSupport.h"
 #include "Text.h"
-#include "WizardDriver.h"
+#include "SetupWizardDriver.h"
 
 namespace {
 

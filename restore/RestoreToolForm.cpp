@@ -1,0 +1,101 @@
+#include "RestoreToolForm.h"
+
+#include "Application.h"
+#include "FileSystem.h"
+#include "KarumoaCommon.h"
+#include "PathText.h"
+#include "ProgramNames.h"
+#include "RestorePauses.h"
+#include "RegKey.h"
+#include "RegText.h"
+#include "RegistryEditor.h"
+#include "BackupLayout.h"
+#include "DirectoryEnumerator.h"
+#include "RestoreSources.h"
+#include "SupportLib.h"
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"TFRM_Main";
+constexpr wchar_t kFolderNotConfirmed[] = L"バックアップフォルダを確認できません。";
+constexpr wchar_t kCopyFailed[] = L"コピーに失敗しました。設定を確認してください。E:F10";
+constexpr wchar_t kRunOnceKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+}  // namespace
+
+RestoreToolForm::RestoreToolForm(std::wstring programFolder) : programFolder_(std::move(programFolder)) {
+  CreateHandle({kFormClass}, L"", WS_POPUP, 0, {}, nullptr);
+  Ui::Application::SetMainWindow(hwnd_);
+  failed_ = false;
+  FindUserBackupFolder();
+}
+
+RestoreToolForm::~RestoreToolForm() { Ui::Application::SetMainWindow(nullptr); }
+
+void RestoreToolForm::FindUserBackupFolder() {
+  iniName_ = Support::GetINIFName();
+  const std::wstring destination = FindBackupDestination(GetSettingsFileName(), programFolder_ + kInstallIni,
+                                                         [this](unsigned ms) { Pause(ms); });
+  if (!destination.empty()) userFolder_ = ::UserBackupFolder(destination, iniName_);
+  if (!DirectoryExists(userFolder_)) resultText_ = kFolderNotConfirmed;
+}
+
+void RestoreToolForm::Run(std::wstring_view argument) {
+  const std::optional<RestoreItem> item = RestoreItemFromArgument(argument);
+  if (!item) return;
+  // Without a destination every source path would depend on the current drive.
+  if (userFolder_.empty()) {
+    SetResult(kFolderNotConfirmed, true);
+    return;
+  }
+  switch (*item) {
+    case RestoreItem::Accounts: return BTN_AccountClick();
+    case RestoreItem::Rules: return BTN_RuleClick();
+    case RestoreItem::AddressBook: return BTN_AddressBookClick();
+    case RestoreItem::Messages: return BTN_OEMsgClick();
+    case RestoreItem::Favorites: return BTN_FavClick();
+    case RestoreItem::History: return BTN_HistoryClick();
+    case RestoreItem::MyDoc: return BTN_MyDocClick();
+    case RestoreItem::DriveFolders: return BTN_MakeFileClick();
+    case RestoreItem::Network: return BTN_NetworkClick();
+    case RestoreItem::Telephony: return BTN_TelephonyClick();
+    case RestoreItem::RemoteAccess: return BTN_RemoteAccessClick();
+    case RestoreItem::Files: return BTN_FilesClick();
+    case RestoreItem::Cookies: return BTN_CookiesClick();
+    case RestoreItem::UserDic: return BTN_UserDicClick();
+  }
+}
+
+void RestoreToolForm::SetResult(std::wstring_view text, bool failed) {
+  resultText_ = text;
+  failed_ = failed;
+}
+
+bool RestoreToolForm::ImportRegFile(const std::wstring& path) { return ::ImportRegFile(hwnd_, path); }
+
+void RestoreToolForm::ImportMatchingRegFiles(const std::wstring& pattern) {
+  const std::wstring folder = RegistryExportFolder();
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(folder, pattern); list.Next(entry);) ImportRegFile(folder + entry.name);
+}
+
+void RestoreToolForm::CopyNewerTree(const std::wstring& source, const std::wstring& destination) {
+  if (!::CopyNewerTree(source, destination, Hooks())) SetResult(kCopyFailed, true);
+}
+
+void RestoreToolForm::ScheduleSwap(std::wstring_view valueName, const std::wstring& replacement,
+                             const std::wstring& replaced) {
+  RegKey runOnce;
+  if (!runOnce.Open(HKEY_LOCAL_MACHINE, kRunOnceKey, KEY_SET_VALUE)) return;
+  runOnce.WriteString(valueName, SwapCommand(programFolder_ + kReplacerProgram, replacement, replaced));
+}
+
+std::wstring RestoreToolForm::RegistryExportFolder() const {
+  return RestoreSource::RegistryExports(userFolder_, GetOSVersionText());
+}
+
+CopyHooks RestoreToolForm::Hooks() const {
+  return {[] { Ui::Application::ProcessMessages(); }, [this](unsigned ms) { Pause(ms); }};
+}
+
+void RestoreToolForm::Pause(unsigned milliseconds) const { Ui::Application::Wait(milliseconds); }
