@@ -1,12 +1,12 @@
 // The items restored by copying: favorites, history, My Documents, the
 // specified folders and files, cookies and the IME user dictionary.
-#include "main.h"
+#include "RestoreToolForm.h"
 
 #include "PathText.h"
 #include "Application.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
-#include "Pauses.h"
+#include "RestorePauses.h"
 #include "RestoreSources.h"
 #include "SupportLib.h"
 #include "UserDic.h"
@@ -18,21 +18,21 @@ constexpr wchar_t kReplacementExtension[] = L".wns";
 constexpr wchar_t kSpecifiedFilesFolder[] = L"カルモア指定\\";
 }  // namespace
 
-void TFRM_Main::BTN_FavClick() {
+void RestoreToolForm::BTN_FavClick() {
   const std::wstring source = RestoreSource::Favorites(userFolder_);
   if (!DirectoryExists(source)) return SetResult(L"お気に入りのバックアップがありません。", false);
   CopyNewerTree(source, Support::GetRegFolder(L"Favorites"));
   SetResult(L"お気に入りを登録しました。", false);
 }
 
-void TFRM_Main::BTN_MyDocClick() {
+void RestoreToolForm::BTN_MyDocClick() {
   const std::wstring source = RestoreSource::MyDoc(userFolder_);
   if (!DirectoryExists(source)) return SetResult(L"マイドキュメントのバックアップがありません。", false);
   CopyNewerTree(source, Support::GetRegFolder(L"MyDoc"));
   SetResult(L"マイドキュメントを復元しました。", false);
 }
 
-void TFRM_Main::BTN_HistoryClick() {
+void RestoreToolForm::BTN_HistoryClick() {
   const std::wstring backup = RestoreSource::History(userFolder_) + L"\\";
   const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(L"History"));
   CopyNewerTree(backup, live);
@@ -46,7 +46,7 @@ void TFRM_Main::BTN_HistoryClick() {
   else SetResult(L"履歴の登録に失敗しました。", true);
 }
 
-void TFRM_Main::BTN_CookiesClick() {
+void RestoreToolForm::BTN_CookiesClick() {
   const std::wstring backup = RestoreSource::Cookies(userFolder_) + L"\\";
   const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(L"Cookies"));
   CopyNewerTree(backup, live);
@@ -58,7 +58,7 @@ void TFRM_Main::BTN_CookiesClick() {
 
 // The live index is in use while Windows runs; the backup's waits beside it.
 // A failed copy is passed over: the swap then leaves the live index alone.
-bool TFRM_Main::PlaceReplacementIndex(const std::wstring& backupFolder, const std::wstring& liveFolder) {
+bool RestoreToolForm::PlaceReplacementIndex(const std::wstring& backupFolder, const std::wstring& liveFolder) {
   if (!IsRootedPath(liveFolder)) return false;
   CopyFileW((backupFolder + kLiveIndex).c_str(), (liveFolder + kReplacementIndex).c_str(), FALSE);
   return true;
@@ -67,14 +67,14 @@ bool TFRM_Main::PlaceReplacementIndex(const std::wstring& backupFolder, const st
 // Each drive folder goes back to its drive; files that exist are never
 // overwritten. A folder the user may not write to (another user's, the
 // program folder) fails the item instead of passing for restored.
-void TFRM_Main::BTN_MakeFileClick() {
+void RestoreToolForm::BTN_MakeFileClick() {
   const std::wstring folders = RestoreSource::DriveFolders(userFolder_);
   if (RestoreDriveFolders(folders)) return;
   WriteLogQuietly(L"Restore:指定フォルダに戻せなかったファイルがあります。" + folders);
   SetResult(kCopyFailed, true);
 }
 
-void TFRM_Main::BTN_FilesClick() {
+void RestoreToolForm::BTN_FilesClick() {
   const std::wstring myDocuments = Support::GetRegFolder(L"MyDoc");
   if (IsRootedPath(IncludeTrailingBackslash(myDocuments))) {
     const std::wstring destination = IncludeTrailingBackslash(myDocuments) + kSpecifiedFilesFolder;
@@ -85,9 +85,9 @@ void TFRM_Main::BTN_FilesClick() {
   SetResult(L"指定ファイルをを復元しました。", false);
 }
 
-void TFRM_Main::BTN_UserDicClick() { RestoreUserDic(GetUserDicPath(), GetCurrentIMEName()); }
+void RestoreToolForm::BTN_UserDicClick() { RestoreUserDic(GetUserDicPath(), GetCurrentIMEName()); }
 
-void TFRM_Main::RestoreUserDic(const std::wstring& dictionary, const std::wstring& imeName) {
+void RestoreToolForm::RestoreUserDic(const std::wstring& dictionary, const std::wstring& imeName) {
   // Without an input method there is no dictionary to put anything beside.
   if (IsRootedPath(dictionary) && !imeName.empty()) {
     const std::wstring replacement = ChangeFileExt(dictionary, kReplacementExtension);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Application.h"
-#include "Pauses.h"
+#include "RestorePauses.h"
 #include "SupportLib.h"
 #include "WindowAutomation.h"
 

@@ -1,12 +1,12 @@
 // The network, telephony and remote-access items: registry exports of the
 // running Windows version merged back through the Registry Editor. Most of
 // these keys are machine-wide: only an administrator may write them.
-#include "main.h"
+#include "RestoreToolForm.h"
 
 #include "Application.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
-#include "Pauses.h"
+#include "RestorePauses.h"
 #include "RegText.h"
 #include "Win32Error.h"
 
@@ -16,7 +16,7 @@ constexpr wchar_t kTemporaryMstcp[] = L"NewMSTCP.Reg";
 
 // An export this process may not write fails the item, and the others are
 // still merged: the user's Internet settings need no administrator.
-void TFRM_Main::BTN_NetworkClick() {
+void RestoreToolForm::BTN_NetworkClick() {
   const std::wstring folder = RegistryExportFolder();
   bool permitted = true;
   const auto merge = [&](const std::wstring& path) {
@@ -50,12 +50,12 @@ void TFRM_Main::BTN_NetworkClick() {
   else SetResult(L"ネットワークの登録に失敗しました。", true);
 }
 
-void TFRM_Main::BTN_TelephonyClick() {
+void RestoreToolForm::BTN_TelephonyClick() {
   if (ImportMatchingRegFiles(L"Location*.Reg")) SetResult(L"電話とモデムの設定を登録しました。", false);
   else SetResult(L"電話とモデムの設定の登録に失敗しました。", true);
 }
 
-void TFRM_Main::BTN_RemoteAccessClick() {
+void RestoreToolForm::BTN_RemoteAccessClick() {
   const std::wstring path = RegistryExportFolder() + L"RemoteAccess.Reg";
   if (!FileExists(path)) SetResult(L"リモートアクセスのバックアップがありません。", false);
   else if (ImportRegFile(path) == Merge::Done) SetResult(L"リモートアクセスを登録しました。", false);

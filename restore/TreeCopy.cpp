@@ -5,7 +5,7 @@
 #include "DirectoryEnumerator.h"
 #include "FileSystem.h"
 #include "PathText.h"
-#include "Pauses.h"
+#include "RestorePauses.h"
 #include "RegText.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "PathText.h"
-#include "Pauses.h"
+#include "CopyPauses.h"
 #include "ScopedHandle.h"
 #include "ShfOperation.h"
 #include "SupportLib.h"

@@ -13,7 +13,7 @@
 #include "KarumoaCommon.h"
 #include "RestoreTesting.h"
 #include "TestSupport.h"
-#include "main.h"
+#include "RestoreToolForm.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ class RestoreItems : public testing::Test {
     int exitCode;
   };
   Outcome Run(std::wstring_view argument, RegistryAccess& registry = SystemRegistry()) {
-    TFRM_Main tool(machine_.Program().Path(), registry);
+    RestoreToolForm tool(machine_.Program().Path(), registry);
     tool.Run(argument);
     return {tool.ResultText(), tool.ExitCode()};
   }
@@ -158,7 +158,7 @@ TEST_F(RestoreItems, MissingBackupsAreReportedWithoutFailing) {
 
 TEST_F(RestoreItems, NoUserBackupFolderIsReportedAndTheRoutineStillRuns) {
   Harness::RemoveTree(kUserFolder);
-  TFRM_Main tool(machine_.Program().Path());
+  RestoreToolForm tool(machine_.Program().Path());
   EXPECT_EQ(tool.ResultText(), L"バックアップフォルダを確認できません。");
   EXPECT_EQ(tool.ExitCode(), 0);
   tool.Run(L"5");
@@ -183,7 +183,7 @@ TEST_F(RestoreItems, ACopyFailureIsReportedAndThenReplacedByTheClosingText) {
   HANDLE locked = CreateFileW((machine_.Favorites() + L"locked.url").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
-  TFRM_Main tool(machine_.Program().Path());
+  RestoreToolForm tool(machine_.Program().Path());
   const bool copied = CopyNewerTree(Machine::Backup(L"IE\\Favorites"), machine_.Favorites(),
                                     {[] {}, [](unsigned) {}});
   tool.Run(L"5");
@@ -223,7 +223,7 @@ TEST_F(RestoreItems, SpecifiedFoldersThatCannotBeWrittenFailTheItem) {
 
   const Outcome outcome = Run(L"8");
   EXPECT_EQ(outcome.text, kCopyFailed);
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   EXPECT_EQ(ReadFileBytes(L"E:\\仕事\\表.txt"), "backup table");
   EXPECT_EQ(LogLines(), std::vector<std::wstring>{L"Restore:指定フォルダに戻せなかったファイルがあります。" +
                                                   Machine::Backup(L"DR\\")});
@@ -283,7 +283,7 @@ TEST_F(RestoreItems, TheUserDictionaryWaitsBesideTheLiveOneForTheNextStart) {
   const std::wstring dictionary = machine_.Program().Path() + L"IME\\imjp81u.dic";
   WriteFileAt(dictionary, "live words", kNewerTime);
 
-  TFRM_Main tool(machine_.Program().Path());
+  RestoreToolForm tool(machine_.Program().Path());
   tool.RestoreUserDic(dictionary, ime);
   EXPECT_EQ(tool.ResultText(), L"ユーザー辞書を登録しました。");
   EXPECT_EQ(tool.ExitCode(), 0);
@@ -313,7 +313,7 @@ TEST_F(RestoreItems, SwapsRefusedUnderTheMachineAreRegisteredForTheUsersNextLogO
 
   EXPECT_EQ(Run(L"13", standardUser).text, L"クッキーを登録しました。");
   EXPECT_EQ(Run(L"6", standardUser).text, L"履歴を登録しました。");
-  TFRM_Main tool(machine_.Program().Path(), standardUser);
+  RestoreToolForm tool(machine_.Program().Path(), standardUser);
   tool.RestoreUserDic(dictionary, ime);
   EXPECT_EQ(tool.ResultText(), L"ユーザー辞書を登録しました。");
   EXPECT_EQ(tool.ExitCode(), 0);
@@ -341,14 +341,14 @@ TEST_F(RestoreItems, ASwapNoRunOnceKeyTakesFailsTheItem) {
 
   Outcome outcome = Run(L"13", nothing);
   EXPECT_EQ(outcome.text, L"クッキーの登録に失敗しました。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   outcome = Run(L"6", nothing);
   EXPECT_EQ(outcome.text, L"履歴の登録に失敗しました。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
-  TFRM_Main tool(machine_.Program().Path(), nothing);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
+  RestoreToolForm tool(machine_.Program().Path(), nothing);
   tool.RestoreUserDic(dictionary, L"Microsoft IME");
   EXPECT_EQ(tool.ResultText(), L"ユーザー辞書の登録に失敗しました。");
-  EXPECT_EQ(tool.ExitCode(), TFRM_Main::kExitFailed);
+  EXPECT_EQ(tool.ExitCode(), RestoreToolForm::kExitFailed);
 
   const std::wstring line =
       L"Restore:レジストリに書き込む権限がありません。HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce (error 5)";
@@ -379,7 +379,7 @@ TEST_F(RestoreItems, MachineWideExportsWithoutTheRightsFailTheItemWithoutStartin
 
   Outcome outcome = Run(L"9", standardUser);
   EXPECT_EQ(outcome.text, L"ネットワークの登録に失敗しました。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   EXPECT_EQ(editor.Merged(), std::vector<std::wstring>{folder + L"Internet Settings.Reg"});
   EXPECT_EQ(LogLines(), (std::vector<std::wstring>{
                             L"Restore:レジストリに書き込む権限がありません。HKEY_LOCAL_MACHINE\\System\\NetTrans\\0000 (error 5)",
@@ -388,7 +388,7 @@ TEST_F(RestoreItems, MachineWideExportsWithoutTheRightsFailTheItemWithoutStartin
 
   outcome = Run(L"10", standardUser);
   EXPECT_EQ(outcome.text, L"電話とモデムの設定の登録に失敗しました。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   outcome = Run(L"11", standardUser);
   EXPECT_EQ(outcome.text, L"リモートアクセスを登録しました。");
   EXPECT_EQ(outcome.exitCode, 0);
@@ -462,7 +462,7 @@ TEST_F(RestoreItems, RemoteAccessAnswersTheEditorsBoxesAndFailsWhenTheShellCanno
   RemoveRegAssociation();
   const Outcome outcome = Run(L"11");
   EXPECT_EQ(outcome.text, L"リモートアクセスの登録に失敗しました。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
 }
 
 // A box of the same title from another program is never answered.
@@ -492,7 +492,7 @@ TEST_F(RestoreItems, AnEditorThatNeverAnswersFailsTheMergeAfterTheTimeLimit) {
   const Outcome outcome = Run(L"11");
   EXPECT_GE(GetTickCount64() - start, 60000u);
   EXPECT_EQ(outcome.text, L"リモートアクセスの登録に失敗しました。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   EXPECT_TRUE(editor.Merged().empty());
 }
 
@@ -505,7 +505,7 @@ TEST_F(RestoreItems, NoDestinationAnywhereFailsTheItemAfterWaitingForInstallIni)
   const Outcome outcome = Run(L"5");
   EXPECT_GE(GetTickCount64() - start, 10000u);
   EXPECT_EQ(outcome.text, L"バックアップフォルダを確認できません。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   EXPECT_FALSE(FileExists(machine_.Favorites() + L"a.url"));
   Harness::RemoveTree(L"C:\\karumoa\\restoretest");
 }
