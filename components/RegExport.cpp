@@ -114,35 +114,55 @@ std::string RegExportText::Bytes() const {
 
 namespace {
 
+struct KeyValue {
+  std::wstring name;
+  DWORD type;
+  std::vector<BYTE> data;
+};
+
+// What one key holds, read whole before any of it is written, so that a key
+// that fails halfway leaves nothing of itself in the export.
+struct KeyContents {
+  std::vector<KeyValue> values;
+  std::vector<std::wstring> subkeys;
+};
+
 class TreeExport {
  public:
-  TreeExport(HKEY root, RegExportFailure& failure) : root_(root), failure_(failure) {}
+  explicit TreeExport(HKEY root) : root_(root) {}
 
-  // The key with its values, then each subkey with everything below it.
-  bool Add(const std::wstring& fullPath, const std::wstring& path) {
-    std::vector<std::wstring> subkeys;
-    {
-      HKEY handle = nullptr;
-      LSTATUS status = RegOpenKeyExW(root_, path.c_str(), 0, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, &handle);
-      const ScopedRegistryKey key(status == ERROR_SUCCESS ? handle : nullptr);
-      if (status == ERROR_SUCCESS) {
-        text_.AddKey(fullPath);
-        status = AddValues(key.Get());
-      }
-      if (status == ERROR_SUCCESS) status = ListSubkeys(key.Get(), subkeys);
-      if (status != ERROR_SUCCESS) return Fail(fullPath, status);
+  // The key with its values, then each readable subkey with everything below it.
+  LSTATUS Add(const std::wstring& fullPath, const std::wstring& path) {
+    KeyContents contents;
+    const LSTATUS status = Read(path, contents);
+    if (status != ERROR_SUCCESS) return status;
+    text_.AddKey(fullPath);
+    for (const KeyValue& value : contents.values)
+      text_.AddValue(value.name, value.type, value.data.data(), value.data.size());
+    for (const std::wstring& name : contents.subkeys) {
+      const std::wstring subkeyPath = fullPath + L"\\" + name;
+      const LSTATUS subkey = Add(subkeyPath, path.empty() ? name : path + L"\\" + name);
+      if (subkey != ERROR_SUCCESS) leftOut_.push_back({subkeyPath, subkey});
     }
-    for (const std::wstring& name : subkeys)
-      if (!Add(fullPath + L"\\" + name, path.empty() ? name : path + L"\\" + name)) return false;
-    return true;
+    return ERROR_SUCCESS;
   }
 
   RegExportText& Text() { return text_; }
+  std::vector<RegExportFailure>& LeftOut() { return leftOut_; }
 
  private:
+  LSTATUS Read(const std::wstring& path, KeyContents& contents) const {
+    HKEY handle = nullptr;
+    LSTATUS status = RegOpenKeyExW(root_, path.c_str(), 0, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, &handle);
+    if (status != ERROR_SUCCESS) return status;
+    const ScopedRegistryKey key(handle);
+    status = ReadValues(key.Get(), contents.values);
+    return status == ERROR_SUCCESS ? ListSubkeys(key.Get(), contents.subkeys) : status;
+  }
+
   // In the order the registry lists them. A value that grows between the
   // size query and the read is read again with the new sizes.
-  LSTATUS AddValues(HKEY key) {
+  static LSTATUS ReadValues(HKEY key, std::vector<KeyValue>& values) {
     DWORD nameChars = 0, dataBytes = 0;
     LSTATUS status = QuerySizes(key, nameChars, dataBytes);
     // Never empty: without a buffer the registry reports a value's size instead of reading it.
@@ -159,7 +179,7 @@ class TreeExport {
         continue;
       }
       if (status != ERROR_SUCCESS) break;
-      text_.AddValue(std::wstring_view(name.data(), nameLength), type, data.data(), size);
+      values.push_back({std::wstring(name.data(), nameLength), type, std::vector<BYTE>(data.begin(), data.begin() + size)});
       ++index;
     }
     return status;
@@ -181,25 +201,26 @@ class TreeExport {
     }
   }
 
-  bool Fail(const std::wstring& fullPath, LSTATUS status) {
-    failure_ = {fullPath, status};
-    return false;
-  }
-
   HKEY root_;
-  RegExportFailure& failure_;
   RegExportText text_;
+  std::vector<RegExportFailure> leftOut_;
 };
 
 }  // namespace
 
-std::optional<RegExportText> ExportRegistryKey(std::wstring_view fullPath, RegExportFailure& failure) {
+std::optional<RegExportText> ExportRegistryKey(std::wstring_view fullPath, RegExportFailure& failure,
+                                               std::vector<RegExportFailure>& leftOut) {
   const std::optional<RegistryPath> key = ParseRegistryPath(fullPath);
   if (!key) {
     failure = {std::wstring(fullPath), ERROR_INVALID_PARAMETER};
     return std::nullopt;
   }
-  TreeExport tree(key->root, failure);
-  if (!tree.Add(key->FullPath(), key->path)) return std::nullopt;
+  TreeExport tree(key->root);
+  const LSTATUS status = tree.Add(key->FullPath(), key->path);
+  if (status != ERROR_SUCCESS) {
+    failure = {key->FullPath(), status};
+    return std::nullopt;
+  }
+  leftOut = std::move(tree.LeftOut());
   return std::move(tree.Text());
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text of an export, built key by key and value by value.
 class RegExportText {
@@ -34,8 +35,7 @@ class RegExportText {
   bool keyOpen_ = false;
 };
 
-// Why an export could not be made: the key that could not be read (its full
-// path) and the system's error code.
+// A key an export could not read: its full path and the system's error code.
 struct RegExportFailure {
   std::wstring key;
   LSTATUS error = ERROR_SUCCESS;
@@ -43,6 +43,9 @@ struct RegExportFailure {
 
 // Reads the key (a full path such as "HKEY_CURRENT_USER\Software\Maker",
 // RegKey.h's ParseRegistryPath) with every value and every subkey below it
-// and returns its export. Nothing when any key of the tree cannot be read
-// (missing, access denied): a partial export would pass for a whole one.
-std::optional<RegExportText> ExportRegistryKey(std::wstring_view fullPath, RegExportFailure& failure);
+// and returns its export. A subkey that cannot be read (access denied, gone
+// meanwhile) is left out with everything below it, as the editor leaves it
+// out, and listed in leftOut. Nothing when the key itself cannot be read:
+// failure says why.
+std::optional<RegExportText> ExportRegistryKey(std::wstring_view fullPath, RegExportFailure& failure,
+                                               std::vector<RegExportFailure>& leftOut);

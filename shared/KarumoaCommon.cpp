@@ -113,20 +113,32 @@ void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exc
   readChecked(L"CLB_Neg", exclude);
 }
 
-bool ExportRegKey(std::wstring_view key, std::wstring_view file, std::wstring& failure) {
+namespace {
+
+std::wstring Describe(const RegExportFailure& failure) {
+  return failure.key + L" (error " + std::to_wstring(failure.error) + L")";
+}
+
+}  // namespace
+
+RegKeyExport ExportRegKey(std::wstring_view key, std::wstring_view file, std::wstring& problem) {
   RegExportFailure unread;
-  const std::optional<RegExportText> text = ExportRegistryKey(key, unread);
+  std::vector<RegExportFailure> leftOut;
+  const std::optional<RegExportText> text = ExportRegistryKey(key, unread, leftOut);
   if (!text) {
-    failure = unread.key + L" (error " + std::to_wstring(unread.error) + L")";
-    return false;
+    problem = Describe(unread);
+    return RegKeyExport::Failed;
   }
   try {
     ReplaceFileContents(std::wstring(file), text->Bytes());
   } catch (const Win32Error& error) {
-    failure = FromAnsi(error.what());
-    return false;
+    problem = FromAnsi(error.what());
+    return RegKeyExport::Failed;
   }
-  return true;
+  if (leftOut.empty()) return RegKeyExport::Whole;
+  problem = Describe(leftOut.front());
+  if (leftOut.size() > 1) problem += L"、ほか" + std::to_wstring(leftOut.size() - 1) + L"件";
+  return RegKeyExport::Partial;
 }
 
 bool HasDriveFolders(std::wstring_view folder) {

@@ -38,13 +38,19 @@ bool IsBackupFolder(std::wstring_view path);
 bool IsDriveReady(wchar_t letter);
 // Appends the checked masks of "CLB_Tar" (or "*") and "CLB_Neg".
 void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exclude);
+// How ExportRegKey went.
+enum class RegKeyExport {
+  Whole,    // the key with everything below it
+  Partial,  // written without the subkeys that could not be read
+  Failed,   // the key could not be read or the file not written: the previous export stays
+};
 // Writes the export of key (a full key path, "HKEY_CURRENT_USER\...") with
 // everything below it into file, in the Registry Editor's format, read here
 // without starting the editor: no window, no prompt, no process to wait for.
-// The file is replaced whole; when the key cannot be read (missing, access
-// denied) or the file cannot be written, the previous export stays, the
-// result is false and failure tells why (for the log).
-bool ExportRegKey(std::wstring_view key, std::wstring_view file, std::wstring& failure);
+// The file is replaced whole. Subkeys that cannot be read are left out, as
+// the editor leaves them out. problem says, for the log, what was left out
+// or why nothing was written.
+RegKeyExport ExportRegKey(std::wstring_view key, std::wstring_view file, std::wstring& problem);
 // True when the folder holds a one-letter subfolder (a drive folder).
 // Folders are rooted paths ("X:\...", "\\server\share..."): any other text
 // ("", "/") names no folder here, so these three touch nothing for it.

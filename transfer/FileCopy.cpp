@@ -22,6 +22,7 @@ constexpr wchar_t kCannotCopy[] = L"コピー出来ません。E:";
 constexpr wchar_t kOverAllowance[] = L"バックアップスペースが「カルモア」規定容量を超えました。E:";
 constexpr wchar_t kOverAllowanceCode[] = L"C:BKS";
 constexpr wchar_t kExportFailed[] = L"Transfer:レジストリを保存できませんでした。";
+constexpr wchar_t kExportPartial[] = L"Transfer:読み取れないレジストリキーを除いて保存しました。";
 
 // Every file-system call of the copying takes its path through here, so
 // paths past MAX_PATH work too.
@@ -338,13 +339,17 @@ void Copier::CheckCapacity(std::wstring_view code) {
   if (allowance < used) host_.Post(ErrorMessage(kOverAllowance + std::wstring(code) + L" " + kOverAllowanceCode));
 }
 
-// A failed export keeps the previous one and leaves a line in the user's log:
-// the monitor's attention state is for the copying, which goes on.
+// An export that failed, or left out a part it could not read, leaves a line
+// in the user's log: the monitor's attention state is for the copying.
 void Copier::ExportRegistry(const std::wstring& key, const std::wstring& file) {
   ULARGE_INTEGER available{}, total{};
   if (!FreeSpace(available, total) || available.QuadPart <= kRegistryExportMinFree) return;
-  std::wstring failure;
-  if (!ExportRegKey(key, file, failure)) WriteLogQuietly(kExportFailed + failure);
+  std::wstring problem;
+  switch (ExportRegKey(key, file, problem)) {
+    case RegKeyExport::Whole: break;
+    case RegKeyExport::Partial: WriteLogQuietly(kExportPartial + problem); break;
+    case RegKeyExport::Failed: WriteLogQuietly(kExportFailed + problem); break;
+  }
 }
 
 // Folder by folder from a list of pending ones, so a deep tree costs heap,

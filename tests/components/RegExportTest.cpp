@@ -159,6 +159,7 @@ class RegistryTree : public testing::Test {
   const std::wstring full = L"HKEY_CURRENT_USER\\" + path;
 
   void TearDown() override {
+    AllowEveryone(path);
     AllowEveryone(path + L"\\b\\locked");
     RegDeleteTree(HKEY_CURRENT_USER, path);
   }
@@ -198,8 +199,10 @@ TEST_F(RegistryTree, TheKeyThenEverySubkeyInTheRegistrysOrder) {
   MakeKey(L"a2");
 
   RegExportFailure failure;
-  const auto text = ExportRegistryKey(L"HKCU\\" + path + L"\\", failure);
+  std::vector<RegExportFailure> leftOut;
+  const auto text = ExportRegistryKey(L"HKCU\\" + path + L"\\", failure, leftOut);
   ASSERT_TRUE(text);
+  EXPECT_TRUE(leftOut.empty());
   EXPECT_EQ(text->Text(), std::wstring(kHeader) +
                               L"[" + full + L"]\r\n@=\"top\"\r\n\r\n"
                               L"[" + full + L"\\A]\r\n\r\n"
@@ -211,24 +214,43 @@ TEST_F(RegistryTree, TheKeyThenEverySubkeyInTheRegistrysOrder) {
 
 TEST_F(RegistryTree, AKeyThatCannotBeReadMakesNoExportAndIsNamed) {
   RegExportFailure failure;
-  EXPECT_FALSE(ExportRegistryKey(full, failure));
+  std::vector<RegExportFailure> leftOut;
+  EXPECT_FALSE(ExportRegistryKey(full, failure, leftOut));
   EXPECT_EQ(failure.key, full);
   EXPECT_EQ(failure.error, ERROR_FILE_NOT_FOUND);
 
-  // A part of the tree that cannot be read fails the whole export: a partial
-  // one would pass for all of the key.
-  Set(L"a", L"v", REG_SZ, Utf16(std::wstring(L"1\0", 2)));
-  MakeKey(L"b\\locked");
-  Set(L"c", L"v", REG_SZ, Utf16(std::wstring(L"1\0", 2)));
-  DenyEveryone(path + L"\\b\\locked");
+  Set(L"", L"v", REG_SZ, Utf16(std::wstring(L"1\0", 2)));
+  DenyEveryone(path);
   failure = {};
-  EXPECT_FALSE(ExportRegistryKey(full, failure));
-  EXPECT_EQ(failure.key, full + L"\\b\\locked");
+  EXPECT_FALSE(ExportRegistryKey(full, failure, leftOut));
+  EXPECT_EQ(failure.key, full);
   EXPECT_EQ(failure.error, ERROR_ACCESS_DENIED);
+  AllowEveryone(path);
 
   failure = {};
-  EXPECT_FALSE(ExportRegistryKey(L"Software\\no root", failure));
+  EXPECT_FALSE(ExportRegistryKey(L"Software\\no root", failure, leftOut));
   EXPECT_EQ(failure.key, L"Software\\no root");
+}
+
+// A subkey that cannot be read is left out with everything below it, as the
+// Registry Editor leaves it out, and named; the rest is all there.
+TEST_F(RegistryTree, ASubkeyThatCannotBeReadIsLeftOutAndNamed) {
+  Set(L"a", L"v", REG_SZ, Utf16(std::wstring(L"1\0", 2)));
+  Set(L"b\\locked\\below", L"v", REG_SZ, Utf16(std::wstring(L"2\0", 2)));
+  Set(L"c", L"v", REG_SZ, Utf16(std::wstring(L"3\0", 2)));
+  DenyEveryone(path + L"\\b\\locked");
+  RegExportFailure failure;
+  std::vector<RegExportFailure> leftOut;
+  const auto text = ExportRegistryKey(full, failure, leftOut);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->Text(), std::wstring(kHeader) +
+                              L"[" + full + L"]\r\n\r\n"
+                              L"[" + full + L"\\a]\r\n\"v\"=\"1\"\r\n\r\n"
+                              L"[" + full + L"\\b]\r\n\r\n"
+                              L"[" + full + L"\\c]\r\n\"v\"=\"3\"\r\n\r\n");
+  ASSERT_EQ(leftOut.size(), 1u);
+  EXPECT_EQ(leftOut[0].key, full + L"\\b\\locked");
+  EXPECT_EQ(leftOut[0].error, ERROR_ACCESS_DENIED);
 }
 
 // The writes a program may lack the rights for, and the check made before them.

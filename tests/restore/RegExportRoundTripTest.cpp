@@ -104,8 +104,8 @@ class ExportRoundTrip : public testing::Test {
 TEST_F(ExportRoundTrip, TheSameBytesAsTheRegistryEditorsOwnExport) {
   MakeTree();
   Harness::ScratchFolder folder;
-  std::wstring failure;
-  ASSERT_TRUE(ExportRegKey(full, folder / L"ours.Reg", failure)) << ToAnsi(failure);
+  std::wstring problem;
+  ASSERT_EQ(ExportRegKey(full, folder / L"ours.Reg", problem), RegKeyExport::Whole) << ToAnsi(problem);
   ASSERT_EQ(Harness::RunProgram(L"regedit.exe /E \"" + (folder / L"editor.Reg") + L"\" \"" + full + L"\""), 0u);
   const std::string editor = Harness::ReadFileBytes(folder / L"editor.Reg");
   ASSERT_FALSE(editor.empty());
@@ -119,8 +119,8 @@ TEST_F(ExportRoundTrip, ReadBackAsTextAndMergedByTheEditorIntoTheSameValues) {
   ASSERT_EQ(exported.size(), 19u);
   Harness::ScratchFolder folder;
   const std::wstring file = folder / L"表ソ.Reg";
-  std::wstring failure;
-  ASSERT_TRUE(ExportRegKey(full, file, failure)) << ToAnsi(failure);
+  std::wstring problem;
+  ASSERT_EQ(ExportRegKey(full, file, problem), RegKeyExport::Whole) << ToAnsi(problem);
 
   // The restore tool's reader: the editor's header, each key after its parent.
   const auto bytes = ReadFileContents(file);
@@ -160,15 +160,15 @@ TEST_F(ExportRoundTrip, AFailedExportKeepsThePreviousOne) {
   Harness::ScratchFolder folder;
   const std::wstring file = folder / L"Tcpip.Reg";
   Harness::WriteFileBytes(file, "the last pass's export");
-  std::wstring failure;
-  EXPECT_FALSE(ExportRegKey(full, file, failure));
-  EXPECT_EQ(failure, full + L" (error 2)");
+  std::wstring problem;
+  EXPECT_EQ(ExportRegKey(full, file, problem), RegKeyExport::Failed);
+  EXPECT_EQ(problem, full + L" (error 2)");
   EXPECT_EQ(Harness::ReadFileBytes(file), "the last pass's export");
 
   MakeTree();
-  failure.clear();
-  EXPECT_FALSE(ExportRegKey(full, folder / L"no such folder\\Tcpip.Reg", failure));
-  EXPECT_NE(failure.find(L"no such folder"), std::wstring::npos) << ToAnsi(failure);
+  problem.clear();
+  EXPECT_EQ(ExportRegKey(full, folder / L"no such folder\\Tcpip.Reg", problem), RegKeyExport::Failed);
+  EXPECT_NE(problem.find(L"no such folder"), std::wstring::npos) << ToAnsi(problem);
   // Nothing is left behind beside the export.
   WIN32_FIND_DATAW found;
   int files = 0;

@@ -32,6 +32,20 @@ std::vector<std::wstring> ExportedKeys(const std::wstring& file) {
   return keys;
 }
 
+// An empty access list: nobody may read the key (below HKEY_CURRENT_USER);
+// without one, everybody may.
+void SetEmptyAccessList(const std::wstring& key, bool empty) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, WRITE_DAC, &handle) != ERROR_SUCCESS) return;
+  SECURITY_DESCRIPTOR descriptor;
+  InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+  ACL list;
+  InitializeAcl(&list, sizeof list, ACL_REVISION);
+  SetSecurityDescriptorDacl(&descriptor, TRUE, empty ? &list : nullptr, FALSE);
+  RegSetKeySecurity(handle, DACL_SECURITY_INFORMATION, &descriptor);
+  RegCloseKey(handle);
+}
+
 }  // namespace
 
 TEST_F(WorkerTest, EveryEntryKindLandsAtItsPlace) {
@@ -125,11 +139,13 @@ TEST_F(WorkerTest, EveryEntryKindLandsAtItsPlace) {
 
 // The worker reads the keys itself: no program is started during the pass
 // (the Registry Editor would ask an administrator with UAC for rights, or
-// fail without a word). A key that cannot be read keeps its earlier export
-// and leaves one line in the log.
+// fail without a word). A key that cannot be read keeps its earlier export,
+// a subkey that cannot be read is left out; each leaves one line in the log.
 TEST_F(WorkerTest, RegistrySnapshotsStartNoProgramAndKeepTheLastExportOfAKeyGone) {
   Harness::SetRegString(HKEY_CURRENT_USER, kTestKey, L"値", L"データ");
   Harness::SetRegString(HKEY_CURRENT_USER, kTestKey + L"\\下", L"", L"既定");
+  Harness::SetRegString(HKEY_CURRENT_USER, kTestKey + L"\\鍵", L"", L"読めない");
+  SetEmptyAccessList(kTestKey + L"\\鍵", true);
   Harness::SetRegString(HKEY_LOCAL_MACHINE, kNetTrans0000, L"DriverDesc", L"TCP/IP");
   const std::wstring reg = kUser + std::wstring(L"REG\\5,1\\");
   const std::wstring gone = L"HKEY_CURRENT_USER\\Software\\KarumoaTest\\Gone";
@@ -152,10 +168,13 @@ TEST_F(WorkerTest, RegistrySnapshotsStartNoProgramAndKeepTheLastExportOfAKeyGone
   EXPECT_EQ(ExportedKeys(reg + L"NetTrans0000.Reg"), std::vector<std::wstring>{L"HKEY_LOCAL_MACHINE\\" + kNetTrans0000});
   EXPECT_EQ(Harness::ReadFileBytes(reg + L"Gone.Reg"), "the export of an earlier pass");
   const std::vector<std::wstring> log = ReadAnsiLines(DataFolder() + L"alice.Log");
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].substr(20), L"Transfer:レジストリを保存できませんでした。" + gone + L" (error 2)");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].substr(20), L"Transfer:読み取れないレジストリキーを除いて保存しました。HKEY_CURRENT_USER\\" + kTestKey +
+                                   L"\\鍵 (error 5)");
+  EXPECT_EQ(log[1].substr(20), L"Transfer:レジストリを保存できませんでした。" + gone + L" (error 2)");
   EXPECT_EQ(ListFiles(reg), (std::vector<std::wstring>{L"Gone.Reg", L"NetTrans0000.Reg", L"表ソ.Reg"}));
 
+  SetEmptyAccessList(kTestKey + L"\\鍵", false);
   Harness::DeleteRegKey(HKEY_CURRENT_USER, L"Software\\KarumoaTest");
   Harness::DeleteRegKey(HKEY_LOCAL_MACHINE, kNetTrans0000);
 }
