@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <optional>
 #include <vector>
 
 #include "CommaText.h"
@@ -42,29 +43,16 @@ std::wstring AppPath(std::wstring_view exe) {
                     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + std::wstring(exe), L"");
 }
 
-struct RootKey {
-  const wchar_t* name;
-  HKEY key;
-};
-const RootKey kRoots[] = {{L"HKEY_LOCAL_MACHINE\\", HKEY_LOCAL_MACHINE},
-                              {L"HKEY_CURRENT_USER\\", HKEY_CURRENT_USER},
-                              {L"HKEY_USERS\\", HKEY_USERS},
-                              {L"HKEY_CLASSES_ROOT\\", HKEY_CLASSES_ROOT}};
-
 // The full key text when the key exists on this machine, else empty.
 std::wstring ExistingKey(const std::wstring& fullPath) {
-  for (const RootKey& root : kRoots) {
-    const std::wstring prefix = root.name;
-    if (fullPath.compare(0, prefix.size(), prefix) == 0)
-      return RegKeyExists(root.key, fullPath.substr(prefix.size())) ? fullPath : std::wstring();
-  }
-  return {};
+  const std::optional<RegistryPath> key = ParseRegistryPath(fullPath);
+  return key && RegKeyExists(key->root, key->path) ? fullPath : std::wstring();
 }
 
 std::wstring SubKeyList(const std::wstring& fullPath) {
+  const std::optional<RegistryPath> path = ParseRegistryPath(fullPath);
   RegKey key;
-  const std::wstring prefix = L"HKEY_LOCAL_MACHINE\\";
-  if (!key.Open(HKEY_LOCAL_MACHINE, fullPath.substr(prefix.size()))) return {};
+  if (!path || !key.Open(path->root, path->path)) return {};
   return JoinCommaText(key.SubKeyNames());
 }
 
