@@ -27,7 +27,7 @@
 #include "RegistryNames.h"
 #include "SupportLib.h"
 #include "SetupWizardDriver.h"
-#include "settings/SettingsWindowIds.h"
+#include "../monitor/settings/SettingsWindowIds.h"
 
 namespace {
 
