@@ -465,6 +465,9 @@ INT_PTR MonitorForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kSizesMeasured:
       SizesArrived();
       return TRUE;
+    case kFoldersListed:
+      FoldersListed();
+      return TRUE;
     case WM_NOTIFY: {
       LRESULT result = 0;
       if (controls_.toolbar.HandleNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return SetResult(result);

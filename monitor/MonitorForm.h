@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "settings/AutoHide.h"
+#include "BackgroundWork.h"
 #include "Dialog.h"
+#include "DRTVMakeup.h"
 #include "FileDropTarget.h"
 #include "MemoryMap.h"
 #include "Messages.h"
@@ -80,6 +82,8 @@ class MonitorForm : public Ui::Dialog,
   static constexpr UINT_PTR kAutoHideTimerId = 2;
   // The size meter has results or progress to show.
   static constexpr UINT kSizesMeasured = Ui::kFirstProgramMessage + 1;
+  // The folders of the folder tree have been read from the disk.
+  static constexpr UINT kFoldersListed = Ui::kFirstProgramMessage + 2;
 
   // Start-up sequence, in its order.
   void RunStartupSequence();
@@ -177,16 +181,26 @@ class MonitorForm : public Ui::Dialog,
   void CreateSettingsControls();
   void PlaceOnScreen();
   void ShowDestinationDrive();
-  void LoadFolderTree();
+  // The folder tree is read from the disk on a thread of its own, so a large
+  // My Documents never holds the window up: the tree is emptied, and filled
+  // with its checks when the folders are in (FoldersListed); its figures
+  // follow. What needs the tree waits for it (WaitForFolderTree).
+  void ReloadFolderTree();
+  void FoldersListed();
+  bool FolderTreeReady() const { return !folderListing_.Pending(); }
+  // False when the application ended meanwhile. The window paints but takes no input.
+  bool WaitForFolderTree();
   // The three totals with the free space, and the four selections.
   void ShowTotals();
   void RefreshSelections();
   void MeasureMailSelection();
   void MeasureBrowserSelection();
+  void MeasureFolderTotal();
   void MeasureFolderSelection();
   void MeasureFileSelection();
   void Measure(SizeFigure figure, SizeQuery query);
   void SizesArrived();
+  // The status line tells what the window is reading or measuring, over its own text, until all is in.
   void ShowMeasuringProgress();
   // Waits for the figures asked for, the window still painting; false when the application ended meanwhile.
   bool WaitForSizes();
@@ -256,6 +270,7 @@ class MonitorForm : public Ui::Dialog,
   SizeSources sizeSources_;
   std::unique_ptr<SizeMeter> sizes_;
   std::map<SizeFigure, long long> figures_;  // the figures shown, as measured last
+  Ui::BackgroundResult<FolderTreeListing> folderListing_;
   Ui::FileDropTarget DFT;
 
   std::unique_ptr<TFRM_Logo> logo_;

@@ -33,6 +33,7 @@ constexpr wchar_t kMediaUnavailable[] = L"メディアを確認できません�
 constexpr wchar_t kCheckDriveSpace[] = L"ドライブ容量を確認してください。";
 constexpr wchar_t kWizardNotStarted[] = L"設定ウィザードを起動できませんでした。";
 constexpr wchar_t kMeasuring[] = L"サイズを計算しています: ";
+constexpr wchar_t kListingFolders[] = L"フォルダの一覧を読み込んでいます。";
 
 constexpr SizeFigure kSelections[] = {SizeFigure::MailSelection, SizeFigure::BrowserSelection,
                                       SizeFigure::FolderSelection, SizeFigure::FileSelection};
@@ -116,8 +117,8 @@ void MonitorForm::ShowDestinationDrive() {
 void MonitorForm::OnShow() {
   if (!settings_ || startupRunning_) return;
   PlaceOnScreen();
-  // The mail tree was just built with the settings.
-  LoadFolderTree();
+  // The mail tree was just built with the settings; the folder tree and its figures follow.
+  ReloadFolderTree();
   ShowTotals();
   RefreshSelections();
   controls_.panes.BringToFront(kPaneMail);
@@ -143,10 +144,33 @@ void MonitorForm::PlaceOnScreen() {
   SetPosition(left, top);
 }
 
-void MonitorForm::LoadFolderTree() {
+void MonitorForm::ReloadFolderTree() {
+  controls_.FolderTree().Model().Clear();
+  const std::wstring myDocuments = Support::GetRegFolder(L"MyDoc");
+  const StringList specified = StoredSpecifiedFolders(settings_->Ini());
+  folderListing_.Start([myDocuments, specified] { return ListFolderTree(myDocuments, specified); },
+                       [window = hwnd_] { PostMessageW(window, kFoldersListed, 0, 0); });
+  ShowMeasuringProgress();
+}
+
+// A listing that comes after the window has gone is of no use: the next opening reads the folders again.
+void MonitorForm::FoldersListed() {
+  const std::optional<FolderTreeListing> listing = folderListing_.Take();
+  if (!listing || !settings_ || !IsVisible()) return;
   CheckTreeModel& tree = controls_.FolderTree().Model();
-  BuildFolderTree(tree, settings_->Ini());
+  FillFolderTree(tree, *listing);
   LoadFolderChecks(tree, settings_->Ini());
+  MeasureFolderTotal();
+  MeasureFolderSelection();
+  ShowMeasuringProgress();
+}
+
+bool MonitorForm::WaitForFolderTree() {
+  if (FolderTreeReady()) return true;
+  EnableWindow(hwnd_, FALSE);
+  while (!FolderTreeReady() && !Ui::Application::Terminated()) Ui::Application::Wait(20);
+  EnableWindow(hwnd_, TRUE);
+  return !Ui::Application::Terminated();
 }
 
 void MonitorForm::ShowWaitWindow() {
@@ -163,9 +187,15 @@ void MonitorForm::ShowTotals() {
   const SizeSources sources = ReadSizeSources();
   Measure(SizeFigure::MailTotal, MailTotal(sources));
   Measure(SizeFigure::BrowserTotal, BrowserTotal(sources));
-  Measure(SizeFigure::FolderTotal,
-          FolderTotal(sources, controls_.FolderTree().Model(), ReadFolderMasks(settings_->Ini())));
+  MeasureFolderTotal();
   controls_.ShowFreeSpace(Support::GetSizeFormat(GetDestinationFree()));
+}
+
+// The folder figures are taken from the tree, so they wait for it.
+void MonitorForm::MeasureFolderTotal() {
+  if (!FolderTreeReady()) return;
+  Measure(SizeFigure::FolderTotal,
+          FolderTotal(ReadSizeSources(), controls_.FolderTree().Model(), ReadFolderMasks(settings_->Ini())));
 }
 
 void MonitorForm::RefreshSelections() {
@@ -185,6 +215,7 @@ void MonitorForm::MeasureBrowserSelection() {
 }
 
 void MonitorForm::MeasureFolderSelection() {
+  if (!FolderTreeReady()) return;
   Measure(SizeFigure::FolderSelection,
           FolderSelection(controls_.FolderTree().Model(), ReadFolderMasks(settings_->Ini())));
 }
@@ -212,9 +243,12 @@ void MonitorForm::SizesArrived() {
   ShowMeasuringProgress();
 }
 
-// The status line tells what is being measured, over its own text, until the figures are in.
 void MonitorForm::ShowMeasuringProgress() {
   const Ui::StatusBar& bar = controls_.StatusBar();
+  if (!FolderTreeReady()) {
+    bar.ShowPassingText(kListingFolders);
+    return;
+  }
   if (!sizes_->Busy()) {
     bar.EndPassingText();
     return;
@@ -269,13 +303,13 @@ void MonitorForm::BTN_ShowClick() {
 }
 
 void MonitorForm::BTN_FolderAddClick() {
-  if (!AddSpecifiedFolder(controls_.FolderTree(), settings_->Destination())) return;
+  if (!WaitForFolderTree() || !AddSpecifiedFolder(controls_.FolderTree(), settings_->Destination())) return;
   ShowTotals();
   RefreshSelections();
 }
 
 void MonitorForm::BTN_FolderDelClick() {
-  if (!RemoveSpecifiedFolder(controls_.FolderTree())) return;
+  if (!WaitForFolderTree() || !RemoveSpecifiedFolder(controls_.FolderTree())) return;
   ShowTotals();
   RefreshSelections();
 }
@@ -338,6 +372,8 @@ void MonitorForm::OnCommand(UINT id, UINT code, HWND control) {
 
 CommitOutcome MonitorForm::Commit(CommitCaller caller) {
   if (!settings_ || !IsWindowEnabled(hwnd_)) return CommitOutcome::Stays;
+  // What is saved and measured includes the folder tree; Cancel needs none of it.
+  if (caller != CommitCaller::CancelButton && !WaitForFolderTree()) return CommitOutcome::Stays;
   const CommitOutcome outcome = CommitSettings(*this, caller);
   if (outcome == CommitOutcome::SentBack) sentBackToSettings_ = true;
   // The window stays open for the user: the tray keeps out of the way again.
@@ -428,7 +464,7 @@ void MonitorForm::TB_WizClick() {
   OpenSettingsFile();
   spooler_->SetTriggerIndex(triggerIndex);
   LoadSettings();
-  LoadFolderTree();
+  ReloadFolderTree();
   ShowTotals();
   RefreshSelections();
   const std::wstring& destination = settings_->Destination();
