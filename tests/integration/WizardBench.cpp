@@ -82,7 +82,7 @@ class Wizard {
  public:
   explicit Wizard(const std::wstring& programFolder) : start_(Clock::now()) {
     if (!process_.Start(L"\"" + programFolder + L"Plandor.exe\"", programFolder)) return;
-    driver_ = WizardDriver(process_.Id());
+    driver_ = SetupWizardDriver(process_.Id());
   }
 
   Clock::time_point Start() const { return start_; }
@@ -93,17 +93,17 @@ class Wizard {
     return window;
   }
   bool Ready() { return process_.Id() && driver_.WaitForWindow(60000) && driver_.WaitForPage(L"W0", 60000); }
-  WizardDriver& Driver() { return driver_; }
+  SetupWizardDriver& Driver() { return driver_; }
   Harness::ChildProcess& Process() { return process_; }
 
  private:
   Clock::time_point start_;
   Harness::ChildProcess process_;
-  WizardDriver driver_;
+  SetupWizardDriver driver_;
 };
 
 // The page's status line: the label that names what is measured.
-std::wstring Status(const WizardDriver& driver) {
+std::wstring Status(const SetupWizardDriver& driver) {
   const std::vector<std::wstring> labels = driver.Labels();
   return labels.size() > 1 ? labels[1] : L"";
 }
@@ -142,7 +142,7 @@ int MeasureRun(const std::wstring& programFolder, Run& run) {
     return 1;
   }
   run.firstPage = MsSince(wizard.Start());
-  WizardDriver& driver = wizard.Driver();
+  SetupWizardDriver& driver = wizard.Driver();
   const double pressed = MsSince(wizard.Start());
   run.start = meter.Longest(0, pressed);
   driver.Press(kNext);
@@ -172,7 +172,7 @@ int MeasureRun(const std::wstring& programFolder, Run& run) {
   meter.Stop();
   // On the last page the wizard shows its notices first; then nothing is written.
   for (const wchar_t* notice : {L"TFRM_UserDicInfo", L"TFRM_Confirm"})
-    if (const HWND box = driver.WaitForDialog(notice, 5000)) WizardDriver::PressIn(box, L"OK");
+    if (const HWND box = driver.WaitForDialog(notice, 5000)) SetupWizardDriver::PressIn(box, L"OK");
   driver.Press(kCancel);
   wizard.Process().Wait(30000);
   return 0;
@@ -184,7 +184,7 @@ int MeasureCancel(const std::wstring& programFolder, const std::wstring& myDocum
     Print(L"the wizard did not show its first page");
     return 1;
   }
-  WizardDriver& driver = wizard.Driver();
+  SetupWizardDriver& driver = wizard.Driver();
   driver.Press(kNext);
   const std::wstring measuringMyDocuments = IncludeTrailingBackslash(myDocuments) + kMeasuring;
   if (!WaitFor(kPageMs, [&] { return Status(driver) == measuringMyDocuments; })) {
