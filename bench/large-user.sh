@@ -33,6 +33,13 @@ drives=$build/bench/$bench_name-drives
 "$root/tests/harness/prefix.sh" create "$prefix" "$drives" </dev/null >/dev/null 2>&1
 trap '"$root/tests/harness/prefix.sh" stop "$prefix" "$drives" </dev/null >/dev/null 2>&1' EXIT
 ln -sfn "$my_documents" "$drives/e/My Documents"
+# Xvfb has no window manager, and Wine waits up to 2 s for one to acknowledge
+# every window with a caption it hides (the wait window closing, the settings
+# window going back to the tray): a wait of this screen, not of the programs,
+# which neither Windows nor a desktop with a window manager has. So Wine leaves
+# window management alone here (its "Managed" setting).
+WINEPREFIX=$prefix WINEDEBUG=-all env LC_ALL=ja_JP.UTF-8 \
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 
 export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG_BENCH:--all} KARUMOA_BIN=$build/bin KARUMOA_TEST_DRIVES=$drives
 export KARUMOA_TEST_OUTPUT=$build/bench/$bench_name-output

@@ -53,6 +53,9 @@ prefix=$bench/prefix
 drives=$bench/drives
 "$root/tests/harness/prefix.sh" create "$prefix" "$drives" </dev/null >/dev/null 2>&1
 trap '"$root/tests/harness/prefix.sh" stop "$prefix" "$drives" </dev/null >/dev/null 2>&1' EXIT
+# No wait for a window manager that Xvfb does not have (see bench/large-user.sh).
+WINEPREFIX=$prefix WINEDEBUG=-all env LC_ALL=ja_JP.UTF-8 \
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 export WINEPREFIX=$prefix WINEDEBUG=-all KARUMOA_BIN=$build/bin KARUMOA_TEST_DRIVES=$drives
 export KARUMOA_TEST_OUTPUT=$bench/output
 export WINEPATH="Z:${KARUMOA_BIN//\//\\}"

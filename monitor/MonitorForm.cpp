@@ -468,6 +468,9 @@ INT_PTR MonitorForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kFoldersListed:
       FoldersListed();
       return TRUE;
+    case kWindowShown:
+      WindowShown();
+      return TRUE;
     case WM_NOTIFY: {
       LRESULT result = 0;
       if (controls_.toolbar.HandleNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return SetResult(result);

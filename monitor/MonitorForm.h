@@ -58,7 +58,10 @@ class MonitorForm : public Ui::Dialog,
   // may end the application (Ui::Application::Terminated()).
   void Create();
   // The settings window ("/SETUP", tray "設定", double click on the tray
-  // icon): monitoring stops while it is open.
+  // icon): monitoring stops while it is open. It opens in steps with the
+  // waiting messages answered between them, so the wait window moves and
+  // nothing holds the thread up for long; the folder tree and the figures
+  // follow after it shows.
   void OpenSettingsWindow();
 
   // The settings file: fills the monitor's state and the settings window
@@ -84,6 +87,8 @@ class MonitorForm : public Ui::Dialog,
   static constexpr UINT kSizesMeasured = Ui::kFirstProgramMessage + 1;
   // The folders of the folder tree have been read from the disk.
   static constexpr UINT kFoldersListed = Ui::kFirstProgramMessage + 2;
+  // The settings window has been shown: its figures are asked for.
+  static constexpr UINT kWindowShown = Ui::kFirstProgramMessage + 3;
 
   // Start-up sequence, in its order.
   void RunStartupSequence();
@@ -180,6 +185,7 @@ class MonitorForm : public Ui::Dialog,
   // The settings window (SettingsWindow.cpp).
   void CreateSettingsControls();
   void PlaceOnScreen();
+  void WindowShown();
   void ShowDestinationDrive();
   // The folder tree is read from the disk on a thread of its own, so a large
   // My Documents never holds the window up: the tree is emptied, and filled
@@ -255,6 +261,7 @@ class MonitorForm : public Ui::Dialog,
   UINT checkTimerInterval_ = 0;  // 0 while the check timer is off
 
   bool startupRunning_ = false;
+  bool openingSettings_ = false;  // OpenSettingsWindow is between its steps
   bool resumeRequest_ = false;
   bool shutdown_ = false;
   bool startDeferred_ = false;  // a start was held back while a worker ran

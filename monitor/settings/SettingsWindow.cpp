@@ -84,11 +84,14 @@ void MonitorForm::CreateSettingsControls() {
 // Opening
 
 void MonitorForm::OpenSettingsWindow() {
-  if (!settings_ || !spooler_) return;
+  if (!settings_ || !spooler_ || openingSettings_) return;
   if (IsVisible()) {
     SetForegroundWindow(hwnd_);
     return;
   }
+  openingSettings_ = true;
+  // The tray keeps out of the way from the first step on: a second double click opens nothing more.
+  tray_.SetMouseEnabled(false);
   if (controls_.StatusText().empty()) controls_.SetStatusText(kSuspended);
   SetCheckTimerEnabled(false);
   ShowWaitWindow();
@@ -96,14 +99,22 @@ void MonitorForm::OpenSettingsWindow() {
   // A resume still pending (the end of start-up with "/SETUP") waits for the window to close.
   resumeRequest_ = false;
   status_.ShowSuspended();
-  controls_.DriveBox().Refresh();
-  LoadSettings();
-  ShowDestinationDrive();
-  sentBackToSettings_ = false;
-  Show(SW_SHOW);
-  SetForegroundWindow(hwnd_);
+  const auto step = [this](auto&& work) {
+    Ui::Application::ProcessMessages();
+    if (Ui::Application::Terminated() || !settings_) return false;
+    work();
+    return true;
+  };
+  const bool shown = step([this] { controls_.DriveBox().Refresh(); }) && step([this] { LoadSettings(); }) &&
+                     step([this] {
+                       ShowDestinationDrive();
+                       sentBackToSettings_ = false;
+                       Show(SW_SHOW);
+                     });
+  openingSettings_ = false;
+  if (shown) SetForegroundWindow(hwnd_);
+  else tray_.SetMouseEnabled(true);
   CloseWaitWindow();
-  tray_.SetMouseEnabled(false);
 }
 
 // A destination on a drive that is not there leaves the box empty and the destination as it is.
@@ -114,14 +125,20 @@ void MonitorForm::ShowDestinationDrive() {
   else drives.ClearSelection();
 }
 
+// The mail tree was just built with the settings; the folder tree is read
+// on a thread, and the figures are asked for once the window has shown.
 void MonitorForm::OnShow() {
   if (!settings_ || startupRunning_) return;
   PlaceOnScreen();
-  // The mail tree was just built with the settings; the folder tree and its figures follow.
   ReloadFolderTree();
+  controls_.panes.BringToFront(kPaneMail);
+  PostMessageW(hwnd_, kWindowShown, 0, 0);
+}
+
+void MonitorForm::WindowShown() {
+  if (!settings_ || !IsVisible()) return;
   ShowTotals();
   RefreshSelections();
-  controls_.panes.BringToFront(kPaneMail);
   const std::wstring& destination = settings_->Destination();
   if (IsBackupFolder(destination) && controls_.DriveBox().SelectLetter(destination[0])) CBX_DRVChange();
 }
