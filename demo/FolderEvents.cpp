@@ -65,11 +65,3 @@ std::optional<FolderEvents::Clock::time_point> FolderEvents::First(DWORD action,
     if (event.at >= from && event.action == action && EndsWith(event.name, suffix)) return event.at;
   return std::nullopt;
 }
-
-std::optional<FolderEvents::Clock::time_point> FolderEvents::Last(DWORD action, std::wstring_view suffix,
-                                                                   Clock::time_point from) const {
-  std::lock_guard lock(mutex_);
-  for (auto it = events_.rbegin(); it != events_.rend(); ++it)
-    if (it->at >= from && it->action == action && EndsWith(it->name, suffix)) return it->at;
-  return std::nullopt;
-}

@@ -33,8 +33,6 @@ class FolderEvents {
   // The first report of that action on a name that ends with suffix (case
   // ignored), arriving at from or later.
   std::optional<Clock::time_point> First(DWORD action, std::wstring_view suffix, Clock::time_point from) const;
-  // The last such report.
-  std::optional<Clock::time_point> Last(DWORD action, std::wstring_view suffix, Clock::time_point from) const;
 
  private:
   void Run();

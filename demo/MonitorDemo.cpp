@@ -265,18 +265,18 @@ double Median(std::vector<double> values) {
 // The steps of one backup, each from the end of the one before: the
 // watcher's notice and the spool entry, the gate and the worker's start,
 // the worker until it takes the entry, its walk until the temporary copy
-// begins, the copy with its first pause until the rename, and the second
-// pause until the copy has the source's time.
+// begins, the copy with its first pause until the rename, and the rest until
+// the copy is seen under its name with the source's time.
 constexpr const wchar_t* kSteps[] = {L"entry", L"start", L"taken", L"walk", L"copy", L"time"};
 constexpr size_t kStepCount = std::size(kSteps);
 
 // When each step ended, from the reports of the spool folder and the backup
-// folder and the moment the worker's window was first seen; nullopt when a
-// report is missing.
+// folder, the moment the worker's window was first seen and the moment the
+// complete copy was seen; nullopt when a report is missing.
 std::optional<std::array<Clock::time_point, kStepCount>> StepEnds(const FolderEvents& spool, const FolderEvents& copies,
                                                                   Clock::time_point saved,
                                                                   std::optional<Clock::time_point> workerSeen,
-                                                                  const std::wstring& name) {
+                                                                  Clock::time_point complete, const std::wstring& name) {
   const std::wstring entrySuffix = L"." + Support::GetINIFName();
   const std::wstring temporary = ChangeFileExt(name, L".qv~");
   const auto entry = spool.First(FILE_ACTION_RENAMED_NEW_NAME, entrySuffix, saved);
@@ -287,9 +287,8 @@ std::optional<std::array<Clock::time_point, kStepCount>> StepEnds(const FolderEv
   if (!begun) return std::nullopt;
   const auto renamed = copies.First(FILE_ACTION_RENAMED_NEW_NAME, name, *begun);
   if (!renamed) return std::nullopt;
-  const auto timeSet = copies.Last(FILE_ACTION_MODIFIED, name, *renamed);
   return std::array<Clock::time_point, kStepCount>{*entry, std::max(*workerSeen, *entry), *taken,
-                                                   *begun, *renamed, timeSet.value_or(*renamed)};
+                                                   *begun, *renamed, std::max(complete, *renamed)};
 }
 
 // One file at a time: each save waits for the previous pass to be over, so
@@ -330,12 +329,13 @@ int Latency(int count) {
       if (sameTime) ++timeMismatches;
       return 1;
     }
+    const auto complete = Clock::now();
     const double ms = SecondsSince(start) * 1000;
     figures.push_back(ms);
     Sleep(50);  // the last reports on their way
     wchar_t line[256] = {};
     int used = swprintf(line, 256, L"  %3d: %7.0f", n, ms);
-    if (const auto ends = StepEnds(spool, copies, start, workerSeen, name)) {
+    if (const auto ends = StepEnds(spool, copies, start, workerSeen, complete, name)) {
       Clock::time_point from = start;
       for (size_t step = 0; step < kStepCount; ++step) {
         const double stepMs = std::chrono::duration<double, std::milli>((*ends)[step] - from).count();
