@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "startup/BackupDriveDialog.h"
 #include "ChannelMessages.h"
+#include "DriveCombo.h"
 #include "spool/CpuLoad.h"
 #include "FileSystem.h"
 #include "InstanceNames.h"
@@ -73,6 +74,8 @@ void MonitorForm::Create() { CreateModeless(nullptr); }
 
 void MonitorForm::OnInit() {
   Ui::Application::SetMainWindow(hwnd_);
+  // Ready by the time the settings window first lists the drives.
+  Ui::PrepareDriveIconsInBackground();
   CenterOnScreen();
   CreateSettingsControls();
   status_.ShowStarting();
