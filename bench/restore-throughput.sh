@@ -5,7 +5,7 @@
 # (bench/TransferFloor.cpp "tree": a listing and CopyFileW per file, nothing
 # else, under the same Wine), in a scratch Wine prefix of its own:
 #
-#   bench/restore-throughput.sh [RUNS]     (default 8)
+#   bench/restore-throughput.sh [RUNS]     (default 3; a run takes about 5 minutes)
 #
 # The three take turns, run by run, each into an emptied folder of the same
 # disk (synced before each, not timed: all three leave their bytes in the
@@ -16,7 +16,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUMOA_BUILD_DIR:-$root/build}
-runs=${1:-8}
+runs=${1:-3}
 
 if [ -z "${DISPLAY:-}" ]; then
   "$root/scripts/setup-deps.sh" >/dev/null
