@@ -18,7 +18,7 @@ enum class SpoolKind : wchar_t {
   Cookies = L'C',         // "Cookies"
   DriveFolder = L'D',     // FolderSubject of a folder outside My Documents
   MyDocFolder = L'M',     // FolderSubject of My Documents or a folder in it
-  Registry = L'R',        // the registry item's name ("TCPIP", kNetTransItem, ...): its keys
+  Registry = L'R',        // a registry item's name (ProtectedKinds.h, kRegistryItems): its keys
 };
 
 // The registry item whose keys' export files carry its name in front.
