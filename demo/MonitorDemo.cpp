@@ -40,7 +40,7 @@
 #include "RegKey.h"
 #include "ScopedHandle.h"
 #include "SupportLib.h"
-#include "TrayStatus.h"
+#include "tray/TrayStatus.h"
 #include "Win32Error.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "ProgramNames.h"
 #include "ScopedHandle.h"
 #include "Text.h"
-#include "TrayStatus.h"
+#include "tray/TrayStatus.h"
 
 namespace MonitorProbe {
 

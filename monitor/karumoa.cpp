@@ -5,9 +5,9 @@
 #include "Com.h"
 #include "InstanceNames.h"
 #include "MessageBox.h"
-#include "ProcessStart.h"
-#include "StartupArgs.h"
-#include "main.h"
+#include "startup/ProcessStart.h"
+#include "startup/StartupArgs.h"
+#include "MonitorForm.h"
 
 namespace {
 constexpr wchar_t kNotInstalled[] =
@@ -30,7 +30,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // Files dropped from Explorer on the specified-files list come through OLE.
     const OleApartment ole;
     const ArgumentList arguments = CommandLineArguments();
-    TFRM_Main mainForm(arguments);
+    MonitorForm mainForm(arguments);
     mainForm.Create();
     if (!Ui::Application::Terminated() && IsSetupStart(arguments)) mainForm.OpenSettingsWindow();
     const int exitCode = Ui::Application::Run();

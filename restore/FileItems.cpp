@@ -1,13 +1,13 @@
 // The items restored by copying: favorites, history, My Documents, the
 // specified folders and files, cookies and the IME user dictionary.
-#include "main.h"
+#include "RestoreToolForm.h"
 
 #include "PathText.h"
 #include "Application.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "LookupNames.h"
-#include "Pauses.h"
+#include "RestorePauses.h"
 #include "RestoreSources.h"
 #include "SupportLib.h"
 #include "UserDic.h"
@@ -19,21 +19,21 @@ constexpr wchar_t kReplacementExtension[] = L".wns";
 constexpr wchar_t kSpecifiedFilesFolder[] = L"カルモア指定\\";
 }  // namespace
 
-void TFRM_Main::BTN_FavClick() {
+void RestoreToolForm::BTN_FavClick() {
   const std::wstring source = RestoreSource::Favorites(userFolder_);
   if (!DirectoryExists(source)) return SetResult(L"お気に入りのバックアップがありません。", false);
   CopyNewerTree(source, Support::GetRegFolder(Lookup::kFavorites));
   SetResult(L"お気に入りを登録しました。", false);
 }
 
-void TFRM_Main::BTN_MyDocClick() {
+void RestoreToolForm::BTN_MyDocClick() {
   const std::wstring source = RestoreSource::MyDoc(userFolder_);
   if (!DirectoryExists(source)) return SetResult(L"マイドキュメントのバックアップがありません。", false);
   CopyNewerTree(source, Support::GetRegFolder(Lookup::kMyDocuments));
   SetResult(L"マイドキュメントを復元しました。", false);
 }
 
-void TFRM_Main::BTN_HistoryClick() {
+void RestoreToolForm::BTN_HistoryClick() {
   const std::wstring backup = RestoreSource::History(userFolder_) + L"\\";
   const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(Lookup::kHistory));
   CopyNewerTree(backup, live);
@@ -45,7 +45,7 @@ void TFRM_Main::BTN_HistoryClick() {
   SetResult(L"履歴を登録しました。", false);
 }
 
-void TFRM_Main::BTN_CookiesClick() {
+void RestoreToolForm::BTN_CookiesClick() {
   const std::wstring backup = RestoreSource::Cookies(userFolder_) + L"\\";
   const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(Lookup::kCookies));
   CopyNewerTree(backup, live);
@@ -56,16 +56,16 @@ void TFRM_Main::BTN_CookiesClick() {
 
 // The live index is in use while Windows runs; the backup's waits beside it.
 // A failed copy is passed over: the swap then leaves the live index alone.
-bool TFRM_Main::PlaceReplacementIndex(const std::wstring& backupFolder, const std::wstring& liveFolder) {
+bool RestoreToolForm::PlaceReplacementIndex(const std::wstring& backupFolder, const std::wstring& liveFolder) {
   if (!IsRootedPath(liveFolder)) return false;
   CopyFileW((backupFolder + kLiveIndex).c_str(), (liveFolder + kReplacementIndex).c_str(), FALSE);
   return true;
 }
 
 // Each drive folder goes back to its drive; files that exist are never overwritten.
-void TFRM_Main::BTN_MakeFileClick() { RestoreDriveFolders(RestoreSource::DriveFolders(userFolder_)); }
+void RestoreToolForm::BTN_MakeFileClick() { RestoreDriveFolders(RestoreSource::DriveFolders(userFolder_)); }
 
-void TFRM_Main::BTN_FilesClick() {
+void RestoreToolForm::BTN_FilesClick() {
   const std::wstring myDocuments = Support::GetRegFolder(Lookup::kMyDocuments);
   if (IsRootedPath(IncludeTrailingBackslash(myDocuments))) {
     const std::wstring destination = IncludeTrailingBackslash(myDocuments) + kSpecifiedFilesFolder;
@@ -78,9 +78,9 @@ void TFRM_Main::BTN_FilesClick() {
   SetResult(L"指定ファイルをを復元しました。", false);
 }
 
-void TFRM_Main::BTN_UserDicClick() { RestoreUserDic(GetUserDicPath(), GetCurrentIMEName()); }
+void RestoreToolForm::BTN_UserDicClick() { RestoreUserDic(GetUserDicPath(), GetCurrentIMEName()); }
 
-void TFRM_Main::RestoreUserDic(const std::wstring& dictionary, const std::wstring& imeName) {
+void RestoreToolForm::RestoreUserDic(const std::wstring& dictionary, const std::wstring& imeName) {
   // Without an input method there is no dictionary to put anything beside.
   if (IsRootedPath(dictionary) && !imeName.empty()) {
     const std::wstring replacement = ChangeFileExt(dictionary, kReplacementExtension);

@@ -1,7 +1,7 @@
 // The mail items: accounts and rules merged from their registry exports, the
 // address book and the messages brought in through the mail program's own
 // import dialogs.
-#include "main.h"
+#include "RestoreToolForm.h"
 
 #include <algorithm>
 
@@ -11,7 +11,7 @@
 #include "LookupNames.h"
 #include "MailProgram.h"
 #include "PathText.h"
-#include "Pauses.h"
+#include "RestorePauses.h"
 #include "RegText.h"
 #include "RestoreSources.h"
 #include "SupportLib.h"
@@ -64,7 +64,7 @@ void FillField(MailProgram& mail, HWND field, const std::wstring& text) {
 
 }  // namespace
 
-void TFRM_Main::BTN_AccountClick() {
+void RestoreToolForm::BTN_AccountClick() {
   const std::wstring path = RegistryExportFolder() + ExportName::kAccounts;
   if (!FileExists(path)) return SetResult(L"アカウントのバックアップがありません。", false);
   if (!ImportRegFile(path)) return SetResult(L"アカウントの登録に失敗しました。(1)", true);
@@ -72,7 +72,7 @@ void TFRM_Main::BTN_AccountClick() {
   SetResult(L"アカウントを登録しました。", false);
 }
 
-void TFRM_Main::BTN_RuleClick() {
+void RestoreToolForm::BTN_RuleClick() {
   const std::wstring identity = Support::GetRegFolder(Lookup::kMailIdentity);
   const std::wstring path = RegistryExportFolder() + ExportName::kRules;
   if (!FileExists(path)) return SetResult(L"ルールのバックアップがありません。", false);
@@ -95,7 +95,7 @@ void TFRM_Main::BTN_RuleClick() {
   else SetResult(L"ルールの登録に失敗しました。", true);
 }
 
-void TFRM_Main::BTN_AddressBookClick() {
+void RestoreToolForm::BTN_AddressBookClick() {
   const std::wstring backup =
       RestoreSource::AddressBook(userFolder_, ExtractFileName(Support::GetRegFolder(Lookup::kAddressBook)));
   if (!FileExists(backup)) return SetResult(L"アドレス帳のバックアップがありません。", false);
@@ -124,7 +124,7 @@ void TFRM_Main::BTN_AddressBookClick() {
   SetResult(L"アドレス帳を登録しました。", false);
 }
 
-void TFRM_Main::BTN_OEMsgClick() {
+void RestoreToolForm::BTN_OEMsgClick() {
   const std::wstring store = RestoreSource::MailStore(userFolder_);
   if (!DirectoryExists(store)) return SetResult(L"メッセージのバックアップがありません。", false);
   MailProgram mail(hwnd_);

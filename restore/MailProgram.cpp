@@ -4,7 +4,7 @@
 
 #include "Application.h"
 #include "LookupNames.h"
-#include "Pauses.h"
+#include "RestorePauses.h"
 #include "SupportLib.h"
 #include "WindowAutomation.h"
 

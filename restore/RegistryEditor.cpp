@@ -4,7 +4,7 @@
 
 #include "Application.h"
 #include "FileSystem.h"
-#include "Pauses.h"
+#include "RestorePauses.h"
 #include "ScopedHandle.h"
 #include "WindowAutomation.h"
 

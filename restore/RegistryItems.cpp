@@ -1,12 +1,12 @@
 // The network, telephony and remote-access items: registry exports of the
 // running Windows version merged back through the Registry Editor.
-#include "main.h"
+#include "RestoreToolForm.h"
 
 #include "Application.h"
 #include "BackupLayout.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
-#include "Pauses.h"
+#include "RestorePauses.h"
 #include "RegText.h"
 #include "Win32Error.h"
 
@@ -14,7 +14,7 @@ namespace {
 constexpr wchar_t kTemporaryMstcp[] = L"NewMSTCP.Reg";
 }  // namespace
 
-void TFRM_Main::BTN_NetworkClick() {
+void RestoreToolForm::BTN_NetworkClick() {
   const std::wstring folder = RegistryExportFolder();
   ImportRegFile(folder + ExportName::kInternetSettings);
   ImportMatchingRegFiles(ExportName::kNetTrans);
@@ -43,12 +43,12 @@ void TFRM_Main::BTN_NetworkClick() {
   SetResult(L"ネットワークを登録しました。", false);
 }
 
-void TFRM_Main::BTN_TelephonyClick() {
+void RestoreToolForm::BTN_TelephonyClick() {
   ImportMatchingRegFiles(ExportName::kTelephonyLocations);
   SetResult(L"電話とモデムの設定を登録しました。", false);
 }
 
-void TFRM_Main::BTN_RemoteAccessClick() {
+void RestoreToolForm::BTN_RemoteAccessClick() {
   const std::wstring path = RegistryExportFolder() + ExportName::kRemoteAccess;
   if (!FileExists(path)) SetResult(L"リモートアクセスのバックアップがありません。", false);
   else if (ImportRegFile(path)) SetResult(L"リモートアクセスを登録しました。", false);

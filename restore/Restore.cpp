@@ -7,7 +7,7 @@
 
 #include "Application.h"
 #include "FileSystem.h"
-#include "main.h"
+#include "RestoreToolForm.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   int count = 0;
@@ -19,11 +19,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Ui::Application::SetTitle(L"カルモア-復元");
   Ui::Application::Initialize(instance);
   try {
-    TFRM_Main tool(ProgramFolder());
+    RestoreToolForm tool(ProgramFolder());
     if (!hasArgument) return 0;
     tool.Run(argument);
     return tool.ExitCode();
   } catch (...) {
-    return TFRM_Main::kExitFailed;
+    return RestoreToolForm::kExitFailed;
   }
 }

@@ -4,7 +4,7 @@
 
 #include "Application.h"
 #include "FileSystem.h"
-#include "main.h"
+#include "RestoreWizardForm.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   int count = 0;
@@ -15,7 +15,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Ui::Application::SetTitle(L"カルモア 復元ウィザード");
   try {
     Ui::Application::Initialize(instance);
-    TFRM_Main wizard(argument, ProgramFolder());
+    RestoreWizardForm wizard(argument, ProgramFolder());
     wizard.ShowModal(nullptr);
     return 0;
   } catch (...) {

@@ -6,13 +6,13 @@
 #include "Application.h"
 #include "CommandLine.h"
 #include "WizardTexts.h"
-#include "main.h"
+#include "SetupWizardForm.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Ui::Application::SetTitle(kApplicationTitle);
   try {
     Ui::Application::Initialize(instance);
-    TFRM_Main mainForm(CommandLineArguments());
+    SetupWizardForm mainForm(CommandLineArguments());
     if (!mainForm.FormCreate()) return 0;
     mainForm.Create();
     return Ui::Application::Run();

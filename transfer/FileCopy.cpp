@@ -4,10 +4,10 @@
 
 #include "BackupLayout.h"
 #include "ChannelMessages.h"
+#include "CopyPauses.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "PathText.h"
-#include "Pauses.h"
 #include "ShfOperation.h"
 #include "SupportLib.h"
 #include "Text.h"

@@ -10,7 +10,7 @@
 #include "LookupNames.h"
 #include "ScopedHandle.h"
 #include "SupportLib.h"
-#include "main.h"
+#include "WorkerForm.h"
 
 namespace {
 constexpr int kExitError = 16;
@@ -18,7 +18,7 @@ constexpr int kExitError = 16;
 static_assert(std::wstring_view(Ui::Application::kWindowClass) == kWorkerWindowClass);
 
 // The worker, for the ends after a failure that no handler caught.
-TFRM_Main* g_worker = nullptr;
+WorkerForm* g_worker = nullptr;
 
 // After an error the program cannot go on from: the monitor still hears that
 // the pass is over, and the exit code says that it failed.
@@ -45,7 +45,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
 
   SetUnhandledExceptionFilter(OnCrash);
   std::set_terminate(EndAfterFailure);
-  std::unique_ptr<TFRM_Main> worker;
+  std::unique_ptr<WorkerForm> worker;
   try {
     // The application window is what the monitor looks for to see that a worker runs.
     Ui::Application::SetTitle(kWorkerWindowTitle);
@@ -53,7 +53,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     Ui::Application::SetExceptionHandler([&](const std::exception& error) {
       if (worker) worker->RecordError(error);
     });
-    worker = std::make_unique<TFRM_Main>();
+    worker = std::make_unique<WorkerForm>();
     g_worker = worker.get();
     worker->ReadSettings();
     if (!worker->Aborted()) {

@@ -4,13 +4,13 @@
 
 #include "Application.h"
 #include "FileSystem.h"
-#include "main.h"
+#include "VersionInfoForm.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   Ui::Application::SetTitle(L"Version Information");
   try {
     Ui::Application::Initialize(instance);
-    TFRM_Main mainForm(ProgramFolder());
+    VersionInfoForm mainForm(ProgramFolder());
     mainForm.ShowModal(nullptr);
     return 0;
   } catch (...) {

@@ -17,9 +17,9 @@
 #include "IniFile.h"
 #include "KarumoaCommon.h"
 #include "MonitorTesting.h"
-#include "OptDlg.h"
+#include "optimize/OptimizeDialog.h"
 #include "PathText.h"
-#include "SettingsWindowIds.h"
+#include "settings/SettingsWindowIds.h"
 #include "TestSupport.h"
 
 namespace {

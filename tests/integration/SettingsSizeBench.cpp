@@ -20,7 +20,7 @@
 #include "IniFile.h"
 #include "KarumoaCommon.h"
 #include "MonitorTesting.h"
-#include "SettingsWindowIds.h"
+#include "settings/SettingsWindowIds.h"
 #include "TestSupport.h"
 
 namespace {

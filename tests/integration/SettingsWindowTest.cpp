@@ -22,7 +22,7 @@
 #include "KarumoaCommon.h"
 #include "MonitorTesting.h"
 #include "OutlookBar.h"
-#include "SettingsWindowIds.h"
+#include "settings/SettingsWindowIds.h"
 #include "TestSupport.h"
 
 namespace {

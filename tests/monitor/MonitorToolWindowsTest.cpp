@@ -14,11 +14,11 @@
 #include "Application.h"
 #include "CommaText.h"
 #include "FileSystem.h"
-#include "NowDlg.h"
-#include "OptDlg.h"
+#include "runnow/RunNowDialog.h"
+#include "optimize/OptimizeDialog.h"
 #include "RegistryNames.h"
 #include "TestSupport.h"
-#include "logo.h"
+#include "startup/StartupWindow.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "Application.h"
 #include "IniFile.h"
-#include "MsgDlg.h"
-#include "Option.h"
-#include "SettingsFile.h"
+#include "settings/WaitWindow.h"
+#include "settings/OptionsDialog.h"
+#include "settings/SettingsFile.h"
 #include "TestSupport.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "AnsiText.h"
 #include "CommaText.h"
 #include "FileSystem.h"
-#include "Optimize.h"
+#include "optimize/Optimize.h"
 #include "PathText.h"
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "RegisteredProgram.h"
+#include "settings/RegisteredProgram.h"
 
 #include <gtest/gtest.h>
 

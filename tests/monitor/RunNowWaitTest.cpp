@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ChannelMessages.h"
-#include "RunNowWait.h"
+#include "runnow/RunNowWait.h"
 
 namespace {
 

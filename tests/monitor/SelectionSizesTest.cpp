@@ -1,7 +1,7 @@
 // The settings window's size figures: what each one measures (checked
 // against files of known sizes in a scratch folder, through the support
 // library's GetTreeSize) and the meter that measures them on its own thread.
-#include "SelectionSizes.h"
+#include "settings/SelectionSizes.h"
 
 #include <windows.h>
 
@@ -17,7 +17,7 @@
 #include "AnsiText.h"
 #include "DRTVMakeup.h"
 #include "IniFile.h"
-#include "SizeMeter.h"
+#include "settings/SizeMeter.h"
 #include "TestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "settings/Settings.h"
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 #include "AnsiText.h"
 #include "IniFile.h"
 #include "PathText.h"
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "TestSupport.h"
 #include "Win32Error.h"
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "AnsiText.h"
-#include "AutoHide.h"
-#include "FileDropRules.h"
+#include "settings/AutoHide.h"
+#include "settings/FileDropRules.h"
 #include "IniFile.h"
-#include "OptionSettings.h"
-#include "SettingsCommit.h"
+#include "settings/OptionSettings.h"
+#include "settings/SettingsCommit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // asks of the monitor around it. The support library's folders and keys
 // come from its per-user overrides; the data folder (and the spool folder in
 // it) lies in a scratch AppData.
-#include "Spooler.h"
+#include "spool/Spooler.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "PathText.h"
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "TestSupport.h"
 #include "UserDic.h"
 

@@ -1,4 +1,4 @@
-#include "StartupArgs.h"
+#include "startup/StartupArgs.h"
 
 #include <gtest/gtest.h>
 

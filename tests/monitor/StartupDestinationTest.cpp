@@ -1,7 +1,7 @@
 // The start-up's decisions about the destination and the identity, without
 // the monitor's window: a recording host answers the dialogs. Drives D:, E:,
 // F: (removable) and G: (no medium) stand for the user's disks.
-#include "StartupDestination.h"
+#include "startup/StartupDestination.h"
 
 #include <windows.h>
 
@@ -17,7 +17,7 @@
 #include "IniFile.h"
 #include "KarumoaCommon.h"
 #include "PathText.h"
-#include "SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "SupportLib.h"
 #include "TestSupport.h"
 

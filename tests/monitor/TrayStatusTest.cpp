@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "CpuLoad.h"
+#include "spool/CpuLoad.h"
 #include "ProcessorLoad.h"
-#include "TrayStatus.h"
-#include "WorkerGate.h"
+#include "tray/TrayStatus.h"
+#include "spool/WorkerGate.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The watch list as the settings object describes it, and the spool entries
 // of its locations and of the registry snapshots. The support library's
 // folders and keys are set through its per-user overrides.
-#include "WatchList.h"
+#include "spool/WatchList.h"
 
 #include <windows.h>
 

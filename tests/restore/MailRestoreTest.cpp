@@ -15,7 +15,7 @@
 #include "RestoreTesting.h"
 #include "SupportLib.h"
 #include "TestSupport.h"
-#include "main.h"
+#include "RestoreToolForm.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ class MailRestore : public testing::Test {
     int exitCode;
   };
   Outcome Run(std::wstring_view argument) {
-    TFRM_Main tool(machine_.Program().Path());
+    RestoreToolForm tool(machine_.Program().Path());
     tool.Run(argument);
     return {tool.ResultText(), tool.ExitCode()};
   }
@@ -107,7 +107,7 @@ TEST_F(MailRestore, AccountsAreMergedAndTheAssociatedIdentityDropped) {
   RemoveRegAssociation();
   Outcome outcome = Run(L"1");
   EXPECT_EQ(outcome.text, L"アカウントの登録に失敗しました。(1)");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   EXPECT_TRUE(Support::RegExists(L"AssociatedID"));
 
   StandInRegistryEditor editor(L"boxes");
@@ -154,7 +154,7 @@ TEST_F(MailRestore, RulesAreMergedUnderTheCurrentMailIdentity) {
   RemoveRegAssociation();
   const Outcome outcome = Run(L"2");
   EXPECT_EQ(outcome.text, L"ルールの登録に失敗しました。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   EXPECT_FALSE(FileExists(temporary));
 }
 
@@ -199,7 +199,7 @@ TEST_F(MailRestore, NoMailProgramOrNoBackup) {
   for (const wchar_t* item : {L"3", L"4"}) {
     const Outcome outcome = Run(item);
     EXPECT_EQ(outcome.text, L"Outlook Expressを起動できませんでした。");
-    EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+    EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   }
 }
 
@@ -213,7 +213,7 @@ TEST_F(MailRestore, AMailProgramThatNeverOpensItsDialogFailsTheItemAfterTheLimit
   const Outcome outcome = Run(L"4");
   EXPECT_GE(GetTickCount64() - start, 60000u);
   EXPECT_EQ(outcome.text, L"メッセージの登録に失敗しました。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   const std::vector<std::string> log = MailLog();
   EXPECT_GE(std::count(log.begin(), log.end(), "menu ignored"), 2);
 }

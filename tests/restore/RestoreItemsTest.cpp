@@ -14,7 +14,7 @@
 #include "RestoreCopy.h"
 #include "RestoreTesting.h"
 #include "TestSupport.h"
-#include "main.h"
+#include "RestoreToolForm.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ class RestoreItems : public testing::Test {
     int exitCode;
   };
   Outcome Run(std::wstring_view argument) {
-    TFRM_Main tool(machine_.Program().Path());
+    RestoreToolForm tool(machine_.Program().Path());
     tool.Run(argument);
     return {tool.ResultText(), tool.ExitCode()};
   }
@@ -141,7 +141,7 @@ TEST_F(RestoreItems, MissingBackupsAreReportedWithoutFailing) {
 
 TEST_F(RestoreItems, NoUserBackupFolderIsReportedAndTheRoutineStillRuns) {
   Harness::RemoveTree(kUserFolder);
-  TFRM_Main tool(machine_.Program().Path());
+  RestoreToolForm tool(machine_.Program().Path());
   EXPECT_EQ(tool.ResultText(), L"バックアップフォルダを確認できません。");
   EXPECT_EQ(tool.ExitCode(), 0);
   tool.Run(L"5");
@@ -166,7 +166,7 @@ TEST_F(RestoreItems, ACopyFailureIsReportedAndThenReplacedByTheClosingText) {
   HANDLE locked = CreateFileW((machine_.Favorites() + L"locked.url").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
-  TFRM_Main tool(machine_.Program().Path());
+  RestoreToolForm tool(machine_.Program().Path());
   RestoreCopyOptions options;
   options.overwrite = RestoreCopyOptions::Overwrite::Changed;
   const bool copied = RestoreCopy(Machine::Backup(L"IE\\Favorites"), machine_.Favorites(), options);
@@ -254,7 +254,7 @@ TEST_F(RestoreItems, TheUserDictionaryWaitsBesideTheLiveOneForTheNextStart) {
   const std::wstring dictionary = machine_.Program().Path() + L"IME\\imjp81u.dic";
   WriteFileAt(dictionary, "live words", kNewerTime);
 
-  TFRM_Main tool(machine_.Program().Path());
+  RestoreToolForm tool(machine_.Program().Path());
   tool.RestoreUserDic(dictionary, ime);
   EXPECT_EQ(tool.ResultText(), L"ユーザー辞書を登録しました。");
   EXPECT_EQ(tool.ExitCode(), 0);
@@ -332,7 +332,7 @@ TEST_F(RestoreItems, RemoteAccessAnswersTheEditorsBoxesAndFailsWhenTheShellCanno
   RemoveRegAssociation();
   const Outcome outcome = Run(L"11");
   EXPECT_EQ(outcome.text, L"リモートアクセスの登録に失敗しました。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
 }
 
 // A box of the same title from another program is never answered.
@@ -362,7 +362,7 @@ TEST_F(RestoreItems, AnEditorThatNeverAnswersFailsTheMergeAfterTheTimeLimit) {
   const Outcome outcome = Run(L"11");
   EXPECT_GE(GetTickCount64() - start, 60000u);
   EXPECT_EQ(outcome.text, L"リモートアクセスの登録に失敗しました。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   EXPECT_TRUE(editor.Merged().empty());
 }
 
@@ -375,7 +375,7 @@ TEST_F(RestoreItems, NoDestinationAnywhereFailsTheItemAfterWaitingForInstallIni)
   const Outcome outcome = Run(L"5");
   EXPECT_GE(GetTickCount64() - start, 10000u);
   EXPECT_EQ(outcome.text, L"バックアップフォルダを確認できません。");
-  EXPECT_EQ(outcome.exitCode, TFRM_Main::kExitFailed);
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   EXPECT_FALSE(FileExists(machine_.Favorites() + L"a.url"));
   Harness::RemoveTree(L"C:\\karumoa\\restoretest");
 }

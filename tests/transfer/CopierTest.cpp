@@ -12,9 +12,9 @@
 
 #include "AnsiText.h"
 #include "ChannelMessages.h"
+#include "CopyPauses.h"
 #include "FileSystem.h"
 #include "PathText.h"
-#include "Pauses.h"
 #include "TestSupport.h"
 
 namespace {

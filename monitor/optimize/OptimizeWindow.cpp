@@ -1,0 +1,82 @@
+// MonitorForm's optimizer (MonitorForm.h): the tool button "最適化" opens TFRM_Opt
+// over the settings window with what the window selects now.
+#include "Application.h"
+#include "BackupLayout.h"
+#include "DRTVMakeup.h"
+#include "FileSystem.h"
+#include "KarumoaCommon.h"
+#include "OptimizeDialog.h"
+#include "ProgramNames.h"
+#include "SupportLib.h"
+#include "MonitorForm.h"
+
+namespace {
+
+bool NodeChecked(const CheckTreeModel& tree, int index) {
+  return index < tree.Count() && tree.State(tree.NodeAt(index)) == CheckTreeModel::kChecked;
+}
+
+bool AnyNodeChecked(const CheckTreeModel& tree) {
+  for (int index = 0; index < tree.Count(); ++index)
+    if (tree.State(tree.NodeAt(index)) == CheckTreeModel::kChecked) return true;
+  return false;
+}
+
+}  // namespace
+
+OptimizeSelection MonitorForm::CurrentOptimizeSelection() {
+  OptimizeSelection selection;
+  selection.destination = settings_->Destination();
+  selection.userFolder = UserBackupFolder(selection.destination, iniName_);
+  selection.isItemSelected = [this](std::wstring_view code) {
+    const CheckTreeModel& setup = controls_.MailSetup();
+    const CheckTreeModel& browser = controls_.Trees().browser;
+    if (code == L"AD") return NodeChecked(setup, 1);
+    if (code == L"AC") return NodeChecked(setup, 2);
+    if (code == L"RU") return NodeChecked(setup, 3);
+    if (code == L"OE") return controls_.AllMailFolders() || AnyNodeChecked(controls_.MailFolders());
+    if (code == L"IE") return NodeChecked(browser, 1);
+    if (code == L"HI") return NodeChecked(browser, 2);
+    if (code == L"CO") return NodeChecked(browser, 3);
+    return false;
+  };
+  selection.backupFolderText = [destination = selection.destination](std::wstring_view code) {
+    return Support::GetBackupFolder(code, destination);
+  };
+  selection.regFolder = [](std::wstring_view name) { return Support::GetRegFolder(name); };
+  selection.mailFiles = spooler_->MailFiles();
+  selection.specifiedFiles = controls_.SpecifiedFiles();
+  const CheckTreeModel& folders = controls_.FolderTree().Model();
+  CollectCheckedPaths(folders, FolderTreeRoot(folders), selection.checkedPaths);
+  CollectPartialPaths(folders, FolderTreeRoot(folders), selection.partialPaths);
+  return selection;
+}
+
+void MonitorForm::TB_OptClick() {
+  if (!settings_ || !spooler_ || optDlg_) return;
+  controls_.toolbar.EnableRunButtons(false);
+  SaveSettings();
+  spooler_->BuildWatchList(StoreFiles());
+  Ui::Application::ProcessMessages();
+  TFRM_Opt::Host host;
+  host.startRestoreWizard = [this] {
+    Support::ExecSHProg(hwnd_, ProgramFolder() + kRestoreWizardProgram, L"/MAIN");
+  };
+  host.finished = [this] {
+    controls_.SetStatusText(L"最適化を完了しました。");
+    StartAutoHide();
+  };
+  TFRM_Opt dialog(CurrentOptimizeSelection(), IsBackupFolder(settings_->Destination()), std::move(host));
+  optDlg_ = &dialog;
+  dialog.ShowModal(hwnd_);
+  optDlg_ = nullptr;
+  controls_.toolbar.EnableRunButtons(true);
+}
+
+OptimizeDialogState MonitorForm::OptimizeState() const {
+  return optDlg_ ? optDlg_->State() : OptimizeDialogState::Closed;
+}
+
+void MonitorForm::CloseOptimizeDialog() {
+  if (optDlg_) optDlg_->Close(IDCANCEL);
+}

@@ -1,0 +1,53 @@
+#include "RunNowDialog.h"
+
+#include "Application.h"
+#include "UiFont.h"
+
+namespace {
+enum : UINT { IDC_LBL_HEAD = 10, IDC_ANI = 12 };
+constexpr int kWidth = 380;  // design pixels
+constexpr int kHeight = 150;
+}  // namespace
+
+TFRM_NowDlg::TFRM_NowDlg()
+    : Dialog(Options{L"TFRM_NowDlg", 0, nullptr, Ui::Application::Title(), WS_POPUP | DS_MODALFRAME,
+                     WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW, kWidth, kHeight}) {}
+
+void TFRM_NowDlg::OnInit() {
+  LBL_Head.Create(hwnd_, IDC_LBL_HEAD, L"バックアップしています。しばらくお待ちください。", {12, 10, kWidth - 24, 16});
+  LBL_Head.SetFont(Ui::UiFont(Dpi(), true));
+  ANI.Create(hwnd_, IDC_ANI, {60, 32, kWidth - 120, 58}, GetSysColor(COLOR_BTNFACE));
+  LBL_Info.Create(hwnd_, IDC_LBL_INFO, L"", {12, 94, kWidth - 24, 14});
+  // A long path keeps its drive and its file name.
+  SetWindowLongPtrW(LBL_Info.Handle(), GWL_STYLE, GetWindowLongPtrW(LBL_Info.Handle(), GWL_STYLE) | SS_PATHELLIPSIS);
+  BTN_Cancel.Create(hwnd_, IDCANCEL, L"キャンセル", {kWidth / 2 - 45, 116, 90, 24}, true);
+}
+
+void TFRM_NowDlg::OnDpiChanged(UINT dpi) { LBL_Head.SetFont(Ui::UiFont(dpi, true)); }
+
+void TFRM_NowDlg::Open(HWND owner) {
+  if (!Exists()) CreateModeless(owner);
+  CenterOnScreen();
+  Show(SW_SHOW);
+  Repaint();
+}
+
+void TFRM_NowDlg::OnShow() { ANI.Start(); }
+
+void TFRM_NowDlg::SetInformation(std::wstring_view text) {
+  if (LBL_Info.Text() == text) return;
+  LBL_Info.SetText(text);
+  LBL_Info.Repaint();
+}
+
+void TFRM_NowDlg::ShowAgain() {
+  if (!IsVisible()) Show(SW_SHOWNOACTIVATE);
+}
+
+// The dialog stays until the wait sees the request; it goes at the next round.
+void TFRM_NowDlg::OnCancel() {
+  if (cancelPressed_) return;
+  cancelPressed_ = true;
+  BTN_Cancel.Enable(false);
+  if (OnCancelPressed) OnCancelPressed();
+}

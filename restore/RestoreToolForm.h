@@ -1,0 +1,71 @@
+#pragma once
+// RestoreToolForm (window class TFRM_Main): the restore tool's hidden main window. It finds the user backup
+// folder, runs the one item routine its argument selects and keeps the
+// routine's result: a text and a failure flag, of which the last SetResult
+// counts and decides the exit code.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "RestoreCopy.h"
+#include "Window.h"
+
+class RestoreToolForm : public Ui::CustomWindow {
+ public:
+  static constexpr int kExitFailed = 16;
+
+  // programFolder (with its trailing backslash) holds install.ini and Swapit.exe.
+  explicit RestoreToolForm(std::wstring programFolder);
+  ~RestoreToolForm() override;
+
+  // Runs the routine of "1" … "14"; any other argument runs nothing. Without
+  // a known backup destination no routine runs and the run has failed.
+  void Run(std::wstring_view argument);
+
+  const std::wstring& ResultText() const { return resultText_; }
+  bool Failed() const { return failed_; }
+  int ExitCode() const { return failed_ ? kExitFailed : 0; }
+  const std::wstring& UserBackupFolder() const { return userFolder_; }
+
+  // Item routines (arguments "1" … "14").
+  void BTN_AccountClick();
+  void BTN_RuleClick();
+  void BTN_AddressBookClick();
+  void BTN_OEMsgClick();
+  void BTN_FavClick();
+  void BTN_HistoryClick();
+  void BTN_MyDocClick();
+  void BTN_MakeFileClick();
+  void BTN_NetworkClick();
+  void BTN_TelephonyClick();
+  void BTN_RemoteAccessClick();
+  void BTN_FilesClick();
+  void BTN_CookiesClick();
+  void BTN_UserDicClick();
+  // The user dictionary item for the dictionary and input method in use.
+  void RestoreUserDic(const std::wstring& dictionary, const std::wstring& imeName);
+
+ private:
+  void FindUserBackupFolder();
+  void SetResult(std::wstring_view text, bool failed);
+  bool ImportRegFile(const std::wstring& path);
+  // Imports every file of the registry export folder matching pattern.
+  void ImportMatchingRegFiles(const std::wstring& pattern);
+  // Copies the backup tree over the live one where the times differ; a failure sets the result.
+  void CopyNewerTree(const std::wstring& source, const std::wstring& destination);
+  // Registers Swapit.exe under RunOnce to put replacement in place of replaced at the next start.
+  void ScheduleSwap(std::wstring_view valueName, const std::wstring& replacement, const std::wstring& replaced);
+  // Copies the backup's index.dat beside the live one as index.wns; false when the live folder is unknown.
+  bool PlaceReplacementIndex(const std::wstring& backupFolder, const std::wstring& liveFolder);
+  std::wstring RegistryExportFolder() const;
+  RestoreCopyOptions CopyOptions(RestoreCopyOptions::Overwrite overwrite) const;
+  void Pause(unsigned milliseconds) const;
+
+  std::wstring programFolder_;
+  std::wstring iniName_;
+  std::wstring userFolder_;  // empty while no backup destination is known
+  TimeStep backupTimeStep_ = TimeStep::Exact;  // of the backup's volume
+  std::wstring resultText_;
+  bool failed_ = false;
+};
