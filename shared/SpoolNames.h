@@ -21,9 +21,6 @@ enum class SpoolKind : wchar_t {
   Registry = L'R',        // a registry item's name (ProtectedKinds.h, kRegistryItems): its keys
 };
 
-// The registry item whose keys' export files carry its name in front.
-inline constexpr wchar_t kNetTransItem[] = L"NetTrans";
-
 // The subject of the kinds that stand for one fixed thing; empty for D, M and R.
 std::wstring_view FixedSubject(SpoolKind kind);
 // The kind of an entry by its first letter in any case; nothing for another letter.

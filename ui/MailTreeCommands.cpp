@@ -7,9 +7,11 @@ namespace {
 constexpr wchar_t kCaption[] = L"カルモア";
 }  // namespace
 
+void ReportMailStoreBusy(HWND owner) { MessageBoxW(owner, kMailStoreBusyText, kCaption, MB_OK | MB_ICONINFORMATION); }
+
 bool RebuildMailTree(HWND owner, CheckTreeModel& tree, Toe5_FolderList& folders, std::wstring_view liveName,
                      std::wstring_view copyName) {
   if (BuildMailTree(tree, folders, liveName, copyName)) return true;
-  MessageBoxW(owner, kMailStoreBusyText, kCaption, MB_OK | MB_ICONINFORMATION);
+  ReportMailStoreBusy(owner);
   return false;
 }
