@@ -93,12 +93,13 @@ BOOL CALLBACK FindIconStatic(HWND child, LPARAM found) {
   return FALSE;
 }
 
-// Waits for the message box of this process, reads it and answers it.
-std::future<MessageBoxSeen> AnswerMessageBox() {
-  return std::async(std::launch::async, [] {
+// Waits for the message box of this process, takes its picture, reads it and answers it.
+std::future<MessageBoxSeen> AnswerMessageBox(std::wstring screenshot) {
+  return std::async(std::launch::async, [screenshot] {
     MessageBoxSeen seen;
     HWND box = Harness::WaitForDialog(L"", 10000, GetCurrentProcessId());
     if (!box) return seen;
+    Harness::TakeScreenshot(screenshot);
     seen.text = Harness::WindowText(GetDlgItem(box, 0xFFFF));
     seen.caption = Harness::WindowText(box);
     HWND icon = nullptr;
@@ -178,7 +179,7 @@ TEST_F(MailTree, UnreadableStoreIsReportedAndKeepsTheStoredSelection) {
   // The tree itself shows nothing: the window that rebuilds it tells the user.
   EXPECT_FALSE(BuildMailTree(tree_, list_, kLive, kCopy));
   EXPECT_EQ(tree_.Count(), 0);
-  auto answered = AnswerMessageBox();
+  auto answered = AnswerMessageBox(L"mail-store-busy");
   EXPECT_FALSE(RebuildMailTree(nullptr, tree_, list_, kLive, kCopy));
   const MessageBoxSeen seen = answered.get();
   EXPECT_EQ(seen.text, L"OutlookExpressが起動している場合は終了してください。");
