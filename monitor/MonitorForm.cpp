@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "startup/BackupDriveDialog.h"
 #include "ChannelMessages.h"
+#include "DriveCombo.h"
 #include "spool/CpuLoad.h"
 #include "FileSystem.h"
 #include "InstanceNames.h"
@@ -75,6 +76,8 @@ void MonitorForm::Create() { CreateModeless(nullptr); }
 
 void MonitorForm::OnInit() {
   Ui::Application::SetMainWindow(hwnd_);
+  // Ready by the time the settings window first lists the drives.
+  Ui::PrepareDriveIconsInBackground();
   CenterOnScreen();
   CreateSettingsControls();
   status_.ShowStarting();
@@ -466,6 +469,12 @@ INT_PTR MonitorForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kSizesMeasured:
       SizesArrived();
+      return TRUE;
+    case kFoldersListed:
+      FoldersListed();
+      return TRUE;
+    case kWindowShown:
+      WindowShown();
       return TRUE;
     case WM_NOTIFY: {
       LRESULT result = 0;

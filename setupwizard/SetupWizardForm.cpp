@@ -274,7 +274,7 @@ void SetupWizardForm::CreateFolderPage(HWND page) {
   Label12.Create(page, IDC_LABEL12, kFolderTreeText, {kMargin, 8, kPageWidth, 64});
   Label7.Create(page, IDC_LABEL7, L"", {kMargin, 74, kPageWidth, 32});
   DRTV = std::make_unique<CheckTreeView>(page, IDC_DRTV, RECT{Px(kMargin), Px(108), Px(kMargin + kPageWidth), Px(322)},
-                                         true);
+                                         true, kFolderTreeShownLevels);
   SendMessageW(DRTV->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Ui::UiFont(Dpi())), FALSE);
   Page5_ANI.Create(page, IDC_PAGE5_ANI, {kMargin, 328, 40, 32}, GetSysColor(COLOR_BTNFACE));
   Page5_LBL_Info.Create(page, IDC_PAGE5_INFO, L"", {kMargin + 48, 338, 200, 18});

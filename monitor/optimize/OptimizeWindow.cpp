@@ -56,7 +56,7 @@ OptimizeSelection MonitorForm::CurrentOptimizeSelection() {
 }
 
 void MonitorForm::TB_OptClick() {
-  if (!settings_ || !spooler_ || optDlg_) return;
+  if (!settings_ || !spooler_ || optDlg_ || !WaitForFolderTree()) return;
   controls_.toolbar.EnableRunButtons(false);
   SaveSettings();
   spooler_->BuildWatchList(StoreFiles());
