@@ -1,11 +1,13 @@
 // The least a Windows program can do under Wine for the copy worker's two
-// jobs, as the floor the worker's figures are measured against:
+// jobs and the restore tool's, as the floor their figures are measured against:
 //
 //   TransferFloor.exe                      start and end only
 //   TransferFloor.exe walk SOURCE BACKUP   list both trees folder by folder and
 //                                          compare the files' times in memory
 //   TransferFloor.exe copy FOLDER TARGET   copy every file of FOLDER into TARGET in
 //                                          1 MB blocks, flush, replace by rename
+//   TransferFloor.exe tree SOURCE TARGET   copy the whole tree into TARGET with
+//                                          CopyFileW, making its folders on the way
 //
 // No messages, no channel, no pauses, no checks: what is left is what Wine
 // costs. Prints the number of files found changed or copied.
@@ -86,11 +88,27 @@ long CopyAll(const std::wstring& folder, const std::wstring& target) {
   return copied;
 }
 
+long CopyTree(const std::wstring& source, const std::wstring& target) {
+  long copied = 0;
+  std::vector<std::pair<std::wstring, std::wstring>> pending{{source, target}};
+  while (!pending.empty()) {
+    const auto [from, to] = pending.back();
+    pending.pop_back();
+    CreateDirectoryW(to.c_str(), nullptr);
+    const Listing listing = List(from);
+    for (const auto& [name, time] : listing.files)
+      if (CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE)) ++copied;
+    for (const std::wstring& name : listing.folders) pending.emplace_back(from + L"\\" + name, to + L"\\" + name);
+  }
+  return copied;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 4 && std::wstring(argv[1]) == L"walk") std::printf("%ld\n", Walk(argv[2], argv[3]));
   else if (argc == 4 && std::wstring(argv[1]) == L"copy") std::printf("%ld\n", CopyAll(argv[2], argv[3]));
+  else if (argc == 4 && std::wstring(argv[1]) == L"tree") std::printf("%ld\n", CopyTree(argv[2], argv[3]));
   else if (argc != 1) return 2;
   return 0;
 }

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Benchmark of the copy worker Transfer.exe, in a scratch Wine prefix of its own.
 #
-#   bench/transfer-bench.sh [RUNS]      (RUNS timed runs of each case, default 3)
+#   bench/transfer-bench.sh [RUNS]      (RUNS timed runs of each case, default 8)
 #
 # With KARUMOA_BASELINE_BIN naming the bin folder of another build (its
 # Transfer.exe and Karumoa.dll, e.g. one of main), that worker is timed in
@@ -21,13 +21,17 @@
 #    a run copying four one-byte files, less a run with an empty spool.
 # Cases 1 and 2 also time bench/TransferFloor.cpp, the least Windows program
 # doing the same listings and 1 MB copies under the same Wine: the floor
-# that shows what of the worker's time is Wine's and what is its own.
-# Prints the median (case 1) and best (cases 2, 3) times, and at the end all
-# ratios side by side with the load average of the machine.
+# that shows what of the worker's time is Wine's and what is its own, and
+# that the goals are stated against (an incremental pass at most 1.1 times
+# the floor's whole run, a bulk copy at least 0.95 of the floor's speed).
+# Every case runs its tools in turns, run by run, the order reversed every
+# other run, so a change of the machine's load meets all of them; each
+# figure is the median of the RUNS runs. At the end all ratios side by side
+# with the load average of the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUMOA_BUILD_DIR:-$root/build}
-runs=${1:-3}
+runs=${1:-8}
 
 # Transfer.exe owns a (hidden) top-level window, which Wine only creates with a display.
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
@@ -79,9 +83,14 @@ baseline() { jwine "$bench/baseline-bin/Transfer.exe"; }
 # (bench/TransferFloor.cpp), under the same Wine; what is left is Wine's cost.
 x86_64-w64-mingw32-g++-posix -O2 -municode -static -s -o "$bench/TransferFloor.exe" "$root/bench/TransferFloor.cpp"
 floor() { jwine "$bench/TransferFloor.exe" "$@"; }
-# The workers in the order of run $1: with a baseline, each goes first every other run,
-# so neither always meets what the other left behind (a cache to fill, blocks to free).
-turn() { if (($1 % 2)); then printf '%s\n' "${workers[@]}" | tac; else printf '%s\n' "${workers[@]}"; fi; }
+# The tools in the order of run $1 (the workers, then the others given): every
+# other run reversed, so none always meets what another left behind (a cache
+# to fill, blocks to free, a busier moment of the machine).
+turn() {
+  local run=$1
+  shift
+  if ((run % 2)); then printf '%s\n' "${workers[@]}" "$@" | tac; else printf '%s\n' "${workers[@]}" "$@"; fi
+}
 seconds() { # seconds COMMAND...: wall time of the command
   local start end
   start=$(date +%s%N)
@@ -89,8 +98,7 @@ seconds() { # seconds COMMAND...: wall time of the command
   end=$(date +%s%N)
   awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-best() { printf '%s\n' "$@" | sort -g | head -1; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "Building the tree: 1,000 folders of 20 files ..."
@@ -129,8 +137,8 @@ echo "Incremental pass over the unchanged tree, $runs runs each:"
 # Run by run, every tool in turn, so a change of the machine's load meets all of them.
 declare -A times lists
 for ((i = 0; i < runs; i++)); do
-  for tool in $(turn $i) floor xcopy rsync; do lists[$tool]+=" $(seconds incremental_$tool)"; done
-  for worker in $(turn $i) floor; do lists[empty_$worker]+=" $(seconds $worker)"; done
+  for tool in $(turn $i floor xcopy rsync); do lists[$tool]+=" $(seconds incremental_$tool)"; done
+  for worker in $(turn $i floor); do lists[empty_$worker]+=" $(seconds $worker)"; done
 done
 for tool in "${workers[@]}" floor xcopy rsync; do
   times[$tool]=$(median ${lists[$tool]})
@@ -159,17 +167,23 @@ for mode in cache disk; do
   echo "First full copy of 1 GB ($mode), $runs runs each:"
   declare -A bulk_runs=()
   for ((i = 0; i < runs; i++)); do
-    for worker in $(turn $i); do
-      bulk_runs[$worker]+=" $(full_copy "$worker$flush")"
-      cmp -s "$drives/e/big/part4.bin" "$user/DR/E/big/part4.bin" || { echo "the $worker copy differs" >&2; exit 1; }
+    for tool in $(turn $i floor cp); do
+      case $tool in
+      floor)
+        bulk_runs[floor]+=" $(full_floor "floor copy 'E:\big' 'D:\floor-copy'$flush")"
+        cmp -s "$drives/e/big/part4.bin" "$drives/d/floor-copy/part4.bin" || { echo "the floor copy differs" >&2; exit 1; }
+        ;;
+      cp) bulk_runs[cp]+=" $(full_cp "cp '$drives/e/big'/*.bin '$drives/d/cp-copy/'$flush")" ;;
+      *)
+        bulk_runs[$tool]+=" $(full_copy "$tool$flush")"
+        cmp -s "$drives/e/big/part4.bin" "$user/DR/E/big/part4.bin" || { echo "the $tool copy differs" >&2; exit 1; }
+        ;;
+      esac
     done
-    bulk_runs[floor]+=" $(full_floor "floor copy 'E:\big' 'D:\floor-copy'$flush")"
-    cmp -s "$drives/e/big/part4.bin" "$drives/d/floor-copy/part4.bin" || { echo "the floor copy differs" >&2; exit 1; }
-    bulk_runs[cp]+=" $(full_cp "cp '$drives/e/big'/*.bin '$drives/d/cp-copy/'$flush")"
   done
   for tool in "${workers[@]}" floor cp; do
-    bulk[${tool}_$mode]=$(best ${bulk_runs[$tool]})
-    printf '  %-10s best %ss  (%s)\n' "$tool" "${bulk[${tool}_$mode]}" "${bulk_runs[$tool]# }"
+    bulk[${tool}_$mode]=$(median ${bulk_runs[$tool]})
+    printf '  %-10s median %ss  (%s)\n' "$tool" "${bulk[${tool}_$mode]}" "${bulk_runs[$tool]# }"
   done
 done
 
@@ -184,8 +198,8 @@ for ((i = 0; i < runs; i++)); do
   for worker in $(turn $i); do tiny_runs[$worker]+=" $(full_copy "$worker")"; done
 done
 for worker in "${workers[@]}"; do
-  tiny[$worker]=$(best ${tiny_runs[$worker]})
-  echo "A run copying four one-byte files ($worker): best ${tiny[$worker]}s  (${tiny_runs[$worker]# })"
+  tiny[$worker]=$(median ${tiny_runs[$worker]})
+  echo "A run copying four one-byte files ($worker): median ${tiny[$worker]}s  (${tiny_runs[$worker]# })"
 done
 rm -rf "$drives/e/big" "$drives/e/big.large"
 
@@ -198,6 +212,7 @@ echo " Floor (bench/TransferFloor.cpp: the same listings and 1 MB copies, nothin
 printf '  %-52s %s\n' \
   "incremental: floor run + 200 ms end-of-pass pause / rsync" "$(ratio "$floor_pass" "${times[rsync]}")  (${floor_pass}s / ${times[rsync]}s: the least a pass can take)" \
   "bulk, bytes alone: cp+sync / floor+sync" "$(ratio "${bulk[cp_disk]}" "$floor_bytes_disk")  (${bulk[cp_disk]}s / ${floor_bytes_disk}s: the most a copy can reach)"
+# The goals: the worker against the floor.
 for worker in "${workers[@]}"; do
   # Moving the bytes alone: a bulk run less the run of four tiny files (the
   # start, the pauses and the end are the same in both).
@@ -208,12 +223,14 @@ for worker in "${workers[@]}"; do
   [ "$worker" = baseline ] && name="baseline $baseline_bin/Transfer.exe"
   echo " $name"
   printf '  %-52s %s\n' \
-    "incremental: worker / rsync -a" "$(ratio "${times[$worker]}" "${times[rsync]}")  (${times[$worker]}s / ${times[rsync]}s; goal at most 3)" \
+    "incremental: worker / the floor's whole run" "$(ratio "${times[$worker]}" "${times[floor]}")  (${times[$worker]}s / ${times[floor]}s; goal at most 1.1)" \
+    "incremental: worker / (floor + 200 ms end-of-pass pause)" "$(ratio "${times[$worker]}" "$floor_pass")  (${times[$worker]}s / ${floor_pass}s)" \
+    "bulk, bytes alone: floor+sync / worker+sync" "$(ratio "$floor_bytes_disk" "$bytes_disk")  (${floor_bytes_disk}s / ${bytes_disk}s; goal at least 0.95)" \
+    "incremental: worker / rsync -a" "$(ratio "${times[$worker]}" "${times[rsync]}")  (${times[$worker]}s / ${times[rsync]}s)" \
     "incremental: worker / xcopy /D /E" "$(ratio "${times[$worker]}" "${times[xcopy]}")  (${times[$worker]}s / ${times[xcopy]}s)" \
     "incremental, walk alone (run less empty run) / rsync" "$(ratio "${walk[$worker]}" "${times[rsync]}")  (${walk[$worker]}s / ${times[rsync]}s)" \
     "incremental, walk alone / the floor's walk alone" "$(ratio "${walk[$worker]}" "${walk[floor]}")  (${walk[$worker]}s / ${walk[floor]}s)" \
     "bulk, bytes alone: cp / worker, page cache" "$(ratio "${bulk[cp_cache]}" "$bytes_cache")  (${bulk[cp_cache]}s / ${bytes_cache}s = $(ratio 1024 "$bytes_cache") MB/s)" \
-    "bulk, bytes alone: cp+sync / worker+sync" "$(ratio "${bulk[cp_disk]}" "$bytes_disk")  (${bulk[cp_disk]}s / ${bytes_disk}s = $(ratio 1024 "$bytes_disk") MB/s; goal at least 0.9)" \
-    "bulk, bytes alone: floor+sync / worker+sync" "$(ratio "$floor_bytes_disk" "$bytes_disk")  (${floor_bytes_disk}s / ${bytes_disk}s)" \
+    "bulk, bytes alone: cp+sync / worker+sync" "$(ratio "${bulk[cp_disk]}" "$bytes_disk")  (${bulk[cp_disk]}s / ${bytes_disk}s = $(ratio 1024 "$bytes_disk") MB/s)" \
     "milliseconds per copied file apart from its bytes" "$per_file"
 done

@@ -14,11 +14,13 @@
 //   MonitorDemo settle        waits until the start-up's copy pass is over
 //   MonitorDemo change        saves a new file in the demo folder and follows
 //                             it to its copy on the backup disk
-//   MonitorDemo latency N     times N saves until their copies are complete
+//   MonitorDemo latency N     times N saves until their copies are complete,
+//                             step by step
 //   MonitorDemo stop          closes the monitor as its tray menu "終了" does
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -30,6 +32,7 @@
 #include "ConsoleText.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
+#include "FolderEvents.h"
 #include "IniFile.h"
 #include "InstanceNames.h"
 #include "KarumoaCommon.h"
@@ -39,6 +42,8 @@
 #include "RegistryNames.h"
 #include "RegKey.h"
 #include "ScopedHandle.h"
+#include "SettingsSchema.h"
+#include "SpoolEntry.h"
 #include "SupportLib.h"
 #include "tray/TrayStatus.h"
 #include "Win32Error.h"
@@ -107,13 +112,14 @@ bool SameLastWrite(const std::wstring& source, const std::wstring& target) {
   return from && to && CompareFileTime(&from->ftLastWriteTime, &to->ftLastWriteTime) == 0;
 }
 
-// Where the worker copies a file of the demo folder: the user backup folder's
-// "DR\" tree (C:\デモ\書類\x.txt -> ...\DR\C\デモ\書類\x.txt).
-std::wstring BackupCopyOf(const std::wstring& fileName) {
-  const std::wstring destination = IniFile(GetSettingsFileName()).ReadString(L"Main", L"BackupFolder", L"");
-  const std::wstring userFolder = UserBackupFolder(destination, Support::GetINIFName());
-  return DriveFolderTarget(userFolder, kDemoFolder) + L"\\" + fileName;
+// Where the worker copies the files of the demo folder: the user backup
+// folder's "DR\" tree (C:\デモ\書類\x.txt -> ...\DR\C\デモ\書類\x.txt).
+std::wstring BackupOfDemoFolder() {
+  const std::wstring destination = Settings::Read(IniFile(GetSettingsFileName()), Settings::kBackupFolder);
+  return DriveFolderTarget(UserBackupFolder(destination, Support::GetINIFName()), kDemoFolder);
 }
+
+std::wstring BackupCopyOf(const std::wstring& fileName) { return BackupOfDemoFolder() + L"\\" + fileName; }
 
 void PrintHints(const MonitorProbe::HintLog& log) {
   Print(L"  トレイのヒントの移り変わり:");
@@ -135,7 +141,7 @@ int Installed() {
         RegText(kVersionKey, kVersionValue));
   Print(L"  ログオン時の起動: " + RegText(kLogonStartKey, kLogonStartValue));
   const std::wstring destination =
-      IniFile(IncludeTrailingBackslash(folder) + kInstallIni).ReadString(L"Main", L"BackupFolder", L"");
+      Settings::Read(IniFile(IncludeTrailingBackslash(folder) + kInstallIni), Settings::kInstallBackupFolder);
   Print(L"  install.ini のバックアップ先: " + destination);
   if (mark != kInstalledMark) {
     Print(L"  インストールの印がありません");
@@ -169,23 +175,20 @@ int Prepare(const std::wstring& destination) {
 
   ForceDirectories(GetDataFolder());
   IniFile settings(GetSettingsFileName());
-  settings.WriteString(L"Main", L"BackupFolder", destination);
-  settings.WriteBool(L"Main", L"Now", true);
+  Settings::Write(settings, Settings::kBackupFolder, destination);
+  Settings::Write(settings, Settings::kNow, true);
   // No check timer: every copy in the demo comes from a change.
-  settings.WriteInteger(L"Main", L"Time", 0);
+  Settings::Write(settings, Settings::kTime, 0);
   // No load test: with the timer off a start refused on a busy machine
   // would wait for the next change.
-  settings.WriteBool(L"Main", L"CPU", false);
+  Settings::Write(settings, Settings::kCpu, false);
   // The folder tree as the wizard stores it: My Documents, the demo folder,
   // and the demo folder checked.
-  settings.WriteInteger(L"DRTVL1", L"Count", 2);
-  settings.WriteString(L"DRTVL1", IniFile::ItemKey(0), kMyDocumentsCaption);
-  settings.WriteString(L"DRTVL1", IniFile::ItemKey(1), kDemoFolder);
-  settings.WriteInteger(L"DRTV", L"Count", 1);
-  settings.WriteString(L"DRTV", IniFile::ItemKey(0),
-                       std::wstring(L"T/") + kDemoFolder + L"/" + kFolderTreeRootCaption);
+  Settings::WriteList(settings, Settings::kFolderEntries, {kMyDocumentsCaption, kDemoFolder});
+  Settings::WriteList(settings, Settings::kFolderChecks,
+                      {Settings::CheckItem(true, std::wstring(kDemoFolder) + L"/" + kFolderTreeRootCaption)});
   settings.UpdateFile();
-  if (StoredItemToPath(settings, L"DRTV", IniFile::ItemKey(0)) != kDemoFolder) {
+  if (StoredItemToPath(settings, Settings::kFolderChecks.section, Settings::ItemKey(0)) != kDemoFolder) {
     Print(L"  保護するフォルダが設定ファイルから読み戻せません");
     return 1;
   }
@@ -257,6 +260,35 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The steps of one backup, each from the end of the one before: the
+// watcher's notice and the spool entry, the gate and the worker's start,
+// the worker until it takes the entry, its walk until the temporary copy
+// begins, the copy with its first pause until the rename, and the rest until
+// the copy is seen under its name with the source's time.
+constexpr const wchar_t* kSteps[] = {L"entry", L"start", L"taken", L"walk", L"copy", L"time"};
+constexpr size_t kStepCount = std::size(kSteps);
+
+// When each step ended, from the reports of the spool folder and the backup
+// folder, the moment the worker's window was first seen and the moment the
+// complete copy was seen; nullopt when a report is missing.
+std::optional<std::array<Clock::time_point, kStepCount>> StepEnds(const FolderEvents& spool, const FolderEvents& copies,
+                                                                  Clock::time_point saved,
+                                                                  std::optional<Clock::time_point> workerSeen,
+                                                                  Clock::time_point complete, const std::wstring& name) {
+  const std::wstring entrySuffix = L"." + Support::GetINIFName();
+  const std::wstring temporary = ChangeFileExt(name, L".qv~");
+  const auto entry = spool.First(FILE_ACTION_RENAMED_NEW_NAME, entrySuffix, saved);
+  if (!entry || !workerSeen) return std::nullopt;
+  const auto taken = spool.First(FILE_ACTION_REMOVED, entrySuffix, *entry);
+  if (!taken) return std::nullopt;
+  const auto begun = copies.First(FILE_ACTION_ADDED, temporary, *taken);
+  if (!begun) return std::nullopt;
+  const auto renamed = copies.First(FILE_ACTION_RENAMED_NEW_NAME, name, *begun);
+  if (!renamed) return std::nullopt;
+  return std::array<Clock::time_point, kStepCount>{*entry, std::max(*workerSeen, *entry), *taken,
+                                                   *begun, *renamed, std::max(complete, *renamed)};
+}
+
 // One file at a time: each save waits for the previous pass to be over, so
 // every figure includes a worker start.
 int Latency(int count) {
@@ -266,26 +298,52 @@ int Latency(int count) {
   }
   const std::string content(kLatencyFileBytes, 'x');
   std::vector<double> figures;
+  std::array<std::vector<double>, kStepCount> steps;
   int timeMismatches = 0;
+  const FolderEvents spool(SpoolFolder());
+  const FolderEvents copies(BackupOfDemoFolder());
+  if (!spool.Watching() || !copies.Watching()) {
+    Print(L"cannot follow the spool folder and the backup folder");
+    return 1;
+  }
   Print(L"Save to complete backup copy, immediate backup on, " + std::to_wstring(count) + L" files of " +
-        std::to_wstring(kLatencyFileBytes) + L" bytes in " + kDemoFolder + L":");
+        std::to_wstring(kLatencyFileBytes) + L" bytes in " + kDemoFolder + L" (ms; each step from the end of the one before):");
   for (int n = 1; n <= count; ++n) {
     const std::wstring name = StampedName(L"計測", n);
     const std::wstring source = std::wstring(kDemoFolder) + L"\\" + name;
     const std::wstring target = BackupCopyOf(name);
     const auto start = Clock::now();
     SaveNewFile(source, content);
-    if (!MonitorProbe::WaitFor(kCopyTimeoutMs, 5, [&] { return CopyComplete(source, target); })) {
-      Print(L"  " + std::to_wstring(n) + L": no copy of " + source + L" after " +
-            std::to_wstring(kCopyTimeoutMs / 1000) + L" s (tray hint: " + MonitorProbe::TrayHint() + L")");
+    std::optional<Clock::time_point> workerSeen;
+    const auto done = [&] {
+      if (!workerSeen && FindWindowW(kWorkerWindowClass, kWorkerWindowTitle)) workerSeen = Clock::now();
+      return CopyComplete(source, target) && SameLastWrite(source, target);
+    };
+    if (!MonitorProbe::WaitFor(kCopyTimeoutMs, 1, done)) {
+      const bool sameTime = CopyComplete(source, target);
+      Print(L"  " + std::to_wstring(n) + L": no copy of " + source + L" with its last-write time after " +
+            std::to_wstring(kCopyTimeoutMs / 1000) + L" s (" + (sameTime ? L"the copy is there" : L"no copy") +
+            L"; tray hint: " + MonitorProbe::TrayHint() + L")");
+      if (sameTime) ++timeMismatches;
       return 1;
     }
+    const auto complete = Clock::now();
     const double ms = SecondsSince(start) * 1000;
     figures.push_back(ms);
-    const bool sameTime = SameLastWrite(source, target);
-    if (!sameTime) ++timeMismatches;
-    wchar_t line[64] = {};
-    swprintf(line, 64, L"  %3d: %7.0f ms%ls", n, ms, sameTime ? L"" : L"  (last-write time differs)");
+    Sleep(50);  // the last reports on their way
+    wchar_t line[256] = {};
+    int used = swprintf(line, 256, L"  %3d: %7.0f", n, ms);
+    if (const auto ends = StepEnds(spool, copies, start, workerSeen, complete, name)) {
+      Clock::time_point from = start;
+      for (size_t step = 0; step < kStepCount; ++step) {
+        const double stepMs = std::chrono::duration<double, std::milli>((*ends)[step] - from).count();
+        steps[step].push_back(stepMs);
+        used += swprintf(line + used, 256 - used, L"  %ls %4.0f", kSteps[step], stepMs);
+        from = (*ends)[step];
+      }
+    } else {
+      swprintf(line + used, 256 - used, L"  (some steps were not seen)");
+    }
     Print(line);
     if (!MonitorProbe::WaitForPassEnd(kPassEndTimeoutMs, kQuietMs)) {
       Print(L"  the copy pass did not end within " + std::to_wstring(kPassEndTimeoutMs / 1000) +
@@ -297,6 +355,14 @@ int Latency(int count) {
   swprintf(summary, 96, L"  min %.0f ms, median %.0f ms, max %.0f ms", *std::min_element(figures.begin(), figures.end()),
            Median(figures), *std::max_element(figures.begin(), figures.end()));
   Print(summary);
+  std::wstring medians = L"  median of each step:";
+  for (size_t step = 0; step < kStepCount; ++step) {
+    if (steps[step].empty()) continue;
+    wchar_t part[48] = {};
+    swprintf(part, 48, L" %ls %.0f ms", kSteps[step], Median(steps[step]));
+    medians += part;
+  }
+  Print(medians);
   if (timeMismatches > 0) Print(L"  " + std::to_wstring(timeMismatches) + L" copies without the source's last-write time");
   return timeMismatches > 0 ? 1 : 0;
 }

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "settings/AutoHide.h"
+#include "BackgroundWork.h"
 #include "Dialog.h"
+#include "DRTVMakeup.h"
 #include "FileDropTarget.h"
 #include "MemoryMap.h"
 #include "Messages.h"
@@ -56,7 +58,10 @@ class MonitorForm : public Ui::Dialog,
   // may end the application (Ui::Application::Terminated()).
   void Create();
   // The settings window ("/SETUP", tray "設定", double click on the tray
-  // icon): monitoring stops while it is open.
+  // icon): monitoring stops while it is open. It opens in steps with the
+  // waiting messages answered between them, so the wait window moves and
+  // nothing holds the thread up for long; the folder tree and the figures
+  // follow after it shows.
   void OpenSettingsWindow();
 
   // The settings file: fills the monitor's state and the settings window
@@ -80,6 +85,10 @@ class MonitorForm : public Ui::Dialog,
   static constexpr UINT_PTR kAutoHideTimerId = 2;
   // The size meter has results or progress to show.
   static constexpr UINT kSizesMeasured = Ui::kFirstProgramMessage + 1;
+  // The folders of the folder tree have been read from the disk.
+  static constexpr UINT kFoldersListed = Ui::kFirstProgramMessage + 2;
+  // The settings window has been shown: its figures are asked for.
+  static constexpr UINT kWindowShown = Ui::kFirstProgramMessage + 3;
 
   // Start-up sequence, in its order.
   void RunStartupSequence();
@@ -176,17 +185,28 @@ class MonitorForm : public Ui::Dialog,
   // The settings window (SettingsWindow.cpp).
   void CreateSettingsControls();
   void PlaceOnScreen();
+  void WindowShown();
   void ShowDestinationDrive();
-  void LoadFolderTree();
+  // The folder tree is read from the disk on a thread of its own, so a large
+  // My Documents never holds the window up: the tree is emptied, and filled
+  // with its checks when the folders are in (FoldersListed); its figures
+  // follow. What needs the tree waits for it (WaitForFolderTree).
+  void ReloadFolderTree();
+  void FoldersListed();
+  bool FolderTreeReady() const { return !folderListing_.Pending(); }
+  // False when the application ended meanwhile. The window paints but takes no input.
+  bool WaitForFolderTree();
   // The three totals with the free space, and the four selections.
   void ShowTotals();
   void RefreshSelections();
   void MeasureMailSelection();
   void MeasureBrowserSelection();
+  void MeasureFolderTotal();
   void MeasureFolderSelection();
   void MeasureFileSelection();
   void Measure(SizeFigure figure, SizeQuery query);
   void SizesArrived();
+  // The status line tells what the window is reading or measuring, over its own text, until all is in.
   void ShowMeasuringProgress();
   // Waits for the figures asked for, the window still painting; false when the application ended meanwhile.
   bool WaitForSizes();
@@ -241,6 +261,7 @@ class MonitorForm : public Ui::Dialog,
   UINT checkTimerInterval_ = 0;  // 0 while the check timer is off
 
   bool startupRunning_ = false;
+  bool openingSettings_ = false;  // OpenSettingsWindow is between its steps
   bool resumeRequest_ = false;
   bool shutdown_ = false;
   bool startDeferred_ = false;  // a start was held back while a worker ran
@@ -256,6 +277,7 @@ class MonitorForm : public Ui::Dialog,
   SizeSources sizeSources_;
   std::unique_ptr<SizeMeter> sizes_;
   std::map<SizeFigure, long long> figures_;  // the figures shown, as measured last
+  Ui::BackgroundResult<FolderTreeListing> folderListing_;
   Ui::FileDropTarget DFT;
 
   std::unique_ptr<TFRM_Logo> logo_;

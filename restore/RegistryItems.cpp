@@ -4,6 +4,7 @@
 #include "RestoreToolForm.h"
 
 #include "Application.h"
+#include "BackupLayout.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "RestorePauses.h"
@@ -22,12 +23,12 @@ void RestoreToolForm::BTN_NetworkClick() {
   const auto merge = [&](const std::wstring& path) {
     if (ImportRegFile(path) == Merge::NotPermitted) permitted = false;
   };
-  merge(folder + L"Internet Settings.Reg");
-  if (!ImportMatchingRegFiles(L"NetTrans*.Reg")) permitted = false;
+  merge(folder + ExportName::kInternetSettings);
+  if (!ImportMatchingRegFiles(ExportName::kNetTrans)) permitted = false;
 
   // Only the first key of the MSTCP export is merged.
   StringList mstcp;
-  if (const auto bytes = ReadFileContents(folder + L"MSTCP.Reg")) mstcp = DecodeRegText(*bytes);
+  if (const auto bytes = ReadFileContents(folder + ExportName::kMstcp)) mstcp = DecodeRegText(*bytes);
   CutToFirstKey(mstcp);
   const std::wstring temporary = GetDataFolder() + kTemporaryMstcp;
   if (!mstcp.empty()) {
@@ -44,19 +45,19 @@ void RestoreToolForm::BTN_NetworkClick() {
   Pause(Pauses::kStepMs);
   DeleteFileW(temporary.c_str());
 
-  merge(folder + L"Tcpip.Reg");
-  merge(folder + L"Interfaces.Reg");
+  merge(folder + ExportName::kTcpip);
+  merge(folder + ExportName::kInterfaces);
   if (permitted) SetResult(L"ネットワークを登録しました。", false);
   else SetResult(L"ネットワークの登録に失敗しました。", true);
 }
 
 void RestoreToolForm::BTN_TelephonyClick() {
-  if (ImportMatchingRegFiles(L"Location*.Reg")) SetResult(L"電話とモデムの設定を登録しました。", false);
+  if (ImportMatchingRegFiles(ExportName::kTelephonyLocations)) SetResult(L"電話とモデムの設定を登録しました。", false);
   else SetResult(L"電話とモデムの設定の登録に失敗しました。", true);
 }
 
 void RestoreToolForm::BTN_RemoteAccessClick() {
-  const std::wstring path = RegistryExportFolder() + L"RemoteAccess.Reg";
+  const std::wstring path = RegistryExportFolder() + ExportName::kRemoteAccess;
   if (!FileExists(path)) SetResult(L"リモートアクセスのバックアップがありません。", false);
   else if (ImportRegFile(path) == Merge::Done) SetResult(L"リモートアクセスを登録しました。", false);
   else SetResult(L"リモートアクセスの登録に失敗しました。", true);

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "RegistryAccess.h"
-#include "TreeCopy.h"
+#include "RestoreCopy.h"
 #include "Window.h"
 
 class RestoreToolForm : public Ui::CustomWindow {
@@ -67,6 +67,7 @@ class RestoreToolForm : public Ui::CustomWindow {
   // The first key of a registry file that this process may not write (full
   // path), logged; nothing when it may write them all.
   std::optional<std::wstring> KeyNotPermitted(const std::wstring& path);
+  // Copies the backup tree over the live one where the times differ; a failure sets the result.
   void CopyNewerTree(const std::wstring& source, const std::wstring& destination);
   // Registers Swapit.exe under RunOnce to put replacement in place of replaced
   // at the next start; false (and logged) when no RunOnce key took it.
@@ -75,13 +76,14 @@ class RestoreToolForm : public Ui::CustomWindow {
   // Copies the backup's index.dat beside the live one as index.wns; false when the live folder is unknown.
   bool PlaceReplacementIndex(const std::wstring& backupFolder, const std::wstring& liveFolder);
   std::wstring RegistryExportFolder() const;
-  CopyHooks Hooks() const;
+  RestoreCopyOptions CopyOptions(RestoreCopyOptions::Overwrite overwrite) const;
   void Pause(unsigned milliseconds) const;
 
   std::wstring programFolder_;
   RegistryAccess& registry_;
   std::wstring iniName_;
   std::wstring userFolder_;  // empty while no backup destination is known
+  TimeStep backupTimeStep_ = TimeStep::Exact;  // of the backup's volume
   std::wstring resultText_;
   bool failed_ = false;
 };

@@ -60,15 +60,18 @@ bool IsEssentialItem(std::wstring_view caption) {
                      [&](const wchar_t* essential) { return SameText(caption, essential); });
 }
 
+// A checked folder below a checked one is inside it, so only the top-most
+// checked folders can make rows: a walk that builds each path from its
+// parent's, instead of a path (and a look-up of My Documents) for every
+// checked folder of a large My Documents.
 std::vector<std::wstring> FolderRowPaths(const CheckTreeModel& folderTree) {
+  StringList topChecked;
+  CollectTopCheckedPaths(folderTree, FolderTreeRoot(folderTree), topChecked);
   std::vector<std::wstring> paths;
-  for (int i = 0; i < folderTree.Count(); ++i) {
-    const CheckTreeModel::NodeId node = folderTree.NodeAt(i);
-    if (folderTree.State(node) != CheckTreeModel::kChecked) continue;
-    const std::wstring path = NodeToPath(folderTree, node);
+  for (std::wstring& path : topChecked) {
     const bool inside = std::any_of(paths.begin(), paths.end(),
                                     [&](const std::wstring& listed) { return path.find(listed) != std::wstring::npos; });
-    if (!inside) paths.push_back(path);
+    if (!inside) paths.push_back(std::move(path));
   }
   return paths;
 }

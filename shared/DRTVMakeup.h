@@ -29,6 +29,9 @@ class IniFile;
 
 inline constexpr wchar_t kFolderTreeRootCaption[] = L"作成したファイルのあるフォルダ";
 inline constexpr wchar_t kMyDocumentsCaption[] = L"マイドキュメント";
+// The levels a view of the tree holds before the user opens a folder: it is
+// shown with the root opened one level (CheckTreeView's heldLevels).
+inline constexpr int kFolderTreeShownLevels = 2;
 
 // The root node; kNoNode while the tree is empty.
 CheckTreeModel::NodeId FolderTreeRoot(const CheckTreeModel& tree);

@@ -55,10 +55,11 @@ RegKeyExport ExportRegKey(std::wstring_view key, std::wstring_view file, std::ws
 // Folders are rooted paths ("X:\...", "\\server\share..."): any other text
 // ("", "/") names no folder here, so these three touch nothing for it.
 bool HasDriveFolders(std::wstring_view folder);
-// Copies a tree without ever overwriting a file; a failure is passed over
-// and the rest still copied. Links and junctions are never followed, in the
-// source or in the target. False when a file could not be copied (a file
-// already there is kept and is no failure): the user may not write there.
+// Copies a backup tree without ever overwriting a file (RestoreCopy.h: no
+// links followed in the source or the target, no unfinished copies); a
+// failure is passed over and the rest still copied. False when a file could
+// not be copied (one already there is kept and is no failure): the user may
+// not write there.
 bool CopyFolderTree(std::wstring_view source, std::wstring_view target);
 // Copies every drive folder X of the folder back to X:\ (CopyFolderTree);
 // false when a file could not be copied.

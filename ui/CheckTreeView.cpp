@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "CheckStateImages.h"
@@ -25,7 +26,8 @@ void SetStateImage(HWND wnd, HTREEITEM item, int state) {
 
 }  // namespace
 
-CheckTreeView::CheckTreeView(HWND parent, int controlId, const RECT& bounds, bool recursive) : model_(recursive) {
+CheckTreeView::CheckTreeView(HWND parent, int controlId, const RECT& bounds, bool recursive, int heldLevels)
+    : model_(recursive), heldLevels_(std::max(1, heldLevels)) {
   EnsureTreeViewClass();
   wnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
@@ -114,7 +116,7 @@ void CheckTreeView::Insert(NodeId node) {
 }
 
 bool CheckTreeView::ChildrenHeld(NodeId node) const {
-  return model_.Level(node) + 1 < kHeldLevels || (static_cast<size_t>(node) < opened_.size() && opened_[node]);
+  return model_.Level(node) + 1 < heldLevels_ || (static_cast<size_t>(node) < opened_.size() && opened_[node]);
 }
 
 void CheckTreeView::Open(NodeId node) {

@@ -5,14 +5,17 @@
 // the model (which also tells the change handlers). The tree is read-only.
 // The parent sets the font with WM_SETFONT as for any other control.
 //
-// The control holds the nodes down to kHeldLevels; a deeper node goes into
-// it when its parent is opened, by the user (a click, the keyboard) or by the
-// program (Expand, ShowAtTop); expanding a whole subtree expands what the
-// control holds. The control frees a subtree by recursion and, under Wine,
-// looks up every item it is given among all it holds, so a damaged mail
-// store whose folders chain 50,000 deep overflowed the stack when the tree
-// was cleared or the window ended and took minutes to fill; nobody opens such
-// a chain level by level.
+// The control holds the nodes down to a given number of levels (kHeldLevels
+// unless told otherwise); a deeper node goes into it when its parent is
+// opened, by the user (a click, the keyboard, TVM_EXPAND) or by the program
+// (Expand, ShowAtTop); expanding a whole subtree expands what the control
+// holds. The control frees a subtree by recursion and, under Wine, looks up
+// every item it is given among all it holds, so a damaged mail store whose
+// folders chain 50,000 deep overflowed the stack when the tree was cleared or
+// the window ended and took minutes to fill; nobody opens such a chain level
+// by level. A tree shown with its top levels only (the folder tree) holds
+// just those, so a My Documents of thousands of folders costs the control
+// nothing until the user opens a folder.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -25,7 +28,7 @@ class CheckTreeView final : private CheckTreeObserver {
   using NodeId = CheckTreeModel::NodeId;
 
   // Throws Win32Error when the control cannot be created.
-  CheckTreeView(HWND parent, int controlId, const RECT& bounds, bool recursive = false);
+  CheckTreeView(HWND parent, int controlId, const RECT& bounds, bool recursive = false, int heldLevels = kHeldLevels);
   ~CheckTreeView() override;
   CheckTreeView(const CheckTreeView&) = delete;
   CheckTreeView& operator=(const CheckTreeView&) = delete;
@@ -34,7 +37,7 @@ class CheckTreeView final : private CheckTreeObserver {
   CheckTreeModel& Model() { return model_; }
   const CheckTreeModel& Model() const { return model_; }
 
-  // Levels (0: the roots) the control holds without being opened.
+  // Levels (1: the roots alone) the control holds without being opened.
   static constexpr int kHeldLevels = 64;
 
   // The node's item; nullptr for a node the control does not hold (yet).
@@ -71,9 +74,10 @@ class CheckTreeView final : private CheckTreeObserver {
   void Detach();
 
   CheckTreeModel model_;
+  int heldLevels_;
   HWND wnd_ = nullptr;
   WNDPROC treeProc_ = nullptr;  // the control's own procedure
   HIMAGELIST images_ = nullptr;
   std::vector<HTREEITEM> items_;  // by node id
-  std::vector<bool> opened_;      // by node id: its children are in the control below kHeldLevels
+  std::vector<bool> opened_;      // by node id: its children are in the control below the held levels
 };

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <objbase.h>
+
+#include <thread>
 
 #include "FileSystem.h"
 
@@ -46,11 +49,24 @@ std::wstring LocalDriveLetters() {
   return letters;
 }
 
-void DriveCombo::Create(HWND parent, UINT id, const Bounds& bounds) {
+void DriveCombo::Create(HWND parent, UINT id, const Bounds& bounds, Fill fill) {
   INITCOMMONCONTROLSEX init{sizeof init, ICC_USEREX_CLASSES};
   InitCommonControlsEx(&init);
   CreateControl(parent, WC_COMBOBOXEXW, id, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, bounds);
-  Refresh();
+  if (fill == Fill::Now) Refresh();
+}
+
+void PrepareDriveIconsInBackground() {
+  std::thread([] {
+    // The shell wants COM on every thread that asks it.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    NoCriticalErrorBoxes quiet;
+    for (wchar_t letter : LocalDriveLetters()) {
+      HIMAGELIST images = nullptr;
+      SmallIconIndex(letter, images);
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+  }).detach();
 }
 
 void DriveCombo::Refresh() {

@@ -13,8 +13,11 @@ namespace Ui {
 
 class DriveCombo : public Control {
  public:
-  // bounds.height is the height of the dropped-down list.
-  void Create(HWND parent, UINT id, const Bounds& bounds);
+  enum class Fill { Now, Later };
+  // bounds.height is the height of the dropped-down list. Later: the box
+  // stays empty until the first Refresh (a window that refreshes it whenever
+  // it opens need not wait for the shell's icons while it is made).
+  void Create(HWND parent, UINT id, const Bounds& bounds, Fill fill = Fill::Now);
   // Lists the drives again; the selected letter stays selected while its drive is there.
   void Refresh();
   // The listed letters in order, for example L"CDEF".
@@ -31,5 +34,10 @@ class DriveCombo : public Control {
 
 // The letters of the local drives as the drive box lists them.
 std::wstring LocalDriveLetters();
+
+// The first look-up of a drive's icon in a process loads the shell's icons,
+// which takes long (over half a second under Wine); this one runs on a
+// thread of its own, so the first drive box filled later does not wait.
+void PrepareDriveIconsInBackground();
 
 }  // namespace Ui

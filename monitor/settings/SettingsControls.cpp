@@ -10,7 +10,8 @@ void SettingsControls::Create(const Ui::Window& form) {
   panes.Create(form, toolbar);
 
   LBL_Drive.Create(parent, IDC_LBL_DRIVE, L"バックアップドライブ", {8, 458, 128, 16});
-  CBX_DRV.Create(parent, IDC_CBX_DRV, {138, 454, 136, 240});
+  // Filled whenever the window opens.
+  CBX_DRV.Create(parent, IDC_CBX_DRV, {138, 454, 136, 240}, Ui::DriveCombo::Fill::Later);
   CBX_DRV.Hide();
   LBL_DrvFree.Create(parent, IDC_LBL_DRVFREE, L"空き容量: ", {284, 458, 156, 16});
   BTN_OK.Create(parent, IDC_BTN_OK, L"OK", {448, 452, 92, 26});

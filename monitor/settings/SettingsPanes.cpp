@@ -1,5 +1,6 @@
 #include "SettingsPanes.h"
 
+#include "DRTVMakeup.h"
 #include "SettingsToolbar.h"
 #include "UiFont.h"
 
@@ -9,9 +10,10 @@ namespace {
 // placed in design pixels within it.
 constexpr Ui::Bounds kPaneBounds{116, 64, 524, 382};
 
-std::unique_ptr<CheckTreeView> MakeTree(const Ui::Panel& pane, UINT id, const Ui::Bounds& at, bool recursive) {
+std::unique_ptr<CheckTreeView> MakeTree(const Ui::Panel& pane, UINT id, const Ui::Bounds& at, bool recursive,
+                                        int heldLevels = CheckTreeView::kHeldLevels) {
   const RECT bounds{pane.Px(at.left), pane.Px(at.top), pane.Px(at.left + at.width), pane.Px(at.top + at.height)};
-  auto tree = std::make_unique<CheckTreeView>(pane.Handle(), static_cast<int>(id), bounds, recursive);
+  auto tree = std::make_unique<CheckTreeView>(pane.Handle(), static_cast<int>(id), bounds, recursive, heldLevels);
   SendMessageW(tree->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(Ui::UiFont(pane.Dpi())), FALSE);
   return tree;
 }
@@ -57,7 +59,7 @@ void SettingsPanes::Create(const Ui::Window& form, const SettingsToolbar& pictur
   f.PNL_Folders.Create(parent, IDC_PNL_FOLDERS, kPaneBounds, L"マイドキュメントとその他の指定フォルダ",
                        pictures.PanePicture(SettingsToolbar::kFoldersPicture));
   pane = f.PNL_Folders.Handle();
-  f.DRTV = MakeTree(f.PNL_Folders, IDC_DRTV, {8, 52, 508, 284}, true);
+  f.DRTV = MakeTree(f.PNL_Folders, IDC_DRTV, {8, 52, 508, 284}, true, kFolderTreeShownLevels);
   f.LBL_DRSize.Create(pane, IDC_LBL_DRSIZE, L"総データ: ", {8, 344, 300, 16});
   f.LBL_SDRSize.Create(pane, IDC_LBL_SDRSIZE, L"選択データ: ", {8, 362, 300, 16});
   f.BTN_FolderAdd.Create(pane, IDC_BTN_FOLDERADD, L"追加", {330, 348, 90, 24});

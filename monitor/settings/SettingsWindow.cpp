@@ -9,6 +9,7 @@
 #include "FileSystem.h"
 #include "FolderTreeCommands.h"
 #include "KarumoaCommon.h"
+#include "MailTreeCommands.h"
 #include "MainLog.h"
 #include "MessageBox.h"
 #include "WaitWindow.h"
@@ -16,6 +17,7 @@
 #include "OptionsDialog.h"
 #include "PathText.h"
 #include "ProgramNames.h"
+#include "SettingsSchema.h"
 #include "SettingsWindowIds.h"
 #include "StartAndWait.h"
 #include "SupportLib.h"
@@ -34,6 +36,7 @@ constexpr wchar_t kMediaUnavailable[] = L"メディアを確認できません�
 constexpr wchar_t kCheckDriveSpace[] = L"ドライブ容量を確認してください。";
 constexpr wchar_t kWizardNotStarted[] = L"設定ウィザードを起動できませんでした。";
 constexpr wchar_t kMeasuring[] = L"サイズを計算しています: ";
+constexpr wchar_t kListingFolders[] = L"フォルダの一覧を読み込んでいます。";
 
 constexpr SizeFigure kSelections[] = {SizeFigure::MailSelection, SizeFigure::BrowserSelection,
                                       SizeFigure::FolderSelection, SizeFigure::FileSelection};
@@ -71,11 +74,14 @@ void MonitorForm::CreateSettingsControls() {
 // Opening
 
 void MonitorForm::OpenSettingsWindow() {
-  if (!settings_ || !spooler_) return;
+  if (!settings_ || !spooler_ || openingSettings_) return;
   if (IsVisible()) {
     SetForegroundWindow(hwnd_);
     return;
   }
+  openingSettings_ = true;
+  // The tray keeps out of the way from the first step on: a second double click opens nothing more.
+  tray_.SetMouseEnabled(false);
   if (controls_.StatusText().empty()) controls_.SetStatusText(kSuspended);
   SetCheckTimerEnabled(false);
   ShowWaitWindow();
@@ -83,14 +89,22 @@ void MonitorForm::OpenSettingsWindow() {
   // A resume still pending (the end of start-up with "/SETUP") waits for the window to close.
   resumeRequest_ = false;
   status_.ShowSuspended();
-  controls_.DriveBox().Refresh();
-  LoadSettings();
-  ShowDestinationDrive();
-  sentBackToSettings_ = false;
-  Show(SW_SHOW);
-  SetForegroundWindow(hwnd_);
+  const auto step = [this](auto&& work) {
+    Ui::Application::ProcessMessages();
+    if (Ui::Application::Terminated() || !settings_) return false;
+    work();
+    return true;
+  };
+  const bool shown = step([this] { controls_.DriveBox().Refresh(); }) && step([this] { LoadSettings(); }) &&
+                     step([this] {
+                       ShowDestinationDrive();
+                       sentBackToSettings_ = false;
+                       Show(SW_SHOW);
+                     });
+  openingSettings_ = false;
+  if (shown) SetForegroundWindow(hwnd_);
+  else tray_.SetMouseEnabled(true);
   CloseWaitWindow();
-  tray_.SetMouseEnabled(false);
 }
 
 // A destination on a drive that is not there leaves the box empty and the destination as it is.
@@ -101,14 +115,20 @@ void MonitorForm::ShowDestinationDrive() {
   else drives.ClearSelection();
 }
 
+// The mail tree was just built with the settings; the folder tree is read
+// on a thread, and the figures are asked for once the window has shown.
 void MonitorForm::OnShow() {
   if (!settings_ || startupRunning_) return;
   PlaceOnScreen();
-  // The mail tree was just built with the settings.
-  LoadFolderTree();
+  ReloadFolderTree();
+  controls_.panes.BringToFront(kPaneMail);
+  PostMessageW(hwnd_, kWindowShown, 0, 0);
+}
+
+void MonitorForm::WindowShown() {
+  if (!settings_ || !IsVisible()) return;
   ShowTotals();
   RefreshSelections();
-  controls_.panes.BringToFront(kPaneMail);
   const std::wstring& destination = settings_->Destination();
   if (IsBackupFolder(destination) && controls_.DriveBox().SelectLetter(destination[0])) CBX_DRVChange();
 }
@@ -120,8 +140,8 @@ void MonitorForm::PlaceOnScreen() {
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   const IniFile& ini = settings_->Ini();
-  int top = ini.ReadInteger(L"Main", L"Top", GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2 - 1);
-  int left = ini.ReadInteger(L"Main", L"Left", GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2 - 1);
+  int top = Settings::ReadStored(ini, Settings::kTop).value_or(GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2 - 1);
+  int left = Settings::ReadStored(ini, Settings::kLeft).value_or(GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2 - 1);
   const int deskLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
   const int deskTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
   const int deskRight = deskLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -131,10 +151,33 @@ void MonitorForm::PlaceOnScreen() {
   SetPosition(left, top);
 }
 
-void MonitorForm::LoadFolderTree() {
+void MonitorForm::ReloadFolderTree() {
+  controls_.FolderTree().Model().Clear();
+  const std::wstring myDocuments = Support::GetRegFolder(L"MyDoc");
+  const StringList specified = StoredSpecifiedFolders(settings_->Ini());
+  folderListing_.Start([myDocuments, specified] { return ListFolderTree(myDocuments, specified); },
+                       [window = hwnd_] { PostMessageW(window, kFoldersListed, 0, 0); });
+  ShowMeasuringProgress();
+}
+
+// A listing that comes after the window has gone is of no use: the next opening reads the folders again.
+void MonitorForm::FoldersListed() {
+  const std::optional<FolderTreeListing> listing = folderListing_.Take();
+  if (!listing || !settings_ || !IsVisible()) return;
   CheckTreeModel& tree = controls_.FolderTree().Model();
-  BuildFolderTree(tree, settings_->Ini());
+  FillFolderTree(tree, *listing);
   LoadFolderChecks(tree, settings_->Ini());
+  MeasureFolderTotal();
+  MeasureFolderSelection();
+  ShowMeasuringProgress();
+}
+
+bool MonitorForm::WaitForFolderTree() {
+  if (FolderTreeReady()) return true;
+  EnableWindow(hwnd_, FALSE);
+  while (!FolderTreeReady() && !Ui::Application::Terminated()) Ui::Application::Wait(20);
+  EnableWindow(hwnd_, TRUE);
+  return !Ui::Application::Terminated();
 }
 
 void MonitorForm::ShowWaitWindow() {
@@ -151,9 +194,15 @@ void MonitorForm::ShowTotals() {
   const SizeSources sources = ReadSizeSources();
   Measure(SizeFigure::MailTotal, MailTotal(sources));
   Measure(SizeFigure::BrowserTotal, BrowserTotal(sources));
-  Measure(SizeFigure::FolderTotal,
-          FolderTotal(sources, controls_.FolderTree().Model(), ReadFolderMasks(settings_->Ini())));
+  MeasureFolderTotal();
   controls_.ShowFreeSpace(Support::GetSizeFormat(GetDestinationFree()));
+}
+
+// The folder figures are taken from the tree, so they wait for it.
+void MonitorForm::MeasureFolderTotal() {
+  if (!FolderTreeReady()) return;
+  Measure(SizeFigure::FolderTotal,
+          FolderTotal(ReadSizeSources(), controls_.FolderTree().Model(), ReadFolderMasks(settings_->Ini())));
 }
 
 void MonitorForm::RefreshSelections() {
@@ -173,6 +222,7 @@ void MonitorForm::MeasureBrowserSelection() {
 }
 
 void MonitorForm::MeasureFolderSelection() {
+  if (!FolderTreeReady()) return;
   Measure(SizeFigure::FolderSelection,
           FolderSelection(controls_.FolderTree().Model(), ReadFolderMasks(settings_->Ini())));
 }
@@ -200,9 +250,12 @@ void MonitorForm::SizesArrived() {
   ShowMeasuringProgress();
 }
 
-// The status line tells what is being measured, over its own text, until the figures are in.
 void MonitorForm::ShowMeasuringProgress() {
   const Ui::StatusBar& bar = controls_.StatusBar();
+  if (!FolderTreeReady()) {
+    bar.ShowPassingText(kListingFolders);
+    return;
+  }
   if (!sizes_->Busy()) {
     bar.EndPassingText();
     return;
@@ -246,7 +299,7 @@ void MonitorForm::CB_OETVAllCheckClick() {
 
 void MonitorForm::BTN_ShowClick() {
   CheckTreeModel& tree = controls_.MailFolders();
-  BuildMailTree(tree, mailFolders_, kMailFolderList, kMailFolderListCopy);
+  RebuildMailTree(hwnd_, tree, mailFolders_, kMailFolderList, kMailFolderListCopy);
   try {
     LoadMailChecks(tree, settings_->Ini(), controls_.AllMailFolders());
   } catch (const Win32Error& error) {
@@ -257,13 +310,13 @@ void MonitorForm::BTN_ShowClick() {
 }
 
 void MonitorForm::BTN_FolderAddClick() {
-  if (!AddSpecifiedFolder(controls_.FolderTree(), settings_->Destination())) return;
+  if (!WaitForFolderTree() || !AddSpecifiedFolder(controls_.FolderTree(), settings_->Destination())) return;
   ShowTotals();
   RefreshSelections();
 }
 
 void MonitorForm::BTN_FolderDelClick() {
-  if (!RemoveSpecifiedFolder(controls_.FolderTree())) return;
+  if (!WaitForFolderTree() || !RemoveSpecifiedFolder(controls_.FolderTree())) return;
   ShowTotals();
   RefreshSelections();
 }
@@ -326,6 +379,8 @@ void MonitorForm::OnCommand(UINT id, UINT code, HWND control) {
 
 CommitOutcome MonitorForm::Commit(CommitCaller caller) {
   if (!settings_ || !IsWindowEnabled(hwnd_)) return CommitOutcome::Stays;
+  // What is saved and measured includes the folder tree; Cancel needs none of it.
+  if (caller != CommitCaller::CancelButton && !WaitForFolderTree()) return CommitOutcome::Stays;
   const CommitOutcome outcome = CommitSettings(*this, caller);
   if (outcome == CommitOutcome::SentBack) sentBackToSettings_ = true;
   // The window stays open for the user: the tray keeps out of the way again.
@@ -416,7 +471,7 @@ void MonitorForm::TB_WizClick() {
   OpenSettingsFile();
   spooler_->SetTriggerIndex(triggerIndex);
   LoadSettings();
-  LoadFolderTree();
+  ReloadFolderTree();
   ShowTotals();
   RefreshSelections();
   const std::wstring& destination = settings_->Destination();

@@ -59,10 +59,13 @@ TEST(UsageAnalysisTest, AFolderInsideAListedFolderIsCountedWithIt) {
   const NodeId workOld = tree.AddChild(root, L"C:\\WorkOld", CheckTreeModel::kUnchecked);
   const NodeId data = tree.AddChild(root, L"D:\\Data", CheckTreeModel::kUnchecked);
   const NodeId deep = tree.AddChild(data, L"Deep", CheckTreeModel::kUnchecked);
+  // An entry of its own whose folder lies inside another entry's.
+  const NodeId inner = tree.AddChild(root, L"C:\\Work\\Sub", CheckTreeModel::kUnchecked);
 
   tree.SetState(work, CheckTreeModel::kChecked);
   tree.SetState(workOld, CheckTreeModel::kChecked);
   tree.SetState(deep, CheckTreeModel::kChecked);
+  tree.SetState(inner, CheckTreeModel::kChecked);
   ASSERT_EQ(tree.State(sub), CheckTreeModel::kChecked);
   EXPECT_EQ(FolderRowPaths(tree), (std::vector<std::wstring>{L"C:\\Work\\", L"C:\\WorkOld\\", L"D:\\Data\\Deep\\"}));
 }

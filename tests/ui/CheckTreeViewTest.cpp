@@ -31,8 +31,8 @@ class CheckTreeViewTest : public testing::Test {
     if (IsWindow(frame_)) DestroyWindow(frame_);
     DeleteObject(font_);
   }
-  void MakeView(bool recursive) {
-    view_ = std::make_unique<CheckTreeView>(frame_, 7, RECT{0, 0, 280, 260}, recursive);
+  void MakeView(bool recursive, int heldLevels = CheckTreeView::kHeldLevels) {
+    view_ = std::make_unique<CheckTreeView>(frame_, 7, RECT{0, 0, 280, 260}, recursive, heldLevels);
     SendMessageW(view_->Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   }
   CheckTreeModel& Model() { return view_->Model(); }
@@ -230,4 +230,51 @@ TEST_F(CheckTreeViewTest, AVeryDeepChainIsHeldAsFarAsItIsOpened) {
   for (int i = 0; i < 50000; ++i) parent = Model().AddChild(parent, L"level" + std::to_wstring(i), 1);
   view_.reset();
   EXPECT_TRUE(IsWindow(frame_));
+}
+
+// The folder tree shows its top two levels: a My Documents of thousands of
+// folders must cost the control nothing until the user opens it, and then
+// show every state the model gave its folders meanwhile.
+TEST_F(CheckTreeViewTest, ATreeHeldTwoLevelsDeepTakesInAFolderWhenItIsOpened) {
+  MakeView(true, 2);
+  const NodeId root = Model().AddChild(kNone, L"作成したファイルのあるフォルダ", 0);
+  const NodeId myDocuments = Model().AddChild(root, L"マイドキュメント", 1);
+  const NodeId other = Model().AddChild(root, L"D:\\作業", 1);
+  std::vector<NodeId> folders;
+  {
+    TreeUpdate update(Model());
+    for (int i = 0; i < 2000; ++i) {
+      folders.push_back(Model().AddChild(myDocuments, L"資料" + std::to_wstring(i), 1));
+      Model().AddChild(folders.back(), L"下書き", 1);
+    }
+  }
+  Model().Expand(root);
+  EXPECT_EQ(TreeView_GetCount(Tree()), 3u);
+  EXPECT_EQ(view_->ItemOf(folders[0]), nullptr);
+  TVITEMW button{};
+  button.mask = TVIF_CHILDREN;
+  button.hItem = view_->ItemOf(myDocuments);
+  TreeView_GetItem(Tree(), &button);
+  EXPECT_EQ(button.cChildren, 1) << "no button to open My Documents";
+  button.hItem = view_->ItemOf(other);
+  TreeView_GetItem(Tree(), &button);
+  EXPECT_EQ(button.cChildren, 0) << "a button on a folder without subfolders";
+
+  Model().SetState(folders[1], 2);  // as a stored check is loaded
+  EXPECT_EQ(ShownState(myDocuments), 3);
+
+  // Opened as the user's click on its button or another program's TVM_EXPAND opens it.
+  SendMessageW(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(view_->ItemOf(myDocuments)));
+  EXPECT_EQ(TreeView_GetCount(Tree()), 3u + 2000u);
+  ASSERT_NE(view_->ItemOf(folders[1999]), nullptr);
+  EXPECT_EQ(ShownText(folders[1999]), L"資料1999");
+  EXPECT_EQ(ShownState(folders[1]), 2);
+  EXPECT_EQ(ShownState(folders[0]), 1);
+  EXPECT_TRUE(TreeView_GetItemState(Tree(), view_->ItemOf(myDocuments), TVIS_EXPANDED) & TVIS_EXPANDED);
+  // One level at a time: the subfolders of the folders wait for their own opening.
+  const NodeId draft = Model().Children(folders[1]).front();
+  EXPECT_EQ(view_->ItemOf(draft), nullptr);
+  SendMessageW(Tree(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(view_->ItemOf(folders[1])));
+  ASSERT_NE(view_->ItemOf(draft), nullptr);
+  EXPECT_EQ(ShownState(draft), 2);
 }

@@ -1,15 +1,17 @@
 // The visual layer's promises to every window built on it: the Japanese UI
 // font on every control, errors stopped at the procedure boundary, modal
-// results, and the tray icon's events.
+// results, the tray icon's events, and work done off the window's thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "Application.h"
+#include "BackgroundWork.h"
 #include "Controls.h"
 #include "Dialog.h"
 #include "InputBox.h"
@@ -168,6 +170,36 @@ TEST_F(UiLayerTest, TrayIconReportsClicksAndMenuChoices) {
   user.join();
   EXPECT_EQ(command, 12u);
   DestroyMenu(menu);
+}
+
+// A window lists a large folder on a thread and takes the result when its
+// message comes; a listing started anew (the window opened again) makes the
+// older one's result void, whenever it comes; an error comes out of Take.
+TEST_F(UiLayerTest, BackgroundResultGivesTheLatestStartOnce) {
+  Ui::BackgroundResult<std::wstring> listing;
+  EXPECT_FALSE(listing.Pending());
+  EXPECT_FALSE(listing.Take());
+
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> told{0};
+  listing.Start([released] { released.wait(); return std::wstring(L"古い一覧"); }, [&] { ++told; });
+  EXPECT_TRUE(listing.Pending());
+  EXPECT_FALSE(listing.Take()) << "a result before the work is over";
+  listing.Start([] { return std::wstring(L"新しい一覧"); }, [&] { ++told; });
+  ASSERT_TRUE(Harness::WaitUntil(10000, [&] { return told == 1; }));
+  EXPECT_TRUE(listing.Pending());
+  EXPECT_EQ(listing.Take(), L"新しい一覧");
+  EXPECT_FALSE(listing.Pending());
+  EXPECT_FALSE(listing.Take()) << "taken twice";
+  release.set_value();
+  ASSERT_TRUE(Harness::WaitUntil(10000, [&] { return told == 2; }));
+  EXPECT_FALSE(listing.Take()) << "the void result of the older start";
+
+  listing.Start([]() -> std::wstring { throw std::runtime_error("読めません"); }, [&] { ++told; });
+  ASSERT_TRUE(Harness::WaitUntil(10000, [&] { return told == 3; }));
+  EXPECT_THROW(listing.Take(), std::runtime_error);
+  EXPECT_FALSE(listing.Pending());
 }
 
 }  // namespace
