@@ -18,7 +18,7 @@
 #include "MonitorTesting.h"
 #include "SupportLib.h"
 #include "TestSupport.h"
-#include "SetupWizardDriver.h"
+#include "RestoreWizardDriver.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SetupWizardDriver.h"
+#include "RestoreWizardDriver.h"
 
 #include <commctrl.h>
 

@@ -13,7 +13,7 @@
 #include "FileSystem.h"
 #include "RestoreTesting.h"
 #include "TestSupport.h"
-#include "SetupWizardDriver.h"
+#include "RestoreWizardDriver.h"
 
 namespace {
 
