@@ -659,6 +659,8 @@ void SetupWizardForm::AnalyzeUsage() {
 
   if (review) {
     // The user looks at the destination and starts again; the answers stay.
+    // Also where the analysis ran on leaving W5: the move after it goes to W0.
+    nextPage_ = Page::W0;
     ShowTitle(Page::W0);
     SetActivePage(Page::W0);
   } else {
