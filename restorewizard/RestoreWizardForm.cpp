@@ -228,11 +228,12 @@ void RestoreWizardForm::OnCancel() {
   if (page_ == 0 && !running_) Close(IDCANCEL);
 }
 
-// Closing from the title bar is cancelling; it is not possible while items run.
+// Closing from the title bar is cancelling on the first page and 完了, with
+// its restart question, on the last; it is not possible while items run.
 void RestoreWizardForm::OnClose() {
   if (running_) return;
   if (page_ == 0) Close(IDCANCEL);
-  else Close(IDOK);
+  else BTN_NextClick();
 }
 
 void RestoreWizardForm::BTN_NextClick() {
