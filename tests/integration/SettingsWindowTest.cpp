@@ -294,7 +294,7 @@ TEST_F(SettingsWindowTest, PanesShowTheirTreesAndFigures) {
   ShowPane(kPaneBrowser);
   Sleep(300);
   Harness::TakeScreenshot(L"settings-ie");
-  EXPECT_EQ(Text(IDC_LBL_IESIZE), L"総データ 70 バイト");
+  EXPECT_EQ(Text(IDC_LBL_IESIZE), L"総データ: 70 バイト");
   EXPECT_EQ(Text(IDC_LBL_SIESIZE), L"選択データ: 50 バイト");
 
   ShowPane(kPaneFolders);
