@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "AnsiText.h"
 #include "Application.h"
@@ -24,14 +25,14 @@
 #include "spool/WorkerGate.h"
 #include "startup/StartupWindow.h"
 #include "MonitorResources.h"
+#include "ScopedHandle.h"
 
 namespace {
 
 constexpr int kClientWidth = 646;  // the settings window, design pixels
 constexpr int kClientHeight = 514;
 // After the end of a pass, how often to look for the worker to be gone
-// before a start it held back is asked for again (the other timers are the form's).
-constexpr UINT_PTR kDeferredStartTimerId = 3;
+// before a start it held back is asked for again.
 constexpr UINT kDeferredStartLookMs = 100;
 constexpr wchar_t kBackupFolderNotFound[] = L"バックアップフォルダが見つかりませんでした。";
 constexpr wchar_t kSpoolFolderFailed[] = L"スプールフォルダを作成できませんでした。";
@@ -214,16 +215,23 @@ void MonitorForm::MMEUpdate(int slot) {
 }
 
 void MonitorForm::OpenSettingsFile() {
-  const std::wstring file = GetSettingsFileName();
   try {
-    settings_ = OpenMonitorSettingsFile(file, InstallIniName(), [](unsigned milliseconds) {
-      Ui::Application::Wait(milliseconds);
-      return !Ui::Application::Terminated();
-    });
+    UseSettingsFile(ReadSettingsFile());
   } catch (const Win32Error& error) {
     LogMain(error);
-    throw StartupFailure(kSettingsUnreadable + file + kSettingsUnreadableAdvice);
+    throw StartupFailure(kSettingsUnreadable + GetSettingsFileName() + kSettingsUnreadableAdvice);
   }
+}
+
+std::unique_ptr<MonitorSettingsFile> MonitorForm::ReadSettingsFile() {
+  return OpenMonitorSettingsFile(GetSettingsFileName(), InstallIniName(), [](unsigned milliseconds) {
+    Ui::Application::Wait(milliseconds);
+    return !Ui::Application::Terminated();
+  });
+}
+
+void MonitorForm::UseSettingsFile(std::unique_ptr<MonitorSettingsFile> settings) {
+  settings_ = std::move(settings);
   if (settings_) spooler_ = std::make_unique<Spooler>(static_cast<SpoolHost&>(*this), *settings_, iniName_);
 }
 
@@ -327,31 +335,52 @@ bool MonitorForm::DestinationConfirmed() { return settings_ && IsBackupFolder(se
 void MonitorForm::RequestWorkerStart() {
   if (!settings_) return;  // the setup wizard has the settings file
   WorkerGateState state;
-  state.workerRunning = FindWindowW(kWorkerWindowClass, kWorkerWindowTitle) != nullptr;
+  state.workerRunning = WorkerRunning();
   state.shutdownPending = shutdown_;
   state.cpuOption = settings_->Values().cpu;
   if (WorkerStartAllowed(state, *processorLoad_)) StartWorkerDirectly();
   // The running worker may have passed the spool before this change was
   // written: the start is asked for again when its pass is over.
-  else if (state.workerRunning) startDeferred_ = true;
+  else if (state.workerRunning && pendingStart_ == PendingStart::None) pendingStart_ = PendingStart::Gated;
 }
 
 // The worker posts the end of its pass a moment before its window goes.
 void MonitorForm::WorkerPassOver() {
-  if (!startDeferred_) return;
+  if (pendingStart_ == PendingStart::None) return;
   SetTimer(hwnd_, kDeferredStartTimerId, kDeferredStartLookMs, nullptr);
 }
 
 void MonitorForm::DeferredStartLook() {
   // A worker slow to go (a loaded machine) is waited for: giving up would
   // leave the change for some later one.
-  if (FindWindowW(kWorkerWindowClass, kWorkerWindowTitle)) return;
+  if (WorkerRunning()) return;
   KillTimer(hwnd_, kDeferredStartTimerId);
-  startDeferred_ = false;
-  RequestWorkerStart();
+  const PendingStart start = std::exchange(pendingStart_, PendingStart::None);
+  if (start == PendingStart::Direct) StartWorkerDirectly();
+  else if (start == PendingStart::Gated) RequestWorkerStart();
 }
 
-void MonitorForm::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + kTransferProgram, L""); }
+bool MonitorForm::WorkerRunning() {
+  if (FindWindowW(kWorkerWindowClass, kWorkerWindowTitle)) return true;
+  // Its window goes a moment before its process, which holds the lock until it has ended.
+  const ScopedHandle lock(OpenMutexW(SYNCHRONIZE, FALSE, WorkerMutexName(channelName_).c_str()));
+  return static_cast<bool>(lock);
+}
+
+void MonitorForm::StartWorkerDirectly() {
+  // A cancel still being delivered would stop the new worker.
+  StopCancelDelivery();
+  status_.BeginTransfer();
+  Support::ExecSHProg(hwnd_, ProgramFolder() + kTransferProgram, L"");
+}
+
+// The worker's end of pass starts the look for its window to go; a worker
+// that ends without one (it crashed) is found gone all the same.
+void MonitorForm::StartWorkerWhenFree() {
+  if (!WorkerRunning()) return StartWorkerDirectly();
+  pendingStart_ = PendingStart::Direct;
+  SetTimer(hwnd_, kDeferredStartTimerId, kDeferredStartLookMs, nullptr);
+}
 
 void MonitorForm::LetMessagesRun() { Ui::Application::ProcessMessages(); }
 
@@ -395,6 +424,7 @@ void MonitorForm::OnTimer(UINT_PTR id) {
   if (id == kCheckTimerId && spooler_) spooler_->CheckTimerTick();
   else if (id == kAutoHideTimerId) TM_AutoHideTimer();
   else if (id == kDeferredStartTimerId) DeferredStartLook();
+  else if (id == kCancelDeliveryTimerId && !(cancelDelivery_ && cancelDelivery_->Round())) StopCancelDelivery();
 }
 
 void MonitorForm::ApplicationIdle() {
@@ -494,6 +524,8 @@ INT_PTR MonitorForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void MonitorForm::OnDestroy() {
   DFT.Revoke();
   KillTimer(hwnd_, kAutoHideTimerId);
+  KillTimer(hwnd_, kDeferredStartTimerId);
+  StopCancelDelivery();
   if (settings_) SetCheckTimerEnabled(false);
   if (spooler_) spooler_->SetWatching(false);
   MME.Deactivate();

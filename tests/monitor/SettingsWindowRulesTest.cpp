@@ -288,19 +288,23 @@ TEST(OptionSettings, MaskListsLoadStoredOrDefaultAndSaveAsCheckItems) {
 // ---------------------------------------------------------------------------
 // Auto-hide
 
-TEST(AutoHide, AStillMouseSendsTheWindowBackUnlessTheOptimizerWorks) {
+TEST(AutoHide, AStillMouseSendsTheWindowBackUnlessADialogIsOpen) {
   AutoHideSampler sampler;
   const MousePoint here{100, 200}, there{101, 200};
   using State = OptimizeDialogState;
   // The first tick of a round only samples, even where an earlier round left the mouse.
-  EXPECT_EQ(sampler.Tick(here, State::Closed), AutoHideAction::None);
-  EXPECT_EQ(sampler.Tick(there, State::Closed), AutoHideAction::None);  // moved
-  EXPECT_EQ(sampler.Tick(there, State::Working), AutoHideAction::None);
-  EXPECT_EQ(sampler.Tick(there, State::Finished), AutoHideAction::CloseOptimizeThenHide);
-  EXPECT_EQ(sampler.Tick(there, State::Closed), AutoHideAction::Hide);
+  EXPECT_EQ(sampler.Tick(here, State::Closed, false), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Closed, false), AutoHideAction::None);  // moved
+  // The optimizer open but not started, or at work, and any other dialog keep the window.
+  EXPECT_EQ(sampler.Tick(there, State::Ready, false), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Working, false), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Closed, true), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Finished, true), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Finished, false), AutoHideAction::CloseOptimizeThenHide);
+  EXPECT_EQ(sampler.Tick(there, State::Closed, false), AutoHideAction::Hide);
   sampler.Restart();
-  EXPECT_EQ(sampler.Tick(there, State::Closed), AutoHideAction::None);
-  EXPECT_EQ(sampler.Tick(there, State::Closed), AutoHideAction::Hide);
+  EXPECT_EQ(sampler.Tick(there, State::Closed, false), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Closed, false), AutoHideAction::Hide);
 }
 
 }  // namespace
