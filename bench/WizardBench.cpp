@@ -91,23 +91,23 @@ class Wizard {
       return;
     CloseHandle(info.hThread);
     process_.Reset(info.hProcess);
-    driver_ = WizardDriver(info.dwProcessId);
+    driver_ = SetupWizardDriver(info.dwProcessId);
   }
   ~Wizard() {
     if (process_ && WaitForSingleObject(process_.Get(), 0) != WAIT_OBJECT_0) TerminateProcess(process_.Get(), 1);
   }
 
   bool Ready() { return process_ && driver_.WaitForWindow(60000) && driver_.WaitForPage(L"W0", 60000); }
-  WizardDriver& Driver() { return driver_; }
+  SetupWizardDriver& Driver() { return driver_; }
   HANDLE Process() const { return process_.Get(); }
 
  private:
   ScopedHandle process_;
-  WizardDriver driver_;
+  SetupWizardDriver driver_;
 };
 
 // The page's status line: the label that names what is measured.
-std::wstring Status(const WizardDriver& driver) {
+std::wstring Status(const SetupWizardDriver& driver) {
   const std::vector<std::wstring> labels = driver.Labels();
   return labels.size() > 1 ? labels[1] : L"";
 }
@@ -118,7 +118,7 @@ int MeasureGaps(const std::wstring& programFolder) {
     Print(L"the wizard did not show its first page");
     return 1;
   }
-  WizardDriver& driver = wizard.Driver();
+  SetupWizardDriver& driver = wizard.Driver();
   const auto start = Clock::now();
   driver.Press(kNext);
 
@@ -160,7 +160,7 @@ int MeasureGaps(const std::wstring& programFolder) {
   for (const std::wstring& status : statuses) Print(L"    " + status);
   // On the last page the wizard shows its notices first; then nothing is written.
   for (const wchar_t* notice : {L"TFRM_UserDicInfo", L"TFRM_Confirm"})
-    if (const HWND box = driver.WaitForDialog(notice, 5000)) WizardDriver::PressIn(box, L"OK");
+    if (const HWND box = driver.WaitForDialog(notice, 5000)) SetupWizardDriver::PressIn(box, L"OK");
   driver.Press(kCancel);
   WaitForSingleObject(wizard.Process(), 30000);
   return 0;
@@ -172,7 +172,7 @@ int MeasureCancel(const std::wstring& programFolder, const std::wstring& myDocum
     Print(L"the wizard did not show its first page");
     return 1;
   }
-  WizardDriver& driver = wizard.Driver();
+  SetupWizardDriver& driver = wizard.Driver();
   driver.Press(kNext);
   const std::wstring measuringMyDocuments = myDocuments + L"\\" + kMeasuring;
   if (!WaitFor(kPageMs, [&] { return Status(driver) == measuringMyDocuments; })) {

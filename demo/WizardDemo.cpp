@@ -70,14 +70,14 @@ void Screenshot(const std::wstring& hostFolder, const std::wstring& name) {
 }
 
 // The page's first text, as the user reads it first.
-std::wstring Headline(const WizardDriver& wizard) {
+std::wstring Headline(const SetupWizardDriver& wizard) {
   const std::vector<std::wstring> labels = wizard.Labels();
   if (labels.empty()) return L"";
   const std::wstring& text = labels.front();
   return text.substr(0, text.find(L'\r'));
 }
 
-void Announce(const WizardDriver& wizard) {
+void Announce(const SetupWizardDriver& wizard) {
   Print(L"ページ " + wizard.Page() + L": " + Headline(wizard));
 }
 
@@ -102,7 +102,7 @@ bool AnswerDriveQuestion(const std::wstring& shots) {
   HWND dialog = nullptr;
   if (!WaitFor(kStepMs, [&] {
         dialog = FindWindowW(L"TFRM_BKSelDrv", kMonitorWindowTitle);
-        return dialog || FindWindowW(WizardDriver::kWindowClass, WizardDriver::kTitle);
+        return dialog || FindWindowW(SetupWizardDriver::kWindowClass, SetupWizardDriver::kTitle);
       })) {
     Print(L"  時間切れ: モニターがバックアップドライブも尋ねず、設定ウィザードも出ませんでした");
     return false;
@@ -119,7 +119,7 @@ bool AnswerDriveQuestion(const std::wstring& shots) {
 }
 
 bool WalkTheWizard(const std::wstring& shots) {
-  WizardDriver wizard;
+  SetupWizardDriver wizard;
   if (!wizard.WaitForWindow(kStepMs) || !wizard.WaitForPage(L"W0", kStepMs)) {
     Print(L"  時間切れ: 設定ウィザードが出ませんでした");
     return false;
@@ -147,7 +147,7 @@ bool WalkTheWizard(const std::wstring& shots) {
     }
     Print(std::wstring(L"確認: ") + (last ? L"設定画面で内容を確かめるように" : L"標準の IME ではないので辞書は自動では守れません"));
     Screenshot(shots, L"first-run-" + std::to_wstring(shot++) + L"-wizard-" + (last ? L"confirm" : L"userdic"));
-    WizardDriver::PressIn(box, L"OK");
+    SetupWizardDriver::PressIn(box, L"OK");
   }
   if (!wizard.WaitForPage(L"W11", kStepMs)) {
     Print(L"  時間切れ: 最後のページに来ませんでした (ページ " + wizard.Page() + L")");
@@ -189,7 +189,7 @@ bool WaitForMonitor(const std::wstring& shots) {
   Print(L"モニターが \"/SETUP\" で起動し、設定画面を開きました。");
   Screenshot(shots, L"first-run-7-monitor");
   Print(L"  設定を確かめて「OK」");
-  if (!WizardDriver::PressIn(main, L"OK") || !WaitFor(kStepMs, [&] { return !IsWindowVisible(main); })) {
+  if (!SetupWizardDriver::PressIn(main, L"OK") || !WaitFor(kStepMs, [&] { return !IsWindowVisible(main); })) {
     Print(L"  時間切れ: 設定画面が閉じませんでした");
     return false;
   }

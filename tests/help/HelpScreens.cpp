@@ -685,10 +685,10 @@ class SetupWizard {
   // The wizard's first page; false when it does not come.
   bool Start() {
     if (!process_.Start(L"\"" + (program_ / kSetupWizardProgram) + L"\"", program_.Path())) return false;
-    driver_ = WizardDriver(process_.Id());
+    driver_ = SetupWizardDriver(process_.Id());
     return driver_.WaitForWindow(kTimeoutMs) && driver_.WaitForPage(L"W0", kTimeoutMs);
   }
-  const WizardDriver& Driver() const { return driver_; }
+  const SetupWizardDriver& Driver() const { return driver_; }
   DWORD Id() const { return process_.Id(); }
 
  private:
@@ -696,7 +696,7 @@ class SetupWizard {
   UserProfile profile_;
   Harness::ScratchFolder program_{kScratchBase};
   Harness::ChildProcess process_;
-  WizardDriver driver_;
+  SetupWizardDriver driver_;
 };
 
 // The pointer out of the pictures' way, so no control shows itself hovered.
@@ -750,7 +750,7 @@ bool WizardAnalysis(const Camera& camera) {
 bool WizardFinish(const Camera& camera) {
   SetupWizard wizard;
   MoveCursorAway();
-  const WizardDriver& driver = wizard.Driver();
+  const SetupWizardDriver& driver = wizard.Driver();
   if (!wizard.Start() || !driver.Press(L"次へ >(&N)")) return false;
   // The notices the last page opens with: the input method's where there is
   // one, then the reminder to check the settings; each is read and closed.
@@ -760,7 +760,7 @@ bool WizardFinish(const Camera& camera) {
     return dictionary ? dictionary : driver.WaitForDialog(L"TFRM_Confirm", 0);
   };
   for (HWND shown = nullptr; WaitFor(3000, [&] { return (shown = notice()) != nullptr; });) {
-    if (!WizardDriver::PressIn(shown, L"OK")) return false;
+    if (!SetupWizardDriver::PressIn(shown, L"OK")) return false;
     WaitFor(kTimeoutMs, [&] { return !IsWindow(shown); });
   }
   return camera.Take(L"wizard-finish", driver.Window());

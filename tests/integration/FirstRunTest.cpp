@@ -107,7 +107,7 @@ TEST_F(FirstRunTest, FromTheDriveChoiceThroughTheWizardToTheFirstBackup) {
   // The wizard the monitor handed over to, through its automatic run.
   std::vector<DWORD> wizards;
   ASSERT_TRUE(WaitFor(kStepMs, [&] { return !(wizards = Ours(L"Plandor.exe")).empty(); }));
-  WizardDriver wizard(wizards.front());
+  SetupWizardDriver wizard(wizards.front());
   ASSERT_NE(wizard.WaitForWindow(kStepMs), nullptr);
   ASSERT_TRUE(wizard.WaitForPage(L"W0", kStepMs));
   Sleep(300);
@@ -116,7 +116,7 @@ TEST_F(FirstRunTest, FromTheDriveChoiceThroughTheWizardToTheFirstBackup) {
   for (const wchar_t* notice : {L"TFRM_UserDicInfo", L"TFRM_Confirm"}) {
     // The input method's notice comes only where the input method is not a standard one.
     const HWND box = wizard.WaitForDialog(notice, std::wstring_view(notice) == L"TFRM_Confirm" ? kStepMs : 3000);
-    if (box) WizardDriver::PressIn(box, L"OK");
+    if (box) SetupWizardDriver::PressIn(box, L"OK");
   }
   ASSERT_TRUE(wizard.WaitForPage(L"W11", kStepMs));
   ASSERT_TRUE(wizard.Press(L"完了(&E)"));
@@ -132,7 +132,7 @@ TEST_F(FirstRunTest, FromTheDriveChoiceThroughTheWizardToTheFirstBackup) {
   })) << "no settings window";
   Sleep(300);
   Harness::TakeScreenshot(L"first-run-3-settings");
-  ASSERT_TRUE(WizardDriver::PressIn(settingsWindow, L"OK"));
+  ASSERT_TRUE(SetupWizardDriver::PressIn(settingsWindow, L"OK"));
 
   // Then it watches the backup disk the user chose.
   DWORD monitor = 0;

@@ -22,7 +22,7 @@
 
 namespace {
 
-using RestoreTesting::WizardDriver;
+using RestoreTesting::RestoreWizardDriver;
 
 constexpr wchar_t kIniName[] = L"roundtrip";
 constexpr wchar_t kChannel[] = L"{8F3A1C52-6B7D-4E09-A2C4-5D1E9B7F3A60}";
@@ -183,7 +183,7 @@ TEST_F(RestoreRoundTrip, EveryFileComesBackWithItsBytesAndTime) {
   DWORD wizardId = 0;
   GetWindowThreadProcessId(wizardWindow, &wizardId);
 
-  const WizardDriver wizard(wizardId);
+  const RestoreWizardDriver wizard(wizardId);
   EXPECT_EQ(wizard.TickedItems(), (std::vector<int>{5, 7, 8, 12}));
   wizard.Press(L"次へ >(&N)");
   wizard.Answer(RestoreTesting::kConfirmStart, IDYES);

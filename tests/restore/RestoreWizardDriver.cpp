@@ -65,32 +65,32 @@ std::ostream& operator<<(std::ostream& out, const ResultRow& row) {
   return out << ToAnsi(row.item) << " | " << ToAnsi(row.result) << " | " << row.image;
 }
 
-WizardDriver::WizardDriver(DWORD processId) : processId_(processId) {
+RestoreWizardDriver::RestoreWizardDriver(DWORD processId) : processId_(processId) {
   window_ = Harness::WaitForWindow(kWizardClass, kCaption, kTimeoutMs, processId_);
   // The window is there once its first page is filled and shown.
   Harness::WaitUntil(kTimeoutMs, [&] { return IsWindowVisible(window_) && Box(1); });
 }
 
-HWND WizardDriver::Box(int item) const { return Harness::FindChildWindow(window_, L"Button", kCaptions[item - 1]); }
+HWND RestoreWizardDriver::Box(int item) const { return Harness::FindChildWindow(window_, L"Button", kCaptions[item - 1]); }
 
-bool WizardDriver::Ticked(int item) const { return SendMessageW(Box(item), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool RestoreWizardDriver::Ticked(int item) const { return SendMessageW(Box(item), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-std::vector<int> WizardDriver::TickedItems() const {
+std::vector<int> RestoreWizardDriver::TickedItems() const {
   std::vector<int> items;
   for (int item = 1; item <= 14; ++item)
     if (Ticked(item)) items.push_back(item);
   return items;
 }
 
-void WizardDriver::Toggle(int item) const { SendMessageW(Box(item), BM_CLICK, 0, 0); }
+void RestoreWizardDriver::Toggle(int item) const { SendMessageW(Box(item), BM_CLICK, 0, 0); }
 
-HWND WizardDriver::Button(std::wstring_view caption) const {
+HWND RestoreWizardDriver::Button(std::wstring_view caption) const {
   return Harness::FindChildWindow(window_, L"Button", caption);
 }
 
-void WizardDriver::Press(std::wstring_view caption) const { PostMessageW(Button(caption), BM_CLICK, 0, 0); }
+void RestoreWizardDriver::Press(std::wstring_view caption) const { PostMessageW(Button(caption), BM_CLICK, 0, 0); }
 
-void WizardDriver::Answer(std::wstring_view text, int id) const {
+void RestoreWizardDriver::Answer(std::wstring_view text, int id) const {
   const HWND box = Harness::WaitForDialog(kBoxTitle, kTimeoutMs, processId_);
   ASSERT_TRUE(box) << "no box " << ToAnsi(text);
   wchar_t shown[512] = {};
@@ -100,12 +100,12 @@ void WizardDriver::Answer(std::wstring_view text, int id) const {
   Harness::WaitUntil(kTimeoutMs, [&] { return !IsWindow(box); });
 }
 
-bool WizardDriver::WaitUntilFinished(DWORD timeoutMs) const {
+bool RestoreWizardDriver::WaitUntilFinished(DWORD timeoutMs) const {
   return Harness::WaitUntil(timeoutMs,
                             [&] { return Harness::FindChildWindow(window_, L"Static", L"終了しました。") != nullptr; });
 }
 
-std::vector<ResultRow> WizardDriver::Rows() const {
+std::vector<ResultRow> RestoreWizardDriver::Rows() const {
   return ReportRows(Harness::FindChildWindow(window_, WC_LISTVIEWW, L""));
 }
 

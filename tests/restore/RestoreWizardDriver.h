@@ -24,12 +24,12 @@ struct ResultRow {
 };
 std::ostream& operator<<(std::ostream& out, const ResultRow& row);
 
-class WizardDriver {
+class RestoreWizardDriver {
  public:
   static constexpr DWORD kTimeoutMs = 20000;
 
   // Waits for the wizard window of the process and its first page.
-  explicit WizardDriver(DWORD processId);
+  explicit RestoreWizardDriver(DWORD processId);
   HWND Window() const { return window_; }
 
   // The box of an item number (1-14).

@@ -21,7 +21,7 @@ using namespace RestoreTesting;
 
 constexpr wchar_t kIdentity[] = L"{2B7E4C19-5A3D-4F60-9C81-7D2E0B4A6F35}";
 constexpr wchar_t kIdentityFile[] = L"D:\\karumoa\\restoretest.BID";
-constexpr DWORD kTimeoutMs = WizardDriver::kTimeoutMs;
+constexpr DWORD kTimeoutMs = RestoreWizardDriver::kTimeoutMs;
 
 class RestoreWizard : public testing::Test {
  protected:
@@ -39,11 +39,11 @@ class RestoreWizard : public testing::Test {
 
   const Harness::ScratchFolder& program() const { return machine_.Program(); }
 
-  WizardDriver Start(std::wstring_view arguments = L"") {
+  RestoreWizardDriver Start(std::wstring_view arguments = L"") {
     EXPECT_TRUE(wizard_.Start(L"\"" + (program() / L"Mendaro.exe") + L"\"" +
                                   (arguments.empty() ? L"" : L" " + std::wstring(arguments)),
                               program().Path()));
-    return WizardDriver(wizard_.Id());
+    return RestoreWizardDriver(wizard_.Id());
   }
 
   std::string Runs() const { return Harness::ReadFileBytes(program() / L"Restore.runs"); }
@@ -64,7 +64,7 @@ void PrepareBackups() {
 
 TEST_F(RestoreWizard, PresenceTestsTickWhatHasABackupButNeverTheNetworkItems) {
   PrepareBackups();
-  const WizardDriver wizard = Start();
+  const RestoreWizardDriver wizard = Start();
   EXPECT_EQ(wizard.TickedItems(), (std::vector<int>{1, 3, 4, 5, 7, 8, 12, 13}));
   EXPECT_FALSE(IsWindowEnabled(wizard.Button(L"< 戻る(&B)")));
   EXPECT_TRUE(IsWindowEnabled(wizard.Button(L"次へ >(&N)")));
@@ -88,7 +88,7 @@ TEST_F(RestoreWizard, MainInAnyCaseKeepsOnlyMyDocumentsAndTheSpecifiedFolders) {
 TEST_F(RestoreWizard, RunsTheTickedItemsInTheRunOrderAndListsTheirOutcome) {
   PrepareBackups();
   Harness::WriteFileBytes(program() / L"Restore.fail", "4\r\n");
-  const WizardDriver wizard = Start();
+  const RestoreWizardDriver wizard = Start();
   wizard.Toggle(10);  // telephony, which never starts ticked
   wizard.Toggle(12);  // no specified files this time
   wizard.Press(L"次へ >(&N)");
@@ -123,7 +123,7 @@ TEST_F(RestoreWizard, ABackupOfAnotherWindowsVersionAsksFirst) {
   SetFileAttributesW(kIdentityFile, FILE_ATTRIBUTE_NORMAL);
   Harness::WriteFileBytes(kIdentityFile, ToAnsi(std::wstring(kIdentity) + L"\r\n4,10\r\n"));
   SetFileAttributesW(kIdentityFile, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-  const WizardDriver wizard = Start();
+  const RestoreWizardDriver wizard = Start();
   wizard.Press(L"次へ >(&N)");
   wizard.Answer(kConfirmStart, IDNO);
   // Still on the first page.
@@ -144,7 +144,7 @@ TEST_F(RestoreWizard, ABackupOfAnotherWindowsVersionAsksFirst) {
 
 TEST_F(RestoreWizard, NothingTickedStillRewritesTheIdentityFile) {
   Harness::SetMakerValue(L"BackID", std::nullopt);  // a new installation: the identity is made now
-  const WizardDriver wizard = Start();
+  const RestoreWizardDriver wizard = Start();
   EXPECT_TRUE(wizard.TickedItems().empty());
   wizard.Press(L"次へ >(&N)");
   wizard.Answer(kConfirmStart, IDYES);
@@ -163,7 +163,7 @@ TEST_F(RestoreWizard, NothingTickedStillRewritesTheIdentityFile) {
 
 TEST_F(RestoreWizard, ClosedFromItsTitleBarOnTheFirstPageItEndsWithoutAsking) {
   PrepareBackups();
-  const WizardDriver wizard = Start();
+  const RestoreWizardDriver wizard = Start();
   PostMessageW(wizard.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(wizard_.Wait(kTimeoutMs), std::optional<DWORD>(0));
   EXPECT_EQ(Runs(), "");

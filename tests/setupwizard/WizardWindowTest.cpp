@@ -1,5 +1,5 @@
 // Plandor.exe run for real from a scratch program folder and driven through
-// its window as a user drives it (WizardDriver): the automatic and the
+// its window as a user drives it (SetupWizardDriver): the automatic and the
 // selecting run, the start from the settings window, the ways it ends
 // without writing, and the pages a short backup disk leads to. Every page
 // is photographed on the way (build/test-output/wizard-*.png).
@@ -131,7 +131,7 @@ class WizardWindowTest : public testing::Test {
 
   void StartWizard(std::wstring_view arguments = L"") {
     ASSERT_TRUE(wizard_.Start(L"\"" + (program_ / L"Plandor.exe") + L"\" " + std::wstring(arguments), program_.Path()));
-    driver_ = WizardDriver(wizard_.Id());
+    driver_ = SetupWizardDriver(wizard_.Id());
     ASSERT_NE(driver_.WaitForWindow(kDialogMs), nullptr);
     ASSERT_TRUE(driver_.WaitForPage(L"W0", kPageMs));
   }
@@ -157,12 +157,12 @@ class WizardWindowTest : public testing::Test {
     if (Harness::WindowText(notice).empty()) ADD_FAILURE() << "notice without caption";
     if (driver_.WaitForDialog(L"TFRM_UserDicInfo", 0) == notice) {
       if (photograph) Shot(L"userdicinfo");
-      ASSERT_TRUE(WizardDriver::PressIn(notice, L"OK"));
+      ASSERT_TRUE(SetupWizardDriver::PressIn(notice, L"OK"));
       notice = driver_.WaitForDialog(L"TFRM_Confirm", kDialogMs);
       ASSERT_NE(notice, nullptr);
     }
     if (photograph) Shot(L"confirm");
-    ASSERT_TRUE(WizardDriver::PressIn(notice, L"OK"));
+    ASSERT_TRUE(SetupWizardDriver::PressIn(notice, L"OK"));
     ASSERT_TRUE(driver_.WaitForPage(L"W11", kPageMs));
   }
 
@@ -243,7 +243,7 @@ class WizardWindowTest : public testing::Test {
   Harness::ScratchFolder cookies_;
   Harness::ScratchFolder store_;
   Harness::ChildProcess wizard_;
-  WizardDriver driver_;
+  SetupWizardDriver driver_;
 };
 
 TEST_F(WizardWindowTest, AutomaticRunWritesTheDefaultsAndStartsTheMonitor) {
@@ -393,7 +393,7 @@ TEST_F(WizardWindowTest, StoppingAtTheShortageQuestionSavesNothing) {
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(Harness::WindowText(question), L"バックアップ容量が足りません");
   Shot(L"nobackup");
-  ASSERT_TRUE(WizardDriver::PressIn(question, L"ウィザード中止"));
+  ASSERT_TRUE(SetupWizardDriver::PressIn(question, L"ウィザード中止"));
   ASSERT_EQ(wizard_.Wait(kPageMs), std::optional<DWORD>(0));
   EXPECT_FALSE(FileExists(SettingsFile()));
 }
@@ -497,7 +497,7 @@ TEST_F(WizardWindowTest, ReviewingTheDestinationAfterTheImportantFolderGoesBackT
   ASSERT_TRUE(driver_.Press(kNext));
   const HWND question = driver_.WaitForDialog(L"TFRM_NoBackup", kPageMs);
   ASSERT_NE(question, nullptr);
-  ASSERT_TRUE(WizardDriver::PressIn(question, L"OK"));  // "バックアップ先の内容を確認して設定をやり直す"
+  ASSERT_TRUE(SetupWizardDriver::PressIn(question, L"OK"));  // "バックアップ先の内容を確認して設定をやり直す"
   EXPECT_TRUE(driver_.WaitForPage(L"W0", kPageMs)) << ToAnsi(driver_.Page());
   // And stays there: the move that ran the analysis is over.
   Sleep(2000);
