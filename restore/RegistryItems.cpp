@@ -49,7 +49,8 @@ void RestoreToolForm::BTN_TelephonyClick() {
 
 void RestoreToolForm::BTN_RemoteAccessClick() {
   const std::wstring path = RegistryExportFolder() + L"RemoteAccess.Reg";
-  if (!FileExists(path)) SetResult(L"リモートアクセスのバックアップがありません。", false);
-  else if (ImportRegFile(path)) SetResult(L"リモートアクセスを登録しました。", false);
-  else SetResult(L"リモートアクセスの登録に失敗しました。", true);
+  if (!FileExists(path)) return SetResult(L"リモートアクセスのバックアップがありません。", false);
+  const MergeResult merge = ImportRegFile(path);
+  if (merge == MergeResult::Merged) SetResult(L"リモートアクセスを登録しました。", false);
+  else SetFailure(L"リモートアクセスの登録に失敗しました。", merge);
 }

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "MailProgram.h"
 #include "PathText.h"
 #include "ProgramNames.h"
 #include "RestorePauses.h"
@@ -20,6 +21,8 @@ constexpr wchar_t kFormClass[] = L"TFRM_Main";
 constexpr wchar_t kFolderNotConfirmed[] = L"バックアップフォルダを確認できません。";
 constexpr wchar_t kCopyFailed[] = L"コピーに失敗しました。設定を確認してください。E:F10";
 constexpr wchar_t kRunOnceKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+constexpr wchar_t kEditorTimedOut[] = L"レジストリ エディタの応答がないため中止しました。";
+constexpr wchar_t kMailTimedOut[] = L"Outlook Expressの応答がないため中止しました。";
 
 }  // namespace
 
@@ -71,7 +74,21 @@ void RestoreToolForm::SetResult(std::wstring_view text, bool failed) {
   failed_ = failed;
 }
 
-bool RestoreToolForm::ImportRegFile(const std::wstring& path) { return ::ImportRegFile(hwnd_, path); }
+void RestoreToolForm::SetFailure(std::wstring_view text, MergeResult cause) {
+  SetResult(cause == MergeResult::TimedOut ? std::wstring(text) + L"\r\n" + kEditorTimedOut : std::wstring(text), true);
+}
+
+MergeResult RestoreToolForm::ImportRegFile(const std::wstring& path) {
+  const MergeResult result = ::ImportRegFile(hwnd_, path, limits_.registryEditorMs);
+  if (result == MergeResult::TimedOut) WriteLogQuietly(L"Restore:" + std::wstring(kEditorTimedOut) + L" " + path);
+  return result;
+}
+
+void RestoreToolForm::MailProgramTimedOut(MailProgram& mail, std::wstring_view text) {
+  mail.CloseDialogs();
+  WriteLogQuietly(L"Restore:" + std::wstring(kMailTimedOut));
+  SetResult(std::wstring(text) + L"\r\n" + kMailTimedOut, true);
+}
 
 void RestoreToolForm::ImportMatchingRegFiles(const std::wstring& pattern) {
   const std::wstring folder = RegistryExportFolder();

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "RegistryEditor.h"
+#include "RestorePauses.h"
 #include "TreeCopy.h"
 #include "Window.h"
 
@@ -22,6 +24,9 @@ class RestoreToolForm : public Ui::CustomWindow {
   // Runs the routine of "1" … "14"; any other argument runs nothing. Without
   // a known backup destination no routine runs and the run has failed.
   void Run(std::wstring_view argument);
+
+  // How long other programs' windows are waited for (generous by default).
+  void SetTimeLimits(const TimeLimits& limits) { limits_ = limits; }
 
   const std::wstring& ResultText() const { return resultText_; }
   bool Failed() const { return failed_; }
@@ -49,7 +54,12 @@ class RestoreToolForm : public Ui::CustomWindow {
  private:
   void FindUserBackupFolder();
   void SetResult(std::wstring_view text, bool failed);
-  bool ImportRegFile(const std::wstring& path);
+  // A failure text, with what did not answer in time when that was the cause.
+  void SetFailure(std::wstring_view text, MergeResult cause);
+  // A merge the editor did not answer in time is logged; every item decides what it means for its result.
+  MergeResult ImportRegFile(const std::wstring& path);
+  // The mail program did not answer in time: its dialogs are closed and the item fails with text.
+  void MailProgramTimedOut(class MailProgram& mail, std::wstring_view text);
   // Imports every file of the registry export folder matching pattern.
   void ImportMatchingRegFiles(const std::wstring& pattern);
   void CopyNewerTree(const std::wstring& source, const std::wstring& destination);
@@ -66,4 +76,5 @@ class RestoreToolForm : public Ui::CustomWindow {
   std::wstring userFolder_;  // empty while no backup destination is known
   std::wstring resultText_;
   bool failed_ = false;
+  TimeLimits limits_;
 };
