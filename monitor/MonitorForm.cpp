@@ -1,5 +1,6 @@
 #include "MonitorForm.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -31,8 +32,7 @@ namespace {
 
 constexpr int kClientWidth = 646;  // the settings window, design pixels
 constexpr int kClientHeight = 514;
-// After the end of a pass, how often to look for the worker to be gone
-// before a start it held back is asked for again.
+// How often a start held back while a worker runs looks for that worker to be gone.
 constexpr UINT kDeferredStartLookMs = 100;
 constexpr wchar_t kBackupFolderNotFound[] = L"バックアップフォルダが見つかりませんでした。";
 constexpr wchar_t kSpoolFolderFailed[] = L"スプールフォルダを作成できませんでした。";
@@ -211,7 +211,6 @@ void MonitorForm::MMEUpdate(int slot) {
   if (slot == MME.Slot()) return;
   const WorkerMessage message = ParseWorkerMessage(MME.Text());
   status_.OnWorkerMessage(message, MonitoringActive());
-  if (message.kind == WorkerMessage::Kind::Terminate) WorkerPassOver();
 }
 
 void MonitorForm::OpenSettingsFile() {
@@ -340,13 +339,14 @@ void MonitorForm::RequestWorkerStart() {
   state.cpuOption = settings_->Values().cpu;
   if (WorkerStartAllowed(state, *processorLoad_)) StartWorkerDirectly();
   // The running worker may have passed the spool before this change was
-  // written: the start is asked for again when its pass is over.
-  else if (state.workerRunning && pendingStart_ == PendingStart::None) pendingStart_ = PendingStart::Gated;
+  // written: the start is asked for again when that worker has gone.
+  else if (state.workerRunning) DeferStart(PendingStart::Gated);
 }
 
-// The worker posts the end of its pass a moment before its window goes.
-void MonitorForm::WorkerPassOver() {
-  if (pendingStart_ == PendingStart::None) return;
+// Looked for from now on, not from the worker's end of pass: a worker that
+// ends without reporting it (a crash) is found gone all the same.
+void MonitorForm::DeferStart(PendingStart start) {
+  pendingStart_ = std::max(pendingStart_, start);
   SetTimer(hwnd_, kDeferredStartTimerId, kDeferredStartLookMs, nullptr);
 }
 
@@ -374,12 +374,9 @@ void MonitorForm::StartWorkerDirectly() {
   Support::ExecSHProg(hwnd_, ProgramFolder() + kTransferProgram, L"");
 }
 
-// The worker's end of pass starts the look for its window to go; a worker
-// that ends without one (it crashed) is found gone all the same.
 void MonitorForm::StartWorkerWhenFree() {
-  if (!WorkerRunning()) return StartWorkerDirectly();
-  pendingStart_ = PendingStart::Direct;
-  SetTimer(hwnd_, kDeferredStartTimerId, kDeferredStartLookMs, nullptr);
+  if (WorkerRunning()) DeferStart(PendingStart::Direct);
+  else StartWorkerDirectly();
 }
 
 void MonitorForm::LetMessagesRun() { Ui::Application::ProcessMessages(); }

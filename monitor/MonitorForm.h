@@ -131,9 +131,10 @@ class MonitorForm : public Ui::Dialog,
   // The gate lets a start through only when no worker runs, no shutdown is
   // pending and, with "CPU" on, the processor load is at most 80 percent.
   void RequestWorkerStart() override;
-  // A start the gate held back because a worker ran is asked for again once
-  // that worker's pass is over and its window has gone.
-  void WorkerPassOver();
+  // A start held back because a worker ran is made once that worker has gone:
+  // through the gate again, or, for run-now and the first backup, without it.
+  enum class PendingStart { None, Gated, Direct };
+  void DeferStart(PendingStart start);
   void DeferredStartLook();
   // A worker's window or its one-instance lock is there.
   bool WorkerRunning() override;
@@ -280,8 +281,6 @@ class MonitorForm : public Ui::Dialog,
   bool startupRunning_ = false;
   bool resumeRequest_ = false;
   bool shutdown_ = false;
-  // A start held back while a worker ran: through the gate again, or without it.
-  enum class PendingStart { None, Gated, Direct };
   PendingStart pendingStart_ = PendingStart::None;
   std::unique_ptr<CancelDelivery> cancelDelivery_;
   // Opened by "/SETUP" and not yet left with OK: the first backup is still to come.
