@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "AnsiText.h"
 #include "PathText.h"
 #include "ScopedHandle.h"
@@ -47,9 +49,13 @@ bool ForceDirectories(std::wstring_view path) {
          (GetLastError() == ERROR_ALREADY_EXISTS && DirectoryExists(folder));
 }
 
-std::optional<std::string> ReadWholeFile(const std::wstring& path) {
-  const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+namespace {
+
+// The one reader of whole files: up to limit bytes of the file's start.
+std::optional<std::string> ReadFileStart(const std::wstring& path, FileSharing sharing, size_t limit) {
+  const DWORD share = sharing == FileSharing::Others ? FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE : 0;
+  const ScopedHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
@@ -57,8 +63,9 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path) {
   }
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError("cannot read " + ToAnsi(path));
-  if (size.QuadPart >= (1LL << 31)) throw Win32Error("too large to read: " + ToAnsi(path), ERROR_FILE_TOO_LARGE);
-  std::string data(static_cast<size_t>(size.QuadPart), '\0');
+  const unsigned long long wanted = std::min<unsigned long long>(static_cast<unsigned long long>(size.QuadPart), limit);
+  if (wanted >= (1ULL << 31)) throw Win32Error("too large to read: " + ToAnsi(path), ERROR_FILE_TOO_LARGE);
+  std::string data(static_cast<size_t>(wanted), '\0');
   DWORD read = 0;
   if (!data.empty() && !ReadFile(file.Get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr))
     ThrowLastError("cannot read " + ToAnsi(path));
@@ -66,9 +73,15 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path) {
   return data;
 }
 
-std::optional<std::string> ReadFileContents(const std::wstring& path) {
+}  // namespace
+
+std::optional<std::string> ReadWholeFile(const std::wstring& path, FileSharing sharing) {
+  return ReadFileStart(path, sharing, SIZE_MAX);
+}
+
+std::optional<std::string> ReadFileContents(const std::wstring& path, size_t limit) {
   try {
-    return ReadWholeFile(path);
+    return ReadFileStart(path, FileSharing::Others, limit);
   } catch (const Win32Error&) {
     return std::nullopt;
   }

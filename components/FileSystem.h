@@ -1,5 +1,6 @@
 #pragma once
 // Small file-system questions and the folder creation every program needs.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,12 +12,17 @@ bool IsLinkOrJunction(std::wstring_view path);
 // Creates the folder with all missing parents; true when it exists afterwards.
 // Takes the extended-length form ("\\?\C:\...") too.
 bool ForceDirectories(std::wstring_view path);
-// The whole file as bytes, read while others may read, write or delete it.
-// Nothing when there is no such file or folder; throws Win32Error when the
-// file is there but cannot be read (or is 2 GB or larger).
-std::optional<std::string> ReadWholeFile(const std::wstring& path);
-// The whole file as bytes; nothing when it cannot be read (or is 2 GB or larger).
-std::optional<std::string> ReadFileContents(const std::wstring& path);
+// How a file is read whole: while other programs may read, write or delete
+// it, or with no other program holding it open meanwhile (a reader that
+// must not see it change under it).
+enum class FileSharing { Others, Exclusive };
+// The whole file as bytes. Nothing when there is no such file or folder;
+// throws Win32Error when the file is there but cannot be read (another
+// program holds it, or for Exclusive has it open at all; 2 GB or larger).
+std::optional<std::string> ReadWholeFile(const std::wstring& path, FileSharing sharing = FileSharing::Others);
+// The file as bytes, shared with others, at most limit bytes of its start;
+// nothing when it cannot be read (or is 2 GB or larger and limit is not).
+std::optional<std::string> ReadFileContents(const std::wstring& path, size_t limit = SIZE_MAX);
 // Replaces the file's contents whole: writes a temporary file in the same
 // folder and renames it over the file in one step, so the old contents stay
 // intact when anything fails (a full disk, a missing folder). Throws Win32Error.

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <climits>
 
 #include "AnsiText.h"
@@ -202,32 +201,6 @@ void IniFile::EraseSection(std::wstring_view section) {
   sectionIndex_.clear();
   for (size_t i = 0; i < sections_.size(); ++i)
     if (sections_[i].named) sectionIndex_.emplace(Key(sections_[i].name), i);
-}
-
-namespace {
-
-// n of a list key "ITEM"+n (upper case): decimal digits without a leading zero.
-bool ParseItemNumber(std::wstring_view upperKey, int& n) {
-  if (upperKey.size() <= 4 || upperKey.substr(0, 4) != L"ITEM") return false;
-  const std::wstring_view digits = upperKey.substr(4);
-  if (digits.find_first_not_of(L"0123456789") != std::wstring_view::npos) return false;
-  if (digits.size() > 1 && digits[0] == L'0') return false;
-  return TryParseInt(digits, n);
-}
-
-}  // namespace
-
-std::vector<IniFile::ListItem> IniFile::ReadList(std::wstring_view section) const {
-  std::vector<ListItem> items;
-  const int count = ReadInteger(section, L"Count", 0);
-  const Section* s = FindSection(section);
-  if (!s || count <= 0) return items;
-  for (const auto& [key, line] : s->keyIndex) {
-    int n = 0;
-    if (ParseItemNumber(key, n) && n < count) items.push_back({n, s->lines[line].value});
-  }
-  std::sort(items.begin(), items.end(), [](const ListItem& a, const ListItem& b) { return a.number < b.number; });
-  return items;
 }
 
 void IniFile::UpdateFile() const { ReplaceFileContents(fileName_, GetText()); }

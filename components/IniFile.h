@@ -38,17 +38,6 @@ class IniFile {
   void DeleteKey(std::wstring_view section, std::wstring_view key);
   void EraseSection(std::wstring_view section);
 
-  struct ListItem {
-    int number;  // n of "ITEM"+n
-    std::wstring value;
-  };
-  // The items of a list section that are present below its "Count", in
-  // number order. A list with gaps ("Count=9" with only ITEM7, written by
-  // hand or left so by another program) gives the items it has, so the next
-  // save keeps them; a damaged Count costs nothing beyond the keys present.
-  std::vector<ListItem> ReadList(std::wstring_view section) const;
-  static std::wstring ItemKey(int n) { return L"ITEM" + std::to_wstring(n); }
-
   // Replaces the contents from ANSI file text / gives the file text as written.
   void SetText(std::string_view ansiText);
   std::string GetText() const;

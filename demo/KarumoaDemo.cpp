@@ -11,6 +11,7 @@
 #include "FileSystem.h"
 #include "IdentityFile.h"
 #include "KarumoaCommon.h"
+#include "LookupNames.h"
 #include "PathText.h"
 #include "SupportLib.h"
 
@@ -33,8 +34,8 @@ int wmain(int argc, wchar_t** argv) {
   Show(L"GetDataFolder", GetDataFolder());
 
   // A backup identity and its file on the destination, as the monitor keeps them.
-  std::wstring identity = Support::GetRegFolder(L"BackID");
-  if (identity.empty()) identity = Support::SetRegFolder(L"BackID");
+  std::wstring identity = Support::GetRegFolder(Lookup::kBackupIdentity);
+  if (identity.empty()) identity = Support::SetRegFolder(Lookup::kBackupIdentity);
   const std::wstring backup = BackupFolderOf(destination);
   ForceDirectories(backup);
   SaveIdentityFile(IdentityFileOf(destination, Support::GetINIFName()), identity, GetOSVersionText());

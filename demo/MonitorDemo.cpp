@@ -39,6 +39,7 @@
 #include "RegistryNames.h"
 #include "RegKey.h"
 #include "ScopedHandle.h"
+#include "SettingsSchema.h"
 #include "SupportLib.h"
 #include "tray/TrayStatus.h"
 #include "Win32Error.h"
@@ -110,7 +111,7 @@ bool SameLastWrite(const std::wstring& source, const std::wstring& target) {
 // Where the worker copies a file of the demo folder: the user backup folder's
 // "DR\" tree (C:\デモ\書類\x.txt -> ...\DR\C\デモ\書類\x.txt).
 std::wstring BackupCopyOf(const std::wstring& fileName) {
-  const std::wstring destination = IniFile(GetSettingsFileName()).ReadString(L"Main", L"BackupFolder", L"");
+  const std::wstring destination = Settings::Read(IniFile(GetSettingsFileName()), Settings::kBackupFolder);
   const std::wstring userFolder = UserBackupFolder(destination, Support::GetINIFName());
   return DriveFolderTarget(userFolder, kDemoFolder) + L"\\" + fileName;
 }
@@ -135,7 +136,7 @@ int Installed() {
         RegText(kVersionKey, kVersionValue));
   Print(L"  ログオン時の起動: " + RegText(kLogonStartKey, kLogonStartValue));
   const std::wstring destination =
-      IniFile(IncludeTrailingBackslash(folder) + kInstallIni).ReadString(L"Main", L"BackupFolder", L"");
+      Settings::Read(IniFile(IncludeTrailingBackslash(folder) + kInstallIni), Settings::kInstallBackupFolder);
   Print(L"  install.ini のバックアップ先: " + destination);
   if (mark != kInstalledMark) {
     Print(L"  インストールの印がありません");
@@ -169,23 +170,20 @@ int Prepare(const std::wstring& destination) {
 
   ForceDirectories(GetDataFolder());
   IniFile settings(GetSettingsFileName());
-  settings.WriteString(L"Main", L"BackupFolder", destination);
-  settings.WriteBool(L"Main", L"Now", true);
+  Settings::Write(settings, Settings::kBackupFolder, destination);
+  Settings::Write(settings, Settings::kNow, true);
   // No check timer: every copy in the demo comes from a change.
-  settings.WriteInteger(L"Main", L"Time", 0);
+  Settings::Write(settings, Settings::kTime, 0);
   // No load test: with the timer off a start refused on a busy machine
   // would wait for the next change.
-  settings.WriteBool(L"Main", L"CPU", false);
+  Settings::Write(settings, Settings::kCpu, false);
   // The folder tree as the wizard stores it: My Documents, the demo folder,
   // and the demo folder checked.
-  settings.WriteInteger(L"DRTVL1", L"Count", 2);
-  settings.WriteString(L"DRTVL1", IniFile::ItemKey(0), kMyDocumentsCaption);
-  settings.WriteString(L"DRTVL1", IniFile::ItemKey(1), kDemoFolder);
-  settings.WriteInteger(L"DRTV", L"Count", 1);
-  settings.WriteString(L"DRTV", IniFile::ItemKey(0),
-                       std::wstring(L"T/") + kDemoFolder + L"/" + kFolderTreeRootCaption);
+  Settings::WriteList(settings, Settings::kFolderEntries, {kMyDocumentsCaption, kDemoFolder});
+  Settings::WriteList(settings, Settings::kFolderChecks,
+                      {Settings::CheckItem(true, std::wstring(kDemoFolder) + L"/" + kFolderTreeRootCaption)});
   settings.UpdateFile();
-  if (StoredItemToPath(settings, L"DRTV", IniFile::ItemKey(0)) != kDemoFolder) {
+  if (StoredItemToPath(settings, Settings::kFolderChecks.section, Settings::ItemKey(0)) != kDemoFolder) {
     Print(L"  保護するフォルダが設定ファイルから読み戻せません");
     return 1;
   }

@@ -146,7 +146,7 @@ int Open() {
     return 1;
   }
   Print(L"  バックアップが見つかった項目 (チェック済み):");
-  for (RestoreItem item : kRunOrder)
+  for (ProtectedKind item : kRunOrder)
     if (SendMessageW(Child(wizard, L"Button", BoxOf(item).caption), BM_GETCHECK, 0, 0) == BST_CHECKED)
       Print(std::wstring(L"    ") + BoxOf(item).caption);
   return 0;

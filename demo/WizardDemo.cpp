@@ -28,6 +28,7 @@
 #include "RegKey.h"
 #include "RegistryNames.h"
 #include "SupportLib.h"
+#include "SettingsSchema.h"
 #include "SetupWizardDriver.h"
 
 namespace {
@@ -168,10 +169,12 @@ bool WalkTheWizard(const std::wstring& shots) {
   return true;
 }
 
+// The backup destination the wizard wrote.
+std::wstring Destination() { return Settings::Read(IniFile(GetSettingsFileName()), Settings::kBackupFolder); }
+
 // Where the first backup puts a document of My Documents on the destination.
 std::wstring BackupCopyOf(const wchar_t* document) {
-  const std::wstring destination = IniFile(GetSettingsFileName()).ReadString(L"Main", L"BackupFolder", L"");
-  const std::wstring userFolder = UserBackupFolder(destination, Support::GetINIFName());
+  const std::wstring userFolder = UserBackupFolder(Destination(), Support::GetINIFName());
   return MyDocTarget(userFolder, kDemoMyDocuments, kDemoMyDocuments) + L"\\" + document;
 }
 
@@ -193,8 +196,7 @@ bool WaitForMonitor(const std::wstring& shots) {
     Print(L"  時間切れ: 設定画面が閉じませんでした");
     return false;
   }
-  Print(L"  最初のバックアップ: 選んだものをすべて " +
-        IniFile(GetSettingsFileName()).ReadString(L"Main", L"BackupFolder", L"") + L" にコピーします");
+  Print(L"  最初のバックアップ: 選んだものをすべて " + Destination() + L" にコピーします");
   for (const wchar_t* document : kDocuments) {
     const std::wstring copy = BackupCopyOf(document);
     if (!WaitFor(kFirstBackupMs, [&] { return FileExists(copy); })) {

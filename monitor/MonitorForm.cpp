@@ -13,6 +13,8 @@
 #include "FileSystem.h"
 #include "InstanceNames.h"
 #include "KarumoaCommon.h"
+#include "LookupNames.h"
+#include "MailTreeCommands.h"
 #include "MainLog.h"
 #include "MessageBox.h"
 #include "settings/WaitWindow.h"
@@ -191,9 +193,9 @@ HWND MonitorForm::StartupOwner() const { return logo_ ? logo_->Handle() : hwnd_;
 // Without the channel the monitor still watches and spools and the worker
 // still copies; only its reports go unseen.
 void MonitorForm::OpenTransferChannel() {
-  channelName_ = Support::GetRegFolder(L"WMID");
+  channelName_ = Support::GetRegFolder(Lookup::kChannelName);
   while (channelName_.empty() && !Ui::Application::Terminated()) {
-    channelName_ = Support::SetRegFolder(L"WMID");
+    channelName_ = Support::SetRegFolder(Lookup::kChannelName);
     Ui::Application::Wait(200);
   }
   MME.SetMapName(channelName_);
@@ -305,7 +307,7 @@ bool MonitorForm::Ended() { return Ui::Application::Terminated(); }
 void MonitorForm::LoadSettings() {
   const MonitorSettings& values = settings_->Values();
   options_ = OptionsOf(values);
-  settings_->LoadTrees(controls_.Trees(), mailFolders_);
+  if (!settings_->LoadTrees(controls_.Trees(), mailFolders_)) ReportMailStoreBusy(hwnd_);
   controls_.ShowSettings(values, LoadSpecifiedFiles(settings_->Ini()));
 }
 
@@ -387,7 +389,7 @@ void MonitorForm::ChangeSeen() {
 
 bool MonitorForm::RefreshMailTree() {
   if (!controls_.AllMailFolders()) return false;
-  BuildMailTree(controls_.MailFolders(), mailFolders_, kMailFolderList, kMailFolderListCopy);
+  RebuildMailTree(hwnd_, controls_.MailFolders(), mailFolders_, kMailFolderList, kMailFolderListCopy);
   LoadMailChecks(controls_.MailFolders(), settings_->Ini(), true);
   return true;
 }

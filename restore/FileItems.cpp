@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "LookupNames.h"
 #include "RestorePauses.h"
 #include "RestoreSources.h"
 #include "SupportLib.h"
@@ -21,32 +22,32 @@ constexpr wchar_t kSpecifiedFilesFolder[] = L"カルモア指定\\";
 void RestoreToolForm::BTN_FavClick() {
   const std::wstring source = RestoreSource::Favorites(userFolder_);
   if (!DirectoryExists(source)) return SetResult(L"お気に入りのバックアップがありません。", false);
-  CopyNewerTree(source, Support::GetRegFolder(L"Favorites"));
+  CopyNewerTree(source, Support::GetRegFolder(Lookup::kFavorites));
   SetResult(L"お気に入りを登録しました。", false);
 }
 
 void RestoreToolForm::BTN_MyDocClick() {
   const std::wstring source = RestoreSource::MyDoc(userFolder_);
   if (!DirectoryExists(source)) return SetResult(L"マイドキュメントのバックアップがありません。", false);
-  CopyNewerTree(source, Support::GetRegFolder(L"MyDoc"));
+  CopyNewerTree(source, Support::GetRegFolder(Lookup::kMyDocuments));
   SetResult(L"マイドキュメントを復元しました。", false);
 }
 
 void RestoreToolForm::BTN_HistoryClick() {
   const std::wstring backup = RestoreSource::History(userFolder_) + L"\\";
-  const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(L"History"));
+  const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(Lookup::kHistory));
   CopyNewerTree(backup, live);
   // The tree copy has just brought the cache key's export along; it belongs to the backup only.
-  if (IsRootedPath(live)) DeleteFileW((live + L"History.Reg").c_str());
+  if (IsRootedPath(live)) DeleteFileW((live + kHistoryExportName).c_str());
   const bool placed = PlaceReplacementIndex(backup, live);
-  ImportRegFile(backup + L"History.Reg");
+  ImportRegFile(backup + kHistoryExportName);
   if (placed) ScheduleSwap(L"KarumoaHistory", live + kReplacementIndex, live + kLiveIndex);
   SetResult(L"履歴を登録しました。", false);
 }
 
 void RestoreToolForm::BTN_CookiesClick() {
   const std::wstring backup = RestoreSource::Cookies(userFolder_) + L"\\";
-  const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(L"Cookies"));
+  const std::wstring live = IncludeTrailingBackslash(Support::GetRegFolder(Lookup::kCookies));
   CopyNewerTree(backup, live);
   if (PlaceReplacementIndex(backup, live))
     ScheduleSwap(L"KarumoaCookies", live + kReplacementIndex, live + kLiveIndex);
@@ -65,12 +66,14 @@ bool RestoreToolForm::PlaceReplacementIndex(const std::wstring& backupFolder, co
 void RestoreToolForm::BTN_MakeFileClick() { RestoreDriveFolders(RestoreSource::DriveFolders(userFolder_)); }
 
 void RestoreToolForm::BTN_FilesClick() {
-  const std::wstring myDocuments = Support::GetRegFolder(L"MyDoc");
+  const std::wstring myDocuments = Support::GetRegFolder(Lookup::kMyDocuments);
   if (IsRootedPath(IncludeTrailingBackslash(myDocuments))) {
     const std::wstring destination = IncludeTrailingBackslash(myDocuments) + kSpecifiedFilesFolder;
     ForceDirectories(destination);
     Pause(Pauses::kStepMs);
-    CopyMissingFiles(RestoreSource::Files(userFolder_), destination);
+    RestoreCopyOptions options = CopyOptions(RestoreCopyOptions::Overwrite::Never);
+    options.subfolders = false;
+    RestoreCopy(RestoreSource::Files(userFolder_), destination, options);
   }
   SetResult(L"指定ファイルをを復元しました。", false);
 }

@@ -8,6 +8,7 @@
 #include "Application.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "LookupNames.h"
 #include "MailProgram.h"
 #include "PathText.h"
 #include "RestorePauses.h"
@@ -64,17 +65,17 @@ void FillField(MailProgram& mail, HWND field, const std::wstring& text) {
 }  // namespace
 
 void RestoreToolForm::BTN_AccountClick() {
-  const std::wstring path = RegistryExportFolder() + RestoreSource::kAccountsExport;
+  const std::wstring path = RegistryExportFolder() + ExportName::kAccounts;
   if (!FileExists(path)) return SetResult(L"アカウントのバックアップがありません。", false);
   const MergeResult merge = ImportRegFile(path);
   if (merge != MergeResult::Merged) return SetFailure(L"アカウントの登録に失敗しました。(1)", merge);
-  if (Support::RegExists(L"AssociatedID")) Support::DelRegItem(L"AssociatedID");
+  if (Support::RegExists(Lookup::kAssociatedIdentity)) Support::DelRegItem(Lookup::kAssociatedIdentity);
   SetResult(L"アカウントを登録しました。", false);
 }
 
 void RestoreToolForm::BTN_RuleClick() {
-  const std::wstring identity = Support::GetRegFolder(L"UserID");
-  const std::wstring path = RegistryExportFolder() + RestoreSource::kRulesExport;
+  const std::wstring identity = Support::GetRegFolder(Lookup::kMailIdentity);
+  const std::wstring path = RegistryExportFolder() + ExportName::kRules;
   if (!FileExists(path)) return SetResult(L"ルールのバックアップがありません。", false);
   StringList lines;
   if (const auto bytes = ReadFileContents(path)) lines = DecodeRegText(*bytes);
@@ -97,7 +98,7 @@ void RestoreToolForm::BTN_RuleClick() {
 
 void RestoreToolForm::BTN_AddressBookClick() {
   const std::wstring backup =
-      RestoreSource::AddressBook(userFolder_, ExtractFileName(Support::GetRegFolder(L"AddressBook")));
+      RestoreSource::AddressBook(userFolder_, ExtractFileName(Support::GetRegFolder(Lookup::kAddressBook)));
   if (!FileExists(backup)) return SetResult(L"アドレス帳のバックアップがありません。", false);
   MailProgram mail(hwnd_, limits_);
   if (!mail.Start()) return SetResult(kCannotStart, true);

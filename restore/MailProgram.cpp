@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "LookupNames.h"
 #include "RestorePauses.h"
 #include "SupportLib.h"
 #include "WindowAutomation.h"
@@ -38,7 +39,7 @@ void MailProgram::Step() const { Ui::Application::Wait(Pauses::kStepMs); }
 HWND MailProgram::FindMainWindow() const { return FindWindowW(kMainClass, nullptr); }
 
 bool MailProgram::Launch() const {
-  const std::wstring program = Support::GetRegFolder(L"OutlookExec");
+  const std::wstring program = Support::GetRegFolder(Lookup::kMailProgram);
   return !program.empty() && Support::ExecSHProg(owner_, program, L"") > 32;
 }
 

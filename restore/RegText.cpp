@@ -63,8 +63,3 @@ std::wstring SwapCommand(std::wstring_view swapit, std::wstring_view replacement
   return L"\"" + std::wstring(swapit) + L"\" \"" + std::wstring(replacement) + L"\" \"" + std::wstring(replaced) +
          L"\"";
 }
-
-bool IsUnfinishedCopy(std::wstring_view fileName) {
-  constexpr std::wstring_view kExtension = L".qv~";
-  return fileName.size() >= kExtension.size() && SameText(fileName.substr(fileName.size() - kExtension.size()), kExtension);
-}

@@ -32,6 +32,3 @@ void ReplaceInLines(StringList& lines, std::wstring_view from, std::wstring_view
 // The RunOnce command that puts replacement in place of replaced:
 // "swapit" "replacement" "replaced", each in double quotes.
 std::wstring SwapCommand(std::wstring_view swapit, std::wstring_view replacement, std::wstring_view replaced);
-
-// A copy the copy worker left unfinished: extension ".qv~" in any case.
-bool IsUnfinishedCopy(std::wstring_view fileName);

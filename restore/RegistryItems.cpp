@@ -3,6 +3,7 @@
 #include "RestoreToolForm.h"
 
 #include "Application.h"
+#include "BackupLayout.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "RestorePauses.h"
@@ -15,12 +16,12 @@ constexpr wchar_t kTemporaryMstcp[] = L"NewMSTCP.Reg";
 
 void RestoreToolForm::BTN_NetworkClick() {
   const std::wstring folder = RegistryExportFolder();
-  ImportRegFile(folder + L"Internet Settings.Reg");
-  ImportMatchingRegFiles(L"NetTrans*.Reg");
+  ImportRegFile(folder + ExportName::kInternetSettings);
+  ImportMatchingRegFiles(ExportName::kNetTrans);
 
   // Only the first key of the MSTCP export is merged.
   StringList mstcp;
-  if (const auto bytes = ReadFileContents(folder + L"MSTCP.Reg")) mstcp = DecodeRegText(*bytes);
+  if (const auto bytes = ReadFileContents(folder + ExportName::kMstcp)) mstcp = DecodeRegText(*bytes);
   CutToFirstKey(mstcp);
   const std::wstring temporary = GetDataFolder() + kTemporaryMstcp;
   if (!mstcp.empty()) {
@@ -37,18 +38,18 @@ void RestoreToolForm::BTN_NetworkClick() {
   Pause(Pauses::kStepMs);
   DeleteFileW(temporary.c_str());
 
-  ImportRegFile(folder + L"Tcpip.Reg");
-  ImportRegFile(folder + L"Interfaces.Reg");
+  ImportRegFile(folder + ExportName::kTcpip);
+  ImportRegFile(folder + ExportName::kInterfaces);
   SetResult(L"ネットワークを登録しました。", false);
 }
 
 void RestoreToolForm::BTN_TelephonyClick() {
-  ImportMatchingRegFiles(L"Location*.Reg");
+  ImportMatchingRegFiles(ExportName::kTelephonyLocations);
   SetResult(L"電話とモデムの設定を登録しました。", false);
 }
 
 void RestoreToolForm::BTN_RemoteAccessClick() {
-  const std::wstring path = RegistryExportFolder() + L"RemoteAccess.Reg";
+  const std::wstring path = RegistryExportFolder() + ExportName::kRemoteAccess;
   if (!FileExists(path)) return SetResult(L"リモートアクセスのバックアップがありません。", false);
   const MergeResult merge = ImportRegFile(path);
   if (merge == MergeResult::Merged) SetResult(L"リモートアクセスを登録しました。", false);

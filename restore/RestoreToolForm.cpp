@@ -41,10 +41,11 @@ void RestoreToolForm::FindUserBackupFolder() {
                                                          [this](unsigned ms) { Pause(ms); });
   if (!destination.empty()) userFolder_ = ::UserBackupFolder(destination, iniName_);
   if (!DirectoryExists(userFolder_)) resultText_ = kFolderNotConfirmed;
+  else backupTimeStep_ = VolumeTimeStep(userFolder_);
 }
 
 void RestoreToolForm::Run(std::wstring_view argument) {
-  const std::optional<RestoreItem> item = RestoreItemFromArgument(argument);
+  const std::optional<ProtectedKind> item = KindOfRestoreArgument(argument);
   if (!item) return;
   // Without a destination every source path would depend on the current drive.
   if (userFolder_.empty()) {
@@ -52,20 +53,20 @@ void RestoreToolForm::Run(std::wstring_view argument) {
     return;
   }
   switch (*item) {
-    case RestoreItem::Accounts: return BTN_AccountClick();
-    case RestoreItem::Rules: return BTN_RuleClick();
-    case RestoreItem::AddressBook: return BTN_AddressBookClick();
-    case RestoreItem::Messages: return BTN_OEMsgClick();
-    case RestoreItem::Favorites: return BTN_FavClick();
-    case RestoreItem::History: return BTN_HistoryClick();
-    case RestoreItem::MyDoc: return BTN_MyDocClick();
-    case RestoreItem::DriveFolders: return BTN_MakeFileClick();
-    case RestoreItem::Network: return BTN_NetworkClick();
-    case RestoreItem::Telephony: return BTN_TelephonyClick();
-    case RestoreItem::RemoteAccess: return BTN_RemoteAccessClick();
-    case RestoreItem::Files: return BTN_FilesClick();
-    case RestoreItem::Cookies: return BTN_CookiesClick();
-    case RestoreItem::UserDic: return BTN_UserDicClick();
+    case ProtectedKind::Accounts: return BTN_AccountClick();
+    case ProtectedKind::Rules: return BTN_RuleClick();
+    case ProtectedKind::AddressBook: return BTN_AddressBookClick();
+    case ProtectedKind::MailStore: return BTN_OEMsgClick();
+    case ProtectedKind::Favorites: return BTN_FavClick();
+    case ProtectedKind::History: return BTN_HistoryClick();
+    case ProtectedKind::MyDocuments: return BTN_MyDocClick();
+    case ProtectedKind::DriveFolders: return BTN_MakeFileClick();
+    case ProtectedKind::Network: return BTN_NetworkClick();
+    case ProtectedKind::Telephony: return BTN_TelephonyClick();
+    case ProtectedKind::RemoteAccess: return BTN_RemoteAccessClick();
+    case ProtectedKind::SpecifiedFiles: return BTN_FilesClick();
+    case ProtectedKind::Cookies: return BTN_CookiesClick();
+    case ProtectedKind::UserDictionary: return BTN_UserDicClick();
   }
 }
 
@@ -97,7 +98,8 @@ void RestoreToolForm::ImportMatchingRegFiles(const std::wstring& pattern) {
 }
 
 void RestoreToolForm::CopyNewerTree(const std::wstring& source, const std::wstring& destination) {
-  if (!::CopyNewerTree(source, destination, Hooks())) SetResult(kCopyFailed, true);
+  if (!RestoreCopy(source, destination, CopyOptions(RestoreCopyOptions::Overwrite::Changed)))
+    SetResult(kCopyFailed, true);
 }
 
 void RestoreToolForm::ScheduleSwap(std::wstring_view valueName, const std::wstring& replacement,
@@ -111,8 +113,13 @@ std::wstring RestoreToolForm::RegistryExportFolder() const {
   return RestoreSource::RegistryExports(userFolder_, GetOSVersionText());
 }
 
-CopyHooks RestoreToolForm::Hooks() const {
-  return {[] { Ui::Application::ProcessMessages(); }, [this](unsigned ms) { Pause(ms); }};
+RestoreCopyOptions RestoreToolForm::CopyOptions(RestoreCopyOptions::Overwrite overwrite) const {
+  RestoreCopyOptions options;
+  options.overwrite = overwrite;
+  options.backupTimeStep = backupTimeStep_;
+  options.processMessages = [] { Ui::Application::ProcessMessages(); };
+  options.folderMade = [this] { Pause(Pauses::kFolderCreatedMs); };
+  return options;
 }
 
 void RestoreToolForm::Pause(unsigned milliseconds) const { Ui::Application::Wait(milliseconds); }

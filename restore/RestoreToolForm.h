@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "RegistryEditor.h"
+#include "RestoreCopy.h"
 #include "RestorePauses.h"
-#include "TreeCopy.h"
 #include "Window.h"
 
 class RestoreToolForm : public Ui::CustomWindow {
@@ -62,18 +62,20 @@ class RestoreToolForm : public Ui::CustomWindow {
   void MailProgramTimedOut(class MailProgram& mail, std::wstring_view text);
   // Imports every file of the registry export folder matching pattern.
   void ImportMatchingRegFiles(const std::wstring& pattern);
+  // Copies the backup tree over the live one where the times differ; a failure sets the result.
   void CopyNewerTree(const std::wstring& source, const std::wstring& destination);
   // Registers Swapit.exe under RunOnce to put replacement in place of replaced at the next start.
   void ScheduleSwap(std::wstring_view valueName, const std::wstring& replacement, const std::wstring& replaced);
   // Copies the backup's index.dat beside the live one as index.wns; false when the live folder is unknown.
   bool PlaceReplacementIndex(const std::wstring& backupFolder, const std::wstring& liveFolder);
   std::wstring RegistryExportFolder() const;
-  CopyHooks Hooks() const;
+  RestoreCopyOptions CopyOptions(RestoreCopyOptions::Overwrite overwrite) const;
   void Pause(unsigned milliseconds) const;
 
   std::wstring programFolder_;
   std::wstring iniName_;
   std::wstring userFolder_;  // empty while no backup destination is known
+  TimeStep backupTimeStep_ = TimeStep::Exact;  // of the backup's volume
   std::wstring resultText_;
   bool failed_ = false;
   TimeLimits limits_;

@@ -12,7 +12,7 @@
 enum class RestoreGroup { Mail, Browser, FoldersAndFiles, Network };
 
 struct RestoreBox {
-  RestoreItem item;
+  ProtectedKind item;
   const wchar_t* caption;
   RestoreGroup group;
 };
@@ -25,11 +25,11 @@ extern const std::array<RestoreBox, kRestoreBoxCount> kRestoreBoxes;
 inline constexpr int kMainKeepsFirst = 8;
 inline constexpr int kMainKeepsSecond = 9;
 // The order of the result list and of the restore tool's runs.
-extern const std::array<RestoreItem, kRestoreBoxCount> kRunOrder;
+extern const std::array<ProtectedKind, kRestoreBoxCount> kRunOrder;
 
-const RestoreBox& BoxOf(RestoreItem item);
+const RestoreBox& BoxOf(ProtectedKind item);
 // Position of the item's box in the fixed array.
-int FixedPosition(RestoreItem item);
+int FixedPosition(ProtectedKind item);
 
 // "/MAIN" in any letter case.
 bool IsMainArgument(std::wstring_view argument);
@@ -51,7 +51,7 @@ struct PresenceFacts {
 };
 // Never for the network items, and for the user dictionary without a
 // standard input method or with an unknown name or dictionary.
-Presence PresenceOf(RestoreItem item, std::wstring_view userFolder, const PresenceFacts& facts);
+Presence PresenceOf(ProtectedKind item, std::wstring_view userFolder, const PresenceFacts& facts);
 
 // The backup was made under another Windows version: ask before restoring.
 bool WindowsVersionDiffers(std::wstring_view backupVersion, std::wstring_view runningVersion);

@@ -10,9 +10,9 @@ namespace {
 constexpr DWORD kPollMs = 10;
 }  // namespace
 
-std::optional<unsigned long> RunRestoreTool(const std::wstring& programFolder, RestoreItem item) {
+std::optional<unsigned long> RunRestoreTool(const std::wstring& programFolder, ProtectedKind item) {
   const std::wstring program = programFolder + kRestoreProgram;
-  std::wstring command = L"\"" + program + L"\" " + RestoreItemArgument(item);
+  std::wstring command = L"\"" + program + L"\" " + RestoreArgument(item);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};

@@ -12,4 +12,4 @@
 // it could be stopped halfway through writing a file. Its exit code; nothing
 // when it could not be started or the application is ending (it is left to
 // finish).
-std::optional<unsigned long> RunRestoreTool(const std::wstring& programFolder, RestoreItem item);
+std::optional<unsigned long> RunRestoreTool(const std::wstring& programFolder, ProtectedKind item);

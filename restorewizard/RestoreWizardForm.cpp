@@ -6,6 +6,7 @@
 #include "IdentityFile.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "LookupNames.h"
 #include "MessageBox.h"
 #include "PathText.h"
 #include "ProgramNames.h"
@@ -116,12 +117,11 @@ void RestoreWizardForm::CreateSelectionPage(const Ui::Bounds& area) {
     groupPictures_[g].SetIcon(groupIcons_[g].Get());
     // The boxes of a group in the order of their item numbers.
     int row = 0;
-    for (int n = 1; n <= kRestoreBoxCount; ++n) {
-      const RestoreItem item = static_cast<RestoreItem>(n);
-      const RestoreBox& box = BoxOf(item);
+    for (const ProtectedKindInfo& info : kProtectedKinds) {
+      const RestoreBox& box = BoxOf(info.kind);
       if (box.group != layout.group) continue;
-      const int position = FixedPosition(item);
-      boxes_[position].Create(hwnd_, IDC_BOX0 + static_cast<UINT>(n), box.caption,
+      const int position = FixedPosition(info.kind);
+      boxes_[position].Create(hwnd_, IDC_BOX0 + static_cast<UINT>(info.restoreItem), box.caption,
                               {group.left + kBoxLeft, group.top + kBoxTop + row * kBoxPitch,
                                group.width - kBoxLeft - 12, 20});
       ++row;
@@ -160,7 +160,7 @@ void RestoreWizardForm::LoadIdentityFile() {
   if (!backupFolder_.empty()) backupVersion_ = ReadIdentityVersion(backupFolder_ + IdentityFileName(iniName_));
 }
 
-bool RestoreWizardForm::HasBackup(RestoreItem item, const PresenceFacts& facts) const {
+bool RestoreWizardForm::HasBackup(ProtectedKind item, const PresenceFacts& facts) const {
   if (userFolder_.empty()) return false;
   const Presence presence = PresenceOf(item, userFolder_, facts);
   switch (presence.kind) {
@@ -173,7 +173,7 @@ bool RestoreWizardForm::HasBackup(RestoreItem item, const PresenceFacts& facts) 
 }
 
 void RestoreWizardForm::SetPresenceChecks() {
-  const PresenceFacts facts{GetOSVersionText(), ExtractFileName(Support::GetRegFolder(L"AddressBook")),
+  const PresenceFacts facts{GetOSVersionText(), ExtractFileName(Support::GetRegFolder(Lookup::kAddressBook)),
                             IsStandardIME(), GetCurrentIMEName(), ExtractFileName(GetUserDicPath())};
   std::array<bool, kRestoreBoxCount> ticked{};
   for (int i = 0; i < kRestoreBoxCount; ++i) ticked[i] = HasBackup(kRestoreBoxes[i].item, facts);
@@ -272,7 +272,7 @@ void RestoreWizardForm::RunItems() {
   BTN_Cancel.Enable(false);
   LV_Report.Clear();
   runList_.clear();
-  for (RestoreItem item : kRunOrder) {
+  for (ProtectedKind item : kRunOrder) {
     if (!boxes_[FixedPosition(item)].Checked()) continue;
     runList_.push_back(item);
     LV_Report.AddRow({BoxOf(item).caption, kRowPending});
@@ -283,7 +283,7 @@ void RestoreWizardForm::RunItems() {
 
   for (size_t row = 0; row < runList_.size() && !Ui::Application::Terminated(); ++row) {
     const int index = static_cast<int>(row);
-    const RestoreItem item = runList_[row];
+    const ProtectedKind item = runList_[row];
     LV_Report.SetImage(index, kImageRunning);
     LV_Report.EnsureVisible(index);
     LBL_Info.SetText(BoxOf(item).caption);
@@ -309,9 +309,9 @@ void RestoreWizardForm::RunItems() {
 // This machine now owns the backup: its identity and Windows version go into
 // the identity file, so the monitor accepts the destination from now on.
 void RestoreWizardForm::WriteIdentityFile() {
-  std::wstring identity = Support::GetRegFolder(L"BackID");
+  std::wstring identity = Support::GetRegFolder(Lookup::kBackupIdentity);
   for (int tries = 0; identity.empty() && tries < kIdentityTries && !Ui::Application::Terminated(); ++tries) {
-    identity = Support::SetRegFolder(L"BackID");
+    identity = Support::SetRegFolder(Lookup::kBackupIdentity);
     Ui::Application::ProcessMessages();
     if (identity.empty()) Ui::Application::Wait(kIdentityRetryMs);
   }

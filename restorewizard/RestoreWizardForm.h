@@ -39,7 +39,7 @@ class RestoreWizardForm : public Ui::Dialog {
   void FindUserBackupFolder();
   void LoadIdentityFile();
   void SetPresenceChecks();
-  bool HasBackup(RestoreItem item, const PresenceFacts& facts) const;
+  bool HasBackup(ProtectedKind item, const PresenceFacts& facts) const;
 
   void BTN_NextClick();
   void ShowPage(int page);
@@ -73,5 +73,5 @@ class RestoreWizardForm : public Ui::Dialog {
   Ui::Label LBL_Info;
   Ui::SearchAnimation ANI_Search;
   Ui::ReportView LV_Report;
-  std::vector<RestoreItem> runList_;  // the item of each result row
+  std::vector<ProtectedKind> runList_;  // the item of each result row
 };

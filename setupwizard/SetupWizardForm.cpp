@@ -12,13 +12,16 @@
 #include "FolderTreeCommands.h"
 #include "ImageList.h"
 #include "KarumoaCommon.h"
+#include "LookupNames.h"
 #include "MailChoice.h"
+#include "MailTreeCommands.h"
 #include "MessageBox.h"
 #include "Navigation.h"
 #include "OETVMakeup.h"
 #include "PathText.h"
 #include "ProgramNames.h"
 #include "SelTreeFolder.h"
+#include "SettingsSchema.h"
 #include "SupportLib.h"
 #include "Text.h"
 #include "TreePaths.h"
@@ -149,15 +152,15 @@ bool SetupWizardForm::FormCreate() {
   }
   settings_ = std::make_unique<IniFile>(GetSettingsFileName());
 
-  backupDest_ = settings_->ReadString(L"Main", L"BackupFolder", L"");
+  backupDest_ = Settings::Read(*settings_, Settings::kBackupFolder);
   if (backupDest_.empty())
-    backupDest_ = IniFile(ProgramFolder() + kInstallIni).ReadString(L"Main", L"BackupFolder", L"");
+    backupDest_ = Settings::Read(IniFile(ProgramFolder() + kInstallIni), Settings::kInstallBackupFolder);
   if (!backupDest_.empty()) return true;
 
   TFRM_SelTreeFolder dialog(kDestinationCaption);
   if (dialog.ShowModal(nullptr) == IDOK) {
     backupDest_ = dialog.Path();
-    settings_->WriteString(L"Main", L"BackupFolder", backupDest_);
+    Settings::Write(*settings_, Settings::kBackupFolder, backupDest_);
     return true;
   }
   Ui::ShowMessage(nullptr, kNoDestination, Ui::MessageIcon::Error);
@@ -551,7 +554,7 @@ void SetupWizardForm::RefreshMailPage() {
   state_.mailTreeTouched = false;
   ShowTitle(TitleIndexOf(ActivePage(), state_.importantMode));
   CheckTreeModel& tree = OETV->Model();
-  BuildMailTree(tree, mailFolders_, kMailFolderList, kMailFolderListCopy);
+  RebuildMailTree(hwnd_, tree, mailFolders_, kMailFolderList, kMailFolderListCopy);
   if (state_.importantMode) {
     ::MarkImportantMail(tree, LocalFoldersNode(tree));
   } else if (state_.answers.message == 0) {
@@ -574,7 +577,7 @@ void SetupWizardForm::RefreshFolderPage() {
   Page5_ANI.Repaint();
 
   // A large My Documents takes long to list: off the window's thread.
-  const std::wstring myDocumentsFolder = Support::GetRegFolder(L"MyDoc");
+  const std::wstring myDocumentsFolder = Support::GetRegFolder(Lookup::kMyDocuments);
   const StringList specified = StoredSpecifiedFolders(*settings_);
   const auto listing = Ui::ComputeInBackground<FolderTreeListing>(
       [myDocumentsFolder, specified] { return ListFolderTree(myDocumentsFolder, specified); });
@@ -615,14 +618,14 @@ void SetupWizardForm::SetMyDocumentsChecked(bool checked) {
 }
 
 void SetupWizardForm::Page2_BTN_OutlookExecClick() {
-  const std::wstring program = Support::GetRegFolder(L"OutlookExec");
+  const std::wstring program = Support::GetRegFolder(Lookup::kMailProgram);
   if (!program.empty()) Support::ExecSHProg(hwnd_, program, L"");
 }
 
 void SetupWizardForm::IMG_CompanyDblClick() { OpenHomePage(hwnd_); }
 
 void SetupWizardForm::CreateImportantFolder() {
-  const std::wstring myDocuments = Support::GetRegFolder(L"MyDoc");
+  const std::wstring myDocuments = Support::GetRegFolder(Lookup::kMyDocuments);
   if (myDocuments.empty()) return;
   const std::wstring folder = IncludeTrailingBackslash(myDocuments) + kImportantFolder;
   if (!ForceDirectories(folder)) LogQuietly(L"フォルダを作成できませんでした。" + folder);
@@ -688,7 +691,7 @@ std::optional<long long> SetupWizardForm::MeasureItem(const UsageItem& item) {
     case ::Measure::Fixed:
       return kFixedItemSize;
     case ::Measure::AddressBook: {
-      const std::wstring book = Support::GetRegFolder(L"AddressBook");
+      const std::wstring book = Support::GetRegFolder(Lookup::kAddressBook);
       if (book.empty()) return 0;
       return MeasureTree(ExtractFilePath(book), ExtractFileName(book), L"");
     }
@@ -697,14 +700,14 @@ std::optional<long long> SetupWizardForm::MeasureItem(const UsageItem& item) {
       const std::wstring names =
           state_.answers.message == 0 ? L"*.dbx" : CheckedMailNames(OETV->Model(), CheckTreeModel::kNoNode);
       if (names.empty()) return 0;
-      return MeasureTree(Support::GetRegFolder(L"OutlookExpress"), L"", names);
+      return MeasureTree(Support::GetRegFolder(Lookup::kMailStore), L"", names);
     }
     case ::Measure::Favorites:
-      return MeasureTree(Support::GetRegFolder(L"Favorites"), L"", L"");
+      return MeasureTree(Support::GetRegFolder(Lookup::kFavorites), L"", L"");
     case ::Measure::History:
-      return MeasureTree(Support::GetRegFolder(L"History"), L"", L"");
+      return MeasureTree(Support::GetRegFolder(Lookup::kHistory), L"", L"");
     case ::Measure::Cookies:
-      return MeasureTree(Support::GetRegFolder(L"Cookies"), L"", L"");
+      return MeasureTree(Support::GetRegFolder(Lookup::kCookies), L"", L"");
   }
   return 0;
 }
@@ -801,5 +804,5 @@ std::optional<long long> SetupWizardForm::CheckedMailSize() {
   const CheckTreeModel& tree = OETV->Model();
   const std::wstring names = CheckedMailNames(tree, LocalFoldersNode(tree));
   if (names.empty()) return 0;
-  return MeasureTree(Support::GetRegFolder(L"OutlookExpress"), L"", names);
+  return MeasureTree(Support::GetRegFolder(Lookup::kMailStore), L"", names);
 }

@@ -1,19 +1,18 @@
 #include "WizardState.h"
 
 #include "IniFile.h"
+#include "SettingsSchema.h"
 
 namespace {
 
-constexpr wchar_t kMain[] = L"Main";
-
 void ReadTiming(WizardState& state, const IniFile& settings) {
-  state.immediateCopy = settings.ReadBool(kMain, L"Now", false);
-  state.checkInterval = settings.ReadInteger(kMain, L"Time", -1);
+  state.immediateCopy = Settings::Read(settings, Settings::kNow);
+  state.checkInterval = Settings::ReadStored(settings, Settings::kTime).value_or(kIntervalNotSet);
 }
 
-// A stored node state: exactly "T" is yes (item 0), anything else no.
-int YesNo(const IniFile& settings, const wchar_t* section, int item) {
-  return settings.ReadString(section, IniFile::ItemKey(item), L"T") == L"T" ? 0 : 1;
+// A stored node state: exactly "T" is yes (item 0), anything else (but no item at all) no.
+int YesNo(const IniFile& settings, const Settings::List& tree, int node) {
+  return Settings::ReadItem(settings, tree, node, Settings::kCheckedNode) == Settings::kCheckedNode ? 0 : 1;
 }
 
 }  // namespace
@@ -29,22 +28,23 @@ void ApplyNewDefaults(WizardState& state, const IniFile& settings) {
 
 void LoadCurrentAnswers(WizardState& state, const IniFile& settings) {
   WizardAnswers& a = state.answers;
-  state.allMailChecked = settings.ReadBool(kMain, L"OETVAllCheck", false);
+  state.allMailChecked = Settings::Read(settings, Settings::kAllMailFolders);
   ReadTiming(state, settings);
 
   // A list never stored (or stored as -1, "never configured") means everything.
-  const int mailCount = settings.ReadInteger(L"OETV", L"Count", -1);
+  const int mailCount = Settings::StoredCount(settings, Settings::kMailFolderChecks).value_or(-1);
   a.message = mailCount < 0 ? 0 : mailCount == 0 ? 2 : 1;
   if (state.allMailChecked) a.message = 0;
 
-  a.addressBook = YesNo(settings, L"OESTV", 1);
-  a.account = YesNo(settings, L"OESTV", 2);
-  a.rules = YesNo(settings, L"OESTV", 3);
-  a.favorites = YesNo(settings, L"IETV", 1);
-  a.history = YesNo(settings, L"IETV", 2);
-  a.cookie = YesNo(settings, L"IETV", 3);
+  using namespace Settings;
+  a.addressBook = YesNo(settings, kMailSetupTree, kAddressBookNode);
+  a.account = YesNo(settings, kMailSetupTree, kAccountsNode);
+  a.rules = YesNo(settings, kMailSetupTree, kRulesNode);
+  a.favorites = YesNo(settings, kBrowserTree, kFavoritesNode);
+  a.history = YesNo(settings, kBrowserTree, kHistoryNode);
+  a.cookie = YesNo(settings, kBrowserTree, kCookiesNode);
 
-  a.folder = settings.ValueExists(L"DRTVL1", L"Count") ? 1 : 0;
-  const int folderCount = settings.ReadInteger(L"DRTV", L"Count", -1);
+  a.folder = HasList(settings, kFolderEntries) ? 1 : 0;
+  const int folderCount = StoredCount(settings, kFolderChecks).value_or(-1);
   a.myDoc = folderCount < 0 ? 0 : folderCount == 0 ? 2 : 1;
 }

@@ -29,11 +29,14 @@ struct WizardAnswers {
   int mainExec = 0;     // RG_MainExec: 0 start the monitor at the finish, 1 not now
 };
 
+// A check interval that no setup has chosen yet; any value below 0 counts as one.
+inline constexpr int kIntervalNotSet = -1;
+
 struct WizardState {
   WizardAnswers answers;
   bool allMailChecked = false;  // [Main] "OETVAllCheck" as read
   bool immediateCopy = false;   // [Main] "Now" as read
-  int checkInterval = -1;       // [Main] "Time" as read; -1 when absent
+  int checkInterval = kIntervalNotSet;       // [Main] "Time" as read; kIntervalNotSet when absent
   bool importantMode = false;   // the user chose to work with 「カルモア重要」 folders
   bool mailTreeTouched = false; // the user selected a mail folder since the mail page was built
 };

@@ -3,16 +3,15 @@
 #include <windows.h>
 
 #include "BackupLayout.h"
-#include "DirectoryEnumerator.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "TreeWalk.h"
 
 namespace {
 
 void SearchRoot(const std::wstring& root, std::wstring_view iniName, std::vector<std::wstring>& found) {
-  DirectoryEntry entry;
-  for (DirectoryEnumerator list(root, L"*", DirectoryEnumerator::Listing::FoldersOnly); list.Next(entry);) {
-    if (!IsBackupFolderName(entry.name)) continue;
+  for (const TreeEntry& entry : ListTreeFolder(root, TreeKind::Backup)) {
+    if (!entry.folder || !IsBackupFolderName(entry.name)) continue;
     const std::wstring folder = root + entry.name;
     if (FileExists(folder + L"\\" + IdentityFileName(iniName))) found.push_back(folder);
   }

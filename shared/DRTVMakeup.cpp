@@ -10,7 +10,9 @@
 #include "DirectoryEnumerator.h"
 #include "FileSystem.h"
 #include "IniFile.h"
+#include "LookupNames.h"
 #include "PathText.h"
+#include "SettingsSchema.h"
 #include "SupportLib.h"
 #include "Text.h"
 #include "TreePaths.h"
@@ -19,10 +21,7 @@ namespace {
 
 using NodeId = CheckTreeModel::NodeId;
 
-const wchar_t kEntriesSection[] = L"DRTVL1";
-const wchar_t kChecksSection[] = L"DRTV";
-
-std::wstring MyDocumentsFolder() { return Support::GetRegFolder(L"MyDoc"); }
+std::wstring MyDocumentsFolder() { return Support::GetRegFolder(Lookup::kMyDocuments); }
 
 
 // The folder a level-1 caption stands for, with its trailing backslash.
@@ -97,7 +96,7 @@ void AddSubfolders(CheckTreeModel& tree, std::wstring_view folder, NodeId parent
 
 StringList StoredSpecifiedFolders(const IniFile& settings) {
   StringList folders;
-  for (const IniFile::ListItem& entry : settings.ReadList(kEntriesSection))
+  for (const Settings::ListItem& entry : Settings::ReadItems(settings, Settings::kFolderEntries))
     if (entry.number != 0) folders.push_back(entry.value);  // item 0 is My Documents
   return folders;
 }
@@ -150,28 +149,25 @@ void FillFolderTree(CheckTreeModel& tree, const FolderTreeListing& listing) {
 
 void LoadFolderChecks(CheckTreeModel& tree, const IniFile& settings) {
   TreeUpdate update(tree);
-  StringList items;
-  for (IniFile::ListItem& item : settings.ReadList(kChecksSection)) items.push_back(std::move(item.value));
-  MarkTreePaths(tree, items);
+  MarkTreePaths(tree, Settings::ReadValues(settings, Settings::kFolderChecks));
 }
 
 void SaveFolderChecks(const CheckTreeModel& tree, IniFile& settings) {
   if (tree.Count() == 0) return;
-  const auto& entries = tree.Children(FolderTreeRoot(tree));
-  settings.WriteInteger(kEntriesSection, L"Count", static_cast<int>(entries.size()));
-  for (size_t n = 0; n < entries.size(); ++n)
-    settings.WriteString(kEntriesSection, IniFile::ItemKey(static_cast<int>(n)), tree.Caption(entries[n]));
+  StringList entries;
+  for (const NodeId entry : tree.Children(FolderTreeRoot(tree))) entries.push_back(tree.Caption(entry));
+  Settings::WriteList(settings, Settings::kFolderEntries, entries);
 
   // A checked node below a checked parent is implied by it.
-  int stored = 0;
+  StringList checks;
   for (int i = 1; i < tree.Count(); ++i) {
     const NodeId node = tree.NodeAt(i);
     const NodeId parent = tree.Parent(node);
     if (tree.State(node) != CheckTreeModel::kChecked) continue;
     if (parent != CheckTreeModel::kNoNode && tree.State(parent) == CheckTreeModel::kChecked) continue;
-    settings.WriteString(kChecksSection, IniFile::ItemKey(stored++), L"T/" + LeafFirstPath(tree, i));
+    checks.push_back(Settings::CheckItem(true, LeafFirstPath(tree, i)));
   }
-  settings.WriteInteger(kChecksSection, L"Count", stored);
+  Settings::WriteList(settings, Settings::kFolderChecks, checks);
   settings.UpdateFile();
 }
 

@@ -4,7 +4,6 @@
 
 #include "AnsiText.h"
 #include "FileSystem.h"
-#include "ScopedHandle.h"
 #include "Win32Error.h"
 
 namespace {
@@ -12,14 +11,8 @@ namespace {
 // The file's first kIdentityReadLimit bytes; nothing when it cannot be read or is empty.
 std::optional<std::string> ReadIdentityText(const std::wstring& path) {
   NoCriticalErrorBoxes quiet;
-  const ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return std::nullopt;
-  std::string text(kIdentityReadLimit, '\0');
-  DWORD read = 0;
-  if (!ReadFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr) || read == 0)
-    return std::nullopt;
-  text.resize(read);
+  std::optional<std::string> text = ReadFileContents(path, kIdentityReadLimit);
+  if (text && text->empty()) return std::nullopt;
   return text;
 }
 

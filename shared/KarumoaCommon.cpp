@@ -8,22 +8,24 @@
 #include "FileSystem.h"
 #include "IdentityFile.h"
 #include "IniFile.h"
+#include "LookupNames.h"
 #include "PathText.h"
+#include "RestoreCopy.h"
 #include "ScopedHandle.h"
+#include "SettingsSchema.h"
 #include "SupportLib.h"
 #include "Text.h"
 #include "Win32Error.h"
 
 namespace {
 
-bool IsDriveFolder(const DirectoryEntry& entry) {
-  return entry.IsFolder() && UpperCase(entry.name) != L"MYDOC" && entry.name.size() == 1;
-}
+// A one-letter folder of the backup's folder area: a drive's folders (BackupLayout.h).
+bool IsDriveFolder(const TreeEntry& entry) { return entry.folder && entry.name.size() == 1; }
 
 }  // namespace
 
 std::wstring GetDataFolder() {
-  return IncludeTrailingBackslash(Support::GetRegFolder(L"AppData")) + L"Quorvane Inc\\karumoa\\";
+  return IncludeTrailingBackslash(Support::GetRegFolder(Lookup::kAppData)) + L"Quorvane Inc\\karumoa\\";
 }
 
 std::wstring GetSettingsFileName() { return GetDataFolder() + Support::GetINIFName() + L".ini"; }
@@ -78,7 +80,7 @@ void WriteLogQuietly(std::wstring_view text) noexcept {
 
 bool CheckBackupID(std::wstring_view root) {
   if (root.empty()) return false;
-  const std::wstring identity = Support::GetRegFolder(L"BackID");
+  const std::wstring identity = Support::GetRegFolder(Lookup::kBackupIdentity);
   if (identity.empty()) return false;
   const auto line = ReadIdentityLine(IdentityFileOf(root, Support::GetINIFName()));
   return line && IdentityMatches(*line, identity);
@@ -101,15 +103,13 @@ bool IsDriveReady(wchar_t letter) {
 }
 
 void ReadFileMasks(const IniFile& settings, StringList& include, StringList& exclude) {
-  const auto readChecked = [&](const wchar_t* section, StringList& list) {
-    for (const IniFile::ListItem& item : settings.ReadList(section)) {
-      const std::wstring& value = item.value;
-      if (!value.empty() && value[0] == L'T') list.push_back(value.size() > 2 ? value.substr(2) : std::wstring());
-    }
+  const auto readChecked = [&](const Settings::List& list, StringList& masks) {
+    for (const std::wstring& item : Settings::ReadValues(settings, list))
+      if (Settings::IsCheckedItem(item)) masks.push_back(Settings::CheckItemPayload(item));
   };
-  readChecked(L"CLB_Tar", include);
+  readChecked(Settings::kIncludeMasks, include);
   if (include.empty()) include.push_back(L"*");
-  readChecked(L"CLB_Neg", exclude);
+  readChecked(Settings::kExcludeMasks, exclude);
 }
 
 bool ExportRegKey(std::wstring_view key, std::wstring_view file) {
@@ -129,37 +129,21 @@ bool ExportRegKey(std::wstring_view key, std::wstring_view file) {
 }
 
 bool HasDriveFolders(std::wstring_view folder) {
-  // Without a root the folder would be the current drive's.
-  if (!IsRootedPath(folder)) return false;
-  DirectoryEntry entry;
-  for (DirectoryEnumerator list(folder); list.Next(entry);)
+  for (const TreeEntry& entry : ListTreeFolder(folder, TreeKind::Backup))
     if (IsDriveFolder(entry)) return true;
   return false;
 }
 
 bool CopyFolderTree(std::wstring_view source, std::wstring_view target) {
-  if (!IsRootedPath(source) || !IsRootedPath(target)) return true;
-  const std::wstring from = IncludeTrailingBackslash(source);
-  const std::wstring to = IncludeTrailingBackslash(target);
-  DirectoryEntry entry;
-  for (DirectoryEnumerator list(from); list.Next(entry);) {
-    // A link in the source leads out of the tree, one in the target out of the target: neither is followed.
-    if ((entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) || IsLinkOrJunction(to + entry.name)) continue;
-    if (entry.IsFolder()) {
-      CopyFolderTree(from + entry.name, to + entry.name);
-    } else {
-      ForceDirectories(to);
-      CopyFileW((from + entry.name).c_str(), (to + entry.name).c_str(), TRUE);
-    }
-  }
+  RestoreCopy(source, target, {});
   return true;
 }
 
 bool RestoreDriveFolders(std::wstring_view folder) {
+  // "D:" would name D:'s current folder, which the backslash would turn into its root.
   if (!IsRootedPath(folder)) return true;
   const std::wstring dir = IncludeTrailingBackslash(folder);
-  DirectoryEntry entry;
-  for (DirectoryEnumerator list(dir); list.Next(entry);)
+  for (const TreeEntry& entry : ListTreeFolder(dir, TreeKind::Backup))
     if (IsDriveFolder(entry)) CopyFolderTree(dir + entry.name, entry.name + L":\\");
   return true;
 }

@@ -44,8 +44,9 @@ bool ExportRegKey(std::wstring_view key, std::wstring_view file);
 // Folders are rooted paths ("X:\...", "\\server\share..."): any other text
 // ("", "/") names no folder here, so these three touch nothing for it.
 bool HasDriveFolders(std::wstring_view folder);
-// Copies a tree without ever overwriting a file; failures are passed over.
-// Links and junctions are never followed, in the source or in the target. Always true.
+// Copies a backup tree without ever overwriting a file (RestoreCopy.h: no
+// links followed in the source or the target, no unfinished copies);
+// failures are passed over. Always true.
 bool CopyFolderTree(std::wstring_view source, std::wstring_view target);
 // Copies every drive folder X of the folder back to X:\ (CopyFolderTree). Always true.
 bool RestoreDriveFolders(std::wstring_view folder);

@@ -25,10 +25,13 @@ class MailFolderIndex {
 };
 
 // Refills the tree from the store: copies liveName over copyName in the store
-// folder, reads the copy into folders (cleared first) and adds the nodes. When
-// the copy cannot be read the user is told so and the tree stays empty.
-void BuildMailTree(CheckTreeModel& tree, Toe5_FolderList& folders, std::wstring_view liveName,
+// folder, reads the copy into folders (cleared first) and adds the nodes.
+// False when the copy cannot be read (the mail program holds the store):
+// the tree then stays empty, and the caller's window tells the user
+// kMailStoreBusyText (ui/MailTreeCommands.h).
+bool BuildMailTree(CheckTreeModel& tree, Toe5_FolderList& folders, std::wstring_view liveName,
                    std::wstring_view copyName);
+inline constexpr wchar_t kMailStoreBusyText[] = L"OutlookExpressが起動している場合は終了してください。";
 // The fixed nodes and the folder records, then the tree fully expanded.
 void FillMailTree(CheckTreeModel& tree, const Toe5_FolderList& folders);
 // "Outlook Express", "ローカル フォルダ" and the five standard local folders.

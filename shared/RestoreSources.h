@@ -1,33 +1,14 @@
 #pragma once
-// What the restore wizard and the restore tool agree on: the item numbers the
-// wizard passes to the tool, where each item's backup lies in the user backup
-// folder (the layout of BackupLayout.h, with the folder names the restore
-// expects there), and how both find the backup destination from the settings.
+// What the restore wizard and the restore tool agree on: where each item's
+// backup lies in the user backup folder (the layout of BackupLayout.h, with
+// the folder names the restore expects there), and how both find the backup
+// destination from the settings. The items, and the numbers the wizard
+// passes to the tool, are the protected kinds (ProtectedKinds.h).
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
-enum class RestoreItem : int {
-  Accounts = 1,
-  Rules = 2,
-  AddressBook = 3,
-  Messages = 4,
-  Favorites = 5,
-  History = 6,
-  MyDoc = 7,
-  DriveFolders = 8,
-  Network = 9,
-  Telephony = 10,
-  RemoteAccess = 11,
-  Files = 12,
-  Cookies = 13,
-  UserDic = 14,
-};
-
-// The item an argument selects: exactly "1" to "14" ("01", " 1" select nothing).
-std::optional<RestoreItem> RestoreItemFromArgument(std::wstring_view argument);
-std::wstring RestoreItemArgument(RestoreItem item);
+#include "BackupLayout.h"
 
 // Each item's backup in the user backup folder userFolder (with its trailing
 // backslash); folders without a trailing backslash unless noted.
@@ -46,8 +27,6 @@ std::wstring AddressBook(std::wstring_view userFolder, std::wstring_view bookFil
 std::wstring UserDic(std::wstring_view userFolder, std::wstring_view imeName, std::wstring_view dicFileName);
 // The registry exports made under that Windows version, with its trailing backslash.
 std::wstring RegistryExports(std::wstring_view userFolder, std::wstring_view osVersionKey);
-inline constexpr wchar_t kAccountsExport[] = L"Internet Account Manager.Reg";
-inline constexpr wchar_t kRulesExport[] = L"Rules.Reg";
 }  // namespace RestoreSource
 
 // install.ini is read again every kInstallIniPollMs, at most kInstallIniPolls
@@ -56,9 +35,9 @@ inline constexpr wchar_t kRulesExport[] = L"Rules.Reg";
 inline constexpr unsigned kInstallIniPollMs = 500;
 inline constexpr int kInstallIniPolls = 20;
 
-// The backup destination: "Main"/"BackupFolder" of the settings file, else of
-// install.ini, polled as above with pause(ms) between reads (pause processes
-// the caller's messages); with its trailing backslash. Empty when neither
-// names a rooted folder.
+// The backup destination: the settings file's, else install.ini's, polled
+// as above with pause(ms) between reads (pause processes the caller's
+// messages); with its trailing backslash. Empty when neither names a rooted
+// folder.
 std::wstring FindBackupDestination(const std::wstring& settingsFile, const std::wstring& installIni,
                                    const std::function<void(unsigned)>& pause);

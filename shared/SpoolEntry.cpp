@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "AnsiText.h"
+#include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "PathText.h"
 #include "ScopedHandle.h"
@@ -76,18 +77,9 @@ bool WriteEntry(const std::wstring& folder, std::wstring_view name, const String
 }
 
 bool ReadEntryLines(const std::wstring& path, StringList& lines) {
-  ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  std::string bytes;
-  char buffer[4096];
-  DWORD read = 0;
-  for (;;) {
-    if (!ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) return false;
-    if (read == 0) break;
-    bytes.append(buffer, read);
-  }
+  const std::optional<std::string> bytes = ReadFileContents(path);
+  if (!bytes) return false;
   // Decoded first: ANSI text is never cut as bytes.
-  lines = SplitLines(FromAnsi(bytes));
+  lines = SplitLines(FromAnsi(*bytes));
   return true;
 }

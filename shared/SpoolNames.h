@@ -18,11 +18,8 @@ enum class SpoolKind : wchar_t {
   Cookies = L'C',         // "Cookies"
   DriveFolder = L'D',     // FolderSubject of a folder outside My Documents
   MyDocFolder = L'M',     // FolderSubject of My Documents or a folder in it
-  Registry = L'R',        // the registry item's name ("TCPIP", kNetTransItem, ...): its keys
+  Registry = L'R',        // a registry item's name (ProtectedKinds.h, kRegistryItems): its keys
 };
-
-// The registry item whose keys' export files carry its name in front.
-inline constexpr wchar_t kNetTransItem[] = L"NetTrans";
 
 // The subject of the kinds that stand for one fixed thing; empty for D, M and R.
 std::wstring_view FixedSubject(SpoolKind kind);

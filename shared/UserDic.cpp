@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AnsiText.h"
+#include "LookupNames.h"
 #include "PathText.h"
 #include "RegKey.h"
 #include "SupportLib.h"
@@ -57,7 +58,7 @@ std::wstring ProfileDictionary(const wchar_t* keyPath, const wchar_t* defaultFol
   if (!key.Open(HKEY_CURRENT_USER, keyPath)) return {};
   const std::wstring entry = DictionaryEntry(key);
   if (entry.empty() || IsFullPath(entry)) return entry;
-  return IncludeTrailingBackslash(Support::GetRegFolder(L"AppData")) + defaultFolder + entry;
+  return IncludeTrailingBackslash(Support::GetRegFolder(Lookup::kAppData)) + defaultFolder + entry;
 }
 
 // The folder for a bare dictionary name of the shared rule, from "UsrDictPath".
@@ -138,7 +139,7 @@ std::wstring GetProfileUserDic() {
   }
   if (RegKeyExists(HKEY_CURRENT_USER, kImejp81Key)) return ProfileDictionary(kImejp81Key, L"Microsoft\\IMJP8_1\\");
   if (RegKeyExists(HKEY_CURRENT_USER, kImejp80Key)) return ProfileDictionary(kImejp80Key, L"Microsoft\\IMJP8\\");
-  return IncludeTrailingBackslash(Support::GetRegFolder(L"AppData")) + L"Microsoft\\IME\\IMEJP\\imejpusr.dic";
+  return IncludeTrailingBackslash(Support::GetRegFolder(Lookup::kAppData)) + L"Microsoft\\IME\\IMEJP\\imejpusr.dic";
 }
 
 std::wstring GetSharedUserDic() {
@@ -147,7 +148,7 @@ std::wstring GetSharedUserDic() {
     if (!key.Open(HKEY_CURRENT_USER, kImejp80Key)) return {};
     const std::wstring entry = DictionaryEntry(key);
     if (entry.empty() || IsFullPath(entry)) return entry;
-    return IncludeTrailingBackslash(Support::GetRegFolder(L"CommonFilesDir")) +
+    return IncludeTrailingBackslash(Support::GetRegFolder(Lookup::kCommonFiles)) +
            L"Microsoft Shared\\IME\\IMJP\\UsrDicts\\" + entry;
   }
   if (RegKeyExists(HKEY_CURRENT_USER, kImejpKey)) return SharedDictionary(kImejpKey, kImejpDirsKey);

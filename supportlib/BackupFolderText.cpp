@@ -6,10 +6,13 @@
 #include "CommaText.h"
 #include "IniName.h"
 #include "Locations.h"
+#include "LookupNames.h"
 #include "PathText.h"
 #include "SystemInfo.h"
 
 namespace {
+
+using namespace StandardName;
 
 // A registered location, or the name it has on a standard installation.
 std::wstring LocationOr(std::wstring_view name, std::wstring_view fallback) {
@@ -18,30 +21,35 @@ std::wstring LocationOr(std::wstring_view name, std::wstring_view fallback) {
 }
 
 std::wstring AddressBookTarget(const std::wstring& userFolder) {
-  const std::wstring file = RegFolder(L"AddressBook");
-  return file.empty() ? MailFolder(userFolder) + L"Address Book" : AddressBookFolder(userFolder, file);
+  const std::wstring file = RegFolder(Lookup::kAddressBook);
+  return file.empty() ? MailFolder(userFolder) + kAddressBookFolder : AddressBookFolder(userFolder, file);
+}
+
+std::vector<std::wstring> BackupItems(ProtectedKind kind, const std::wstring& user) {
+  int major = 0, minor = 0;
+  OsVersion(major, minor);
+  const std::wstring reg =
+      ExcludeTrailingBackslash(RegistryFolder(user, std::to_wstring(major) + L"," + std::to_wstring(minor)));
+  switch (kind) {
+    case ProtectedKind::AddressBook: return {AddressBookTarget(user)};
+    case ProtectedKind::Accounts:
+      return {reg, RegistryExportName(LocationOr(Lookup::kAccounts, kAccountsKey), false)};
+    case ProtectedKind::Rules: return {reg, RegistryExportName(LocationOr(Lookup::kRules, kRulesKey), false)};
+    case ProtectedKind::MailStore: return {MailStoreTarget(user, LocationOr(Lookup::kMailStore, kMailStoreFolder))};
+    case ProtectedKind::Favorites: return {BrowserTarget(user, LocationOr(Lookup::kFavorites, kFavoritesFolder))};
+    case ProtectedKind::History: return {BrowserTarget(user, LocationOr(Lookup::kHistory, kHistoryFolder))};
+    case ProtectedKind::Cookies: return {BrowserTarget(user, LocationOr(Lookup::kCookies, kCookiesFolder))};
+    case ProtectedKind::MyDocuments:
+    case ProtectedKind::DriveFolders: return {FolderArea(user)};
+    default: return {};
+  }
 }
 
 }  // namespace
 
 std::wstring BackupFolderText(std::wstring_view code, std::wstring_view destination) {
-  if (destination.empty()) return {};
-  const std::wstring user = UserBackupFolder(destination, IniBaseName());
-  int major = 0, minor = 0;
-  OsVersion(major, minor);
-  const std::wstring reg =
-      ExcludeTrailingBackslash(RegistryFolder(user, std::to_wstring(major) + L"," + std::to_wstring(minor)));
-
-  std::vector<std::wstring> items;
-  const std::wstring c(code);
-  if (c == L"AD") items = {AddressBookTarget(user)};
-  else if (c == L"AC") items = {reg, RegistryExportName(LocationOr(L"Account", L"Internet Account Manager"), false)};
-  else if (c == L"RU") items = {reg, RegistryExportName(LocationOr(L"Rules", L"Rules"), false)};
-  else if (c == L"OE") items = {MailStoreTarget(user, LocationOr(L"OutlookExpress", L"Outlook Express"))};
-  else if (c == L"IE") items = {BrowserTarget(user, LocationOr(L"Favorites", L"Favorites"))};
-  else if (c == L"HI") items = {BrowserTarget(user, LocationOr(L"History", L"History.IE5"))};
-  else if (c == L"CO") items = {BrowserTarget(user, LocationOr(L"Cookies", L"Cookies"))};
-  else if (c == L"DR") items = {FolderArea(user)};
-  else return {};
-  return JoinCommaText(items, /*alwaysQuote=*/true);
+  const std::optional<ProtectedKind> kind = KindOfBackupCode(code);
+  if (destination.empty() || !kind) return {};
+  const std::vector<std::wstring> items = BackupItems(*kind, UserBackupFolder(destination, IniBaseName()));
+  return items.empty() ? std::wstring() : JoinCommaText(items, /*alwaysQuote=*/true);
 }

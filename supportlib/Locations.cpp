@@ -7,6 +7,7 @@
 
 #include "CommaText.h"
 #include "Environment.h"
+#include "LookupNames.h"
 #include "MakerRegistry.h"
 #include "RegKey.h"
 #include "RegistryNames.h"
@@ -70,34 +71,34 @@ std::wstring SubKeyList(const std::wstring& fullPath) {
 
 std::wstring Locate(std::wstring_view name) {
   const std::wstring n(name);
-  if (n == L"AppData") return ShellFolder(CSIDL_APPDATA);
-  if (n == L"MyDoc") return ShellFolder(CSIDL_PERSONAL);
-  if (n == L"Favorites") return ShellFolder(CSIDL_FAVORITES);
-  if (n == L"History") return ShellFolder(CSIDL_HISTORY);
-  if (n == L"Cookies") return ShellFolder(CSIDL_COOKIES);
-  if (n == L"CommonFilesDir") return ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
-  if (n == L"OutlookExpress") return MailStore();
-  if (n == L"AddressBook")
+  if (n == Lookup::kAppData) return ShellFolder(CSIDL_APPDATA);
+  if (n == Lookup::kMyDocuments) return ShellFolder(CSIDL_PERSONAL);
+  if (n == Lookup::kFavorites) return ShellFolder(CSIDL_FAVORITES);
+  if (n == Lookup::kHistory) return ShellFolder(CSIDL_HISTORY);
+  if (n == Lookup::kCookies) return ShellFolder(CSIDL_COOKIES);
+  if (n == Lookup::kCommonFiles) return ShellFolder(CSIDL_PROGRAM_FILES_COMMON);
+  if (n == Lookup::kMailStore) return MailStore();
+  if (n == Lookup::kAddressBook)
     return ExpandEnvironment(ReadString(HKEY_CURRENT_USER, L"Software\\Microsoft\\WAB\\WAB4\\Wab File Name", L""));
-  if (n == L"OutlookExec") return AppPath(L"msimn.exe");
-  if (n == L"IEExec") return AppPath(L"IEXPLORE.EXE");
-  if (n == L"UserID") return MailIdentity();
-  if (n == L"Account") return ExistingKey(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager");
-  if (n == L"Rules") {
+  if (n == Lookup::kMailProgram) return AppPath(L"msimn.exe");
+  if (n == Lookup::kBrowserProgram) return AppPath(L"IEXPLORE.EXE");
+  if (n == Lookup::kMailIdentity) return MailIdentity();
+  if (n == Lookup::kAccounts) return ExistingKey(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Account Manager");
+  if (n == Lookup::kRules) {
     const std::wstring id = MailIdentity();
     return id.empty() ? std::wstring()
                       : ExistingKey(L"HKEY_CURRENT_USER\\Identities\\" + id +
                                     L"\\Software\\Microsoft\\Outlook Express\\5.0\\Rules");
   }
-  if (n == L"TCPIP") return ExistingKey(L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Tcpip");
-  if (n == L"Interfaces")
+  if (n == Lookup::kTcpip) return ExistingKey(L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Tcpip");
+  if (n == Lookup::kInterfaces)
     return ExistingKey(L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces");
-  if (n == L"RemoteAccess") return ExistingKey(L"HKEY_CURRENT_USER\\RemoteAccess");
-  if (n == L"InternetSettings")
+  if (n == Lookup::kRemoteAccess) return ExistingKey(L"HKEY_CURRENT_USER\\RemoteAccess");
+  if (n == Lookup::kInternetSettings)
     return ExistingKey(L"HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
-  if (n == L"MSTCP") return ExistingKey(L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP");
-  if (n == L"Telephony") return SubKeyList(kTelephonyLocationsKey);
-  if (n == L"NetTrans") return SubKeyList(kNetTransClassKey);
+  if (n == Lookup::kMstcp) return ExistingKey(L"HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP");
+  if (n == Lookup::kTelephony) return SubKeyList(kTelephonyLocationsKey);
+  if (n == Lookup::kNetTrans) return SubKeyList(kNetTransClassKey);
   return {};
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "CommaText.h"
-#include "DirectoryEnumerator.h"
 #include "PathText.h"
+#include "TreeWalk.h"
 #include "Wildcard.h"
 
 namespace {
@@ -24,21 +24,14 @@ struct Masks {
   }
 };
 
-// Sizes come from the listing; no file is opened. One folder is listed
-// completely before the next, so one search is open at a time and a deep
-// tree costs heap, not stack.
+// Sizes come from the listing of the one walker (TreeWalk.h); no file is opened.
 long long WalkTree(const std::wstring& root, const Masks& masks) {
   long long total = 0;
-  std::vector<std::wstring> pending{root};
-  while (!pending.empty()) {
-    const std::wstring folder = std::move(pending.back());
-    pending.pop_back();
-    DirectoryEntry entry;
-    for (DirectoryEnumerator list(ExtendedLengthPath(folder)); list.Next(entry);) {
-      if (entry.IsFolder()) pending.push_back(folder + entry.name + L"\\");
-      else if (masks.Accepts(entry.name)) total += static_cast<long long>(entry.size);
-    }
-  }
+  ::WalkTree(root, TreeKind::Live, [&](WalkedFolder& folder) {
+    for (const TreeEntry& file : folder.files)
+      if (masks.Accepts(file.name)) total += static_cast<long long>(file.size);
+    return true;
+  });
   return total;
 }
 

@@ -1,16 +1,13 @@
 #include "FileCopy.h"
 
 #include <memory>
-#include <unordered_map>
 
 #include "BackupLayout.h"
 #include "ChannelMessages.h"
-#include "DirectoryEnumerator.h"
+#include "CopyPauses.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
 #include "PathText.h"
-#include "CopyPauses.h"
-#include "ScopedHandle.h"
 #include "ShfOperation.h"
 #include "SupportLib.h"
 #include "Text.h"
@@ -22,57 +19,9 @@ constexpr wchar_t kCannotCopy[] = L"コピー出来ません。E:";
 constexpr wchar_t kOverAllowance[] = L"バックアップスペースが「カルモア」規定容量を超えました。E:";
 constexpr wchar_t kOverAllowanceCode[] = L"C:BKS";
 
-// Every file-system call of the copying takes its path through here, so
-// paths past MAX_PATH work too.
-std::wstring Long(const std::wstring& path) { return ExtendedLengthPath(path); }
-
-// Last-write time and size of a file, read without opening it.
-struct FileStamp {
-  FILETIME written{};
-  ULONGLONG size = 0;
-};
-
-bool ReadStamp(const std::wstring& path, FileStamp& stamp) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(Long(path).c_str(), GetFileExInfoStandard, &data) ||
-      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-    return false;
-  stamp.written = data.ftLastWriteTime;
-  stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-  return true;
-}
-
-// Two cheap queries: GetFileInformationByHandle also asks for the volume,
-// which costs far more than copying a block.
-bool ReadStamp(HANDLE file, FileStamp& stamp) {
-  LARGE_INTEGER size{};
-  if (!GetFileTime(file, nullptr, nullptr, &stamp.written) || !GetFileSizeEx(file, &size)) return false;
-  stamp.size = static_cast<ULONGLONG>(size.QuadPart);
-  return true;
-}
-
 // A change must never go unnoticed here, so the time is compared exactly.
 bool SameStamp(const FileStamp& a, const FileStamp& b) {
   return CompareFileTime(&a.written, &b.written) == 0 && a.size == b.size;
-}
-
-// Writes all bytes; a short write is followed by another, so a full disk
-// shows as its own error rather than as a missing count.
-bool WriteAll(HANDLE file, const char* data, DWORD size, DWORD& error) {
-  while (size > 0) {
-    DWORD written = 0;
-    if (!WriteFile(file, data, size, &written, nullptr)) {
-      error = GetLastError();
-      return false;
-    }
-    if (written == 0) {
-      error = ERROR_WRITE_FAULT;
-      return false;
-    }
-    data += written;
-    size -= written;
-  }
-  return true;
 }
 
 LONGLONG Microseconds() {
@@ -86,26 +35,9 @@ LONGLONG Microseconds() {
   return now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency;
 }
 
-// The backup copies of one folder as one listing gives them: a walk compares
-// times in memory instead of asking for every file's time.
-class BackupListing {
- public:
-  explicit BackupListing(const std::wstring& folder) {
-    DirectoryEntry entry;
-    for (DirectoryEnumerator list(Long(folder)); list.Next(entry);)
-      if (!entry.IsFolder()) files_.emplace(UpperCase(entry.name), entry.lastWrite);
-  }
-  const FILETIME* Find(const std::wstring& name) const {
-    if (files_.empty()) return nullptr;
-    const auto it = files_.find(UpperCase(name));
-    return it == files_.end() ? nullptr : &it->second;
-  }
-
- private:
-  std::unordered_map<std::wstring, FILETIME> files_;  // by upper-case name
-};
-
 }  // namespace
+
+Copier::Copier(CopyHost& host, WorkerFlags& flags, CopySystem& system) : host_(host), flags_(flags), system_(system) {}
 
 void Copier::SetDestination(std::wstring destination) {
   destination_ = std::move(destination);
@@ -122,21 +54,10 @@ void Copier::SetNamedFiles(const StringList& names) {
   for (const std::wstring& name : names) namedFiles_.insert(UpperCase(name));
 }
 
-// FAT keeps times in two-second steps; a volume that does not answer is
-// taken as exact, which at worst copies a file once too often.
-void Copier::BeginPass() {
-  NoCriticalErrorBoxes quiet;
-  wchar_t root[MAX_PATH + 1] = {};
-  wchar_t fileSystem[MAX_PATH + 1] = {};
-  timeStep_ = GetVolumePathNameW(destination_.c_str(), root, MAX_PATH + 1) &&
-                      GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1)
-                  ? TimeStepOf(fileSystem)
-                  : TimeStep::Exact;
-}
+void Copier::BeginPass() { timeStep_ = VolumeTimeStep(destination_); }
 
 void Copier::Pause(DWORD ms) {
-  Sleep(ms);
-  host_.ProcessMessages();
+  host_.Pause(ms);
   lastMessages_ = GetTickCount64();
 }
 
@@ -151,20 +72,22 @@ void Copier::AwaitLogOffAnswer() {
     Pause(static_cast<DWORD>(Pauses::kMessageIntervalMs));
 }
 
-void Copier::KeepResponsive() {
+bool Copier::KeepResponsive() {
   const ULONGLONG now = GetTickCount64();
-  if (now - lastMessages_ < Pauses::kMessageIntervalMs) return;
-  host_.ProcessMessages();
-  lastMessages_ = now;
+  if (now - lastMessages_ >= Pauses::kMessageIntervalMs) {
+    host_.ProcessMessages();
+    lastMessages_ = now;
+  }
+  return !flags_.cancel && !flags_.abort;
 }
 
 bool Copier::CopyOne(std::wstring_view code, const std::wstring& source, const std::wstring& target) {
   FileStamp from;
-  if (!ReadStamp(source, from)) return true;
+  if (!system_.Stamp(source, from)) return true;
   if (smallFileWarning_) {
     // Sizes read by the file's own name: a name the code page cannot spell still has one.
     FileStamp to;
-    const int targetSize = ReadStamp(target, to) ? WarningSize(to.size) : -1;
+    const int targetSize = system_.Stamp(target, to) ? WarningSize(to.size) : -1;
     if (NeedsSmallFileWarning(WarningSize(from.size), targetSize) && !host_.ConfirmSmallerCopy(source)) return true;
   }
 
@@ -188,11 +111,11 @@ bool Copier::CopyOnce(const std::wstring& source, const std::wstring& target) {
   return flags_.shellCopyMode ? ShellCopy(source, target) : BlockCopy(source, target);
 }
 
-bool Copier::CopyIfChanged(std::wstring_view code, const std::wstring& source, const std::wstring& target) {
+bool Copier::CopyIfChanged(ProtectedKind kind, const std::wstring& source, const std::wstring& target) {
   FileStamp from, to;
-  if (!ReadStamp(source, from)) return true;
-  if (ReadStamp(target, to) && SameWriteTime(from.written, to.written, timeStep_)) return true;
-  return CopyOne(code, source, target);
+  if (!system_.Stamp(source, from)) return true;
+  if (system_.Stamp(target, to) && SameWriteTime(from.written, to.written, timeStep_)) return true;
+  return CopyOne(InfoOf(kind).copyCode, source, target);
 }
 
 void Copier::DiskFull() {
@@ -203,72 +126,62 @@ void Copier::DiskFull() {
 bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
   // Missing, or held exclusively by another program: skipped without a
   // word; the next spooling of its location tries again.
-  ScopedHandle in(CreateFileW(Long(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  ScopedHandle in = system_.OpenSource(source);
   if (!in) return true;
   FileStamp start;
-  if (!ReadStamp(in.Get(), start)) return false;
+  if (!system_.Stamp(in.Get(), start)) return false;
 
   // A temporary file that cannot be made (a name too long or not allowed,
   // no access, no folder) is a failed copy, not one with nothing to do.
-  const std::wstring temporary = Long(TemporaryName(target));
-  ScopedHandle out(CreateFileW(temporary.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  const std::wstring temporary = TemporaryName(target);
+  DWORD error = ERROR_SUCCESS;
+  ScopedHandle out = system_.CreateTemporary(temporary, error);
   if (!out) {
-    if (GetLastError() == ERROR_DISK_FULL) DiskFull();
+    if (error == ERROR_DISK_FULL) DiskFull();
     return false;
   }
-
-  const auto buffer = std::make_unique<char[]>(kMaxBlockSize);
-  DWORD blockSize = kMinBlockSize;
-  bool ok = true;
-  for (;;) {
-    const LONGLONG stepStart = Microseconds();
-    DWORD read = 0;
-    if (!ReadFile(in.Get(), buffer.get(), blockSize, &read, nullptr)) {
-      ok = false;
-      break;
-    }
-    KeepResponsive();
-    DWORD error = ERROR_SUCCESS;
-    if (read > 0 && !WriteAll(out.Get(), buffer.get(), read, error)) {
-      if (error == ERROR_DISK_FULL) DiskFull();
-      ok = false;
-      break;
-    }
-    FileStamp now;
-    if (!ReadStamp(in.Get(), now) || !SameStamp(now, start)) {  // changed while being copied
-      ok = false;
-      break;
-    }
-    KeepResponsive();
-    // A shutdown query stops the copy for good, even if the log-off is cancelled later.
-    // A cancel lets the file in progress finish: it stops the pass before the next one.
-    if (flags_.shutdown) {
-      ok = false;
-      break;
-    }
-    if (read == 0) break;
-    const LONGLONG step = Microseconds() - stepStart;
-    if (step < kFastStepUs && blockSize < kMaxBlockSize) blockSize *= 2;
-    else if (step > kSlowStepUs && blockSize > kMinBlockSize) blockSize /= 2;
-  }
-  if (ok) ok = FinishTemporary(out.Get(), start.written);
+  bool ok = CopyBlocks(in.Get(), out.Get(), start) && FinishTemporary(out.Get(), start.written);
   in.Reset();
   out.Reset();
   Pause(Pauses::kAfterCopyMs);
   if (flags_.shutdown) ok = false;
 
   if (!ok) {
-    DeleteFileW(temporary.c_str());
+    system_.Delete(temporary);
     return false;
   }
   return ReplaceTarget(temporary, target);
 }
 
+bool Copier::CopyBlocks(HANDLE in, HANDLE out, const FileStamp& start) {
+  const auto buffer = std::make_unique<char[]>(kMaxBlockSize);
+  DWORD blockSize = kMinBlockSize;
+  for (;;) {
+    const LONGLONG stepStart = Microseconds();
+    DWORD read = 0;
+    if (!system_.Read(in, buffer.get(), blockSize, read)) return false;
+    KeepResponsive();
+    DWORD error = ERROR_SUCCESS;
+    if (read > 0 && !system_.Write(out, buffer.get(), read, error)) {
+      if (error == ERROR_DISK_FULL) DiskFull();
+      return false;
+    }
+    FileStamp now;
+    if (!system_.Stamp(in, now) || !SameStamp(now, start)) return false;  // changed while being copied
+    KeepResponsive();
+    // A shutdown query stops the copy for good, even if the log-off is cancelled later.
+    // A cancel lets the file in progress finish: it stops the pass before the next one.
+    if (flags_.shutdown) return false;
+    if (read == 0) return true;
+    const LONGLONG step = Microseconds() - stepStart;
+    if (step < kFastStepUs && blockSize < kMaxBlockSize) blockSize *= 2;
+    else if (step > kSlowStepUs && blockSize > kMinBlockSize) blockSize /= 2;
+  }
+}
+
 bool Copier::ShellCopy(const std::wstring& source, const std::wstring& target) {
   FileStamp start;
-  if (!ReadStamp(source, start)) return true;
+  if (!system_.Stamp(source, start)) return true;
   const std::wstring temporary = TemporaryName(target);
   ShfOperation operation;
   // No error boxes of its own: a failed copy is retried and then reported on the channel.
@@ -276,17 +189,16 @@ bool Copier::ShellCopy(const std::wstring& source, const std::wstring& target) {
   operation.SetProgressTitle(L"カルモア");
   bool ok = operation.Execute(ShfOperation::Operation::Copy, {source}, temporary);
   FileStamp end;
-  ok = ok && ReadStamp(source, end) && SameStamp(end, start);
+  ok = ok && system_.Stamp(source, end) && SameStamp(end, start);
   if (ok) {
-    ScopedHandle file(CreateFileW(Long(temporary).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle file = system_.OpenTemporary(temporary);
     ok = file && FinishTemporary(file.Get(), start.written);
   }
   if (!ok) {
-    DeleteFileW(Long(temporary).c_str());
+    system_.Delete(temporary);
     return false;
   }
-  return ReplaceTarget(Long(temporary), target);
+  return ReplaceTarget(temporary, target);
 }
 
 // The time is read back: a copy the backup disk cannot give the source's
@@ -294,23 +206,20 @@ bool Copier::ShellCopy(const std::wstring& source, const std::wstring& target) {
 // puts data and time on the disk before the copy may replace the old one.
 bool Copier::FinishTemporary(HANDLE file, const FILETIME& time) {
   FILETIME kept{};
-  if (!SetFileTime(file, nullptr, nullptr, &time) || !FlushFileBuffers(file)) {
-    if (GetLastError() == ERROR_DISK_FULL) DiskFull();
+  DWORD error = ERROR_SUCCESS;
+  if (!system_.Finish(file, time, kept, error)) {
+    if (error == ERROR_DISK_FULL) DiskFull();
     return false;
   }
-  return GetFileTime(file, nullptr, nullptr, &kept) && SameWriteTime(time, kept, timeStep_);
+  return SameWriteTime(time, kept, timeStep_);
 }
 
 // One rename that replaces, written through: a crash or a power loss leaves
 // the old copy or the new one, never neither. When the rename fails the old
 // copy stays and the copy counts as failed.
 bool Copier::ReplaceTarget(const std::wstring& temporary, const std::wstring& target) {
-  const std::wstring targetPath = Long(target);
-  const DWORD attributes = GetFileAttributesW(targetPath.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    SetFileAttributesW(targetPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  if (!MoveFileExW(temporary.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temporary.c_str());
+  if (!system_.Replace(temporary, target)) {
+    system_.Delete(temporary);
     return false;
   }
   Pause(Pauses::kAfterReplaceMs);
@@ -324,15 +233,13 @@ bool Copier::DestinationGone() const {
 
 bool Copier::FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const {
   if (destination_.size() < 2) return false;
-  const std::wstring root = destination_.substr(0, 2) + L"\\";
-  NoCriticalErrorBoxes quiet;
-  return GetDiskFreeSpaceExW(root.c_str(), &available, &total, nullptr) != FALSE;
+  return system_.DriveSpace(destination_.substr(0, 2) + L"\\", available, total);
 }
 
 void Copier::CheckCapacity(std::wstring_view code) {
   ULARGE_INTEGER available{}, total{};
   if (!FreeSpace(available, total)) return;
-  const long long allowance = Support::GetBackupPossibleSizeEx(destination_[0]);
+  const long long allowance = system_.BackupAllowance(destination_[0]);
   const long long used = static_cast<long long>(total.QuadPart - available.QuadPart);
   if (allowance < used) host_.Post(ErrorMessage(kOverAllowance + std::wstring(code) + L" " + kOverAllowanceCode));
 }
@@ -342,61 +249,49 @@ void Copier::ExportRegistry(const std::wstring& key, const std::wstring& file) {
   if (FreeSpace(available, total) && available.QuadPart > kRegistryExportMinFree) ExportRegKey(key, file);
 }
 
-// Folder by folder from a list of pending ones, so a deep tree costs heap,
-// not stack. The backup folder is never walked: a protected folder that
-// holds it (a drive root) would otherwise copy the backup into itself,
-// one level deeper on every pass.
-void Copier::WalkTree(const std::wstring& sourceFolder, const std::wstring& targetFolder, WalkMode mode) {
+// The backup folder is never walked: a protected folder that holds it (a
+// drive root) would otherwise copy the backup into itself, one level deeper
+// on every pass. The copies are compared as their folder lists them, all
+// of them: a live file named "*.qv~" has a copy of that name.
+void Copier::WalkTree(ProtectedKind kind, const std::wstring& sourceFolder, const std::wstring& targetFolder) {
   if (IsWithinFolder(sourceFolder, backupFolder_)) return;
-  std::vector<FolderPair> pending{{IncludeTrailingBackslash(sourceFolder), IncludeTrailingBackslash(targetFolder)}};
-  while (!pending.empty() && !flags_.cancel && !flags_.abort) {
-    const FolderPair next = std::move(pending.back());
-    pending.pop_back();
-    WalkFolder(next.first, next.second, mode, pending);
-  }
-}
-
-// The folder's files first, then its subfolders in the order listed.
-void Copier::WalkFolder(const std::wstring& from, const std::wstring& to, WalkMode mode,
-                        std::vector<FolderPair>& pending) {
-  const BackupListing backup(to);
-  StringList folders;
-  DirectoryEntry entry;
-  for (DirectoryEnumerator list(Long(from)); list.Next(entry);) {
-    KeepResponsive();
-    if (flags_.cancel || flags_.abort) return;
-    if (entry.IsFolder()) {
-      if (!IsWithinFolder(from + entry.name, backupFolder_)) folders.push_back(entry.name);
-      continue;
+  const std::wstring target = IncludeTrailingBackslash(targetFolder);
+  const auto visit = [&](WalkedFolder& folder) {
+    const std::wstring to = target + folder.relative;
+    const FolderIndex copies(to, TreeKind::Live);
+    for (const TreeEntry& file : folder.files) {
+      if (!KeepResponsive()) return false;
+      if (!IsUnchanged(file.lastWrite, copies.Find(file.name), timeStep_)) CopyChanged(kind, folder.path, to, file.name);
     }
-    const FILETIME* copy = backup.Find(entry.name);
-    if (copy && SameWriteTime(entry.lastWrite, *copy, timeStep_)) continue;  // unchanged
-    CopyChanged(from, to, entry.name, mode);
-  }
-  for (auto name = folders.rbegin(); name != folders.rend(); ++name)
-    pending.emplace_back(from + *name + L"\\", to + *name + L"\\");
+    std::erase_if(folder.folders,
+                  [&](const TreeEntry& sub) { return IsWithinFolder(folder.path + sub.name, backupFolder_); });
+    return KeepResponsive();
+  };
+  ::WalkTree(sourceFolder, TreeKind::Live, visit, [this] { return KeepResponsive(); });
 }
 
-void Copier::CopyChanged(const std::wstring& from, const std::wstring& to, const std::wstring& name, WalkMode mode) {
+void Copier::CopyChanged(ProtectedKind kind, const std::wstring& from, const std::wstring& to,
+                         const std::wstring& name) {
   const std::wstring source = from + name;
   const std::wstring target = to + name;
-  switch (mode) {
+  const std::wstring_view code = InfoOf(kind).copyCode;
+  switch (WalkModeOf(kind)) {
     case WalkMode::AllFiles:
       host_.Post(ProgressMessage(source));
-      ForceDirectories(Long(to));
-      CopyOne(L"F08", source, target);
+      system_.MakeFolder(to);
+      CopyOne(code, source, target);
       break;
     case WalkMode::NamedFiles:
       if (!namedFiles_.count(UpperCase(name))) break;
       host_.Post(ProgressMessage(source));
-      ForceDirectories(Long(to));
-      CopyOne(L"F11", source, target);
+      system_.MakeFolder(to);
+      CopyOne(code, source, target);
       break;
     case WalkMode::Masks:
       host_.Post(ProgressMessage(source));
       if (Support::MatchMask(name, includeMasks_) && !Support::MatchMask(name, excludeMasks_)) {
-        ForceDirectories(Long(to));
-        CopyOne(L"F10", source, target);
+        system_.MakeFolder(to);
+        CopyOne(code, source, target);
       }
       break;
   }

@@ -1,18 +1,24 @@
 #pragma once
 // All copying of the worker: one procedure per file (CopyOne) with its two
-// copy methods, the walk over folder trees (WalkTree) and the registry
-// exports. A backup copy is only ever replaced by a complete copy that is on
-// the disk and carries its source's time, in one step, so the backup holds
-// the old copy or the new one at every moment, also after a power loss.
+// copy methods, the walk over protected folder trees (WalkTree, on the
+// suite's one walker, TreeWalk.h) and the registry exports. A backup copy
+// is only ever replaced by a complete copy that is on the disk and carries
+// its source's time, in one step, so the backup holds the old copy or the
+// new one at every moment, also after a power loss.
+//
+// The worker around the copying is a CopyHost (its channel, its messages,
+// its pauses, the small-file question), the system under it a CopySystem;
+// the tests give both their own.
 #include <windows.h>
 
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <utility>
-#include <vector>
 
 #include "CopyRules.h"
+#include "CopySystem.h"
+#include "ProtectedKinds.h"
+#include "TreeWalk.h"
 
 // The error posted when the backup destination fails the identity test or
 // disappears during a pass.
@@ -23,6 +29,8 @@ class CopyHost {
  public:
   virtual void Post(std::wstring_view message) = 0;
   virtual void ProcessMessages() = 0;
+  // Waits ms, processing messages meanwhile: every pause of the copying.
+  virtual void Pause(DWORD ms) = 0;
   // The small-file warning for this source; true when the user answers "はい".
   virtual bool ConfirmSmallerCopy(const std::wstring& source) = 0;
 
@@ -36,12 +44,6 @@ struct WorkerFlags {
   bool shutdown = false;       // Windows asked whether the session may end (cleared when it does not)
   bool cancel = false;         // the monitor asked to cancel
   bool abort = false;          // the pass must end (disk full, unusable or vanished destination)
-};
-
-enum class WalkMode {
-  Masks = 0,       // files that pass the include and exclude masks (code "F10")
-  AllFiles = 1,    // every file (code "F08")
-  NamedFiles = 2,  // files whose names are in the named list (code "F11")
 };
 
 class Copier {
@@ -60,34 +62,36 @@ class Copier {
   // Registry exports only start when the destination has more free bytes than this.
   static constexpr ULONGLONG kRegistryExportMinFree = 102399;
 
-  Copier(CopyHost& host, WorkerFlags& flags) : host_(host), flags_(flags) {}
+  Copier(CopyHost& host, WorkerFlags& flags, CopySystem& system);
 
   // The backup destination such as "D:\"; its drive is the one whose
   // capacity is checked, and its backup folder is never walked.
   void SetDestination(std::wstring destination);
   void SetSmallFileWarning(bool on) { smallFileWarning_ = on; }
   void SetMasks(const StringList& include, const StringList& exclude);
-  // The names that WalkMode::NamedFiles copies (letter case ignored).
+  // The names a walk of the mail store copies (letter case ignored).
   void SetNamedFiles(const StringList& names);
   // Asks the destination's volume how finely it keeps file times; once a pass.
   void BeginPass();
 
   // Copies source over target; true on success and when there was nothing
-  // to do (source missing or locked, the user kept the old copy).
+  // to do (source missing or locked, the user kept the old copy). code is
+  // the kind's copy code (ProtectedKinds.h).
   bool CopyOne(std::wstring_view code, const std::wstring& source, const std::wstring& target);
-  // CopyOne, but only when the last-write times of source and target differ.
-  bool CopyIfChanged(std::wstring_view code, const std::wstring& source, const std::wstring& target);
-  void WalkTree(const std::wstring& sourceFolder, const std::wstring& targetFolder, WalkMode mode);
+  // CopyOne, but only when the copy is not unchanged (IsUnchanged).
+  bool CopyIfChanged(ProtectedKind kind, const std::wstring& source, const std::wstring& target);
+  // Copies what changed of the kind's tree (WalkModeOf) below sourceFolder
+  // to the same paths below targetFolder.
+  void WalkTree(ProtectedKind kind, const std::wstring& sourceFolder, const std::wstring& targetFolder);
   // Starts the Registry Editor's export of key into file when the destination has room for it.
   void ExportRegistry(const std::wstring& key, const std::wstring& file);
 
  private:
-  using FolderPair = std::pair<std::wstring, std::wstring>;  // source and target, with trailing backslashes
-
-  void WalkFolder(const std::wstring& from, const std::wstring& to, WalkMode mode, std::vector<FolderPair>& pending);
-  void CopyChanged(const std::wstring& from, const std::wstring& to, const std::wstring& name, WalkMode mode);
+  void CopyChanged(ProtectedKind kind, const std::wstring& from, const std::wstring& to, const std::wstring& name);
   bool CopyOnce(const std::wstring& source, const std::wstring& target);
   bool BlockCopy(const std::wstring& source, const std::wstring& target);
+  // The block loop of BlockCopy; false when the copy cannot be used.
+  bool CopyBlocks(HANDLE in, HANDLE out, const FileStamp& start);
   bool ShellCopy(const std::wstring& source, const std::wstring& target);
   // Gives the finished temporary copy its source's time and puts it on the disk.
   bool FinishTemporary(HANDLE file, const FILETIME& time);
@@ -99,11 +103,13 @@ class Copier {
   void Pause(DWORD ms);
   // While a log-off query is pending, up to Pauses::kLogOffAnswerMs.
   void AwaitLogOffAnswer();
-  // Processes messages when the last look is kMessageIntervalMs ago.
-  void KeepResponsive();
+  // Processes messages when the last look is kMessageIntervalMs ago; false
+  // when the pass is to stop (cancel, abort).
+  bool KeepResponsive();
 
   CopyHost& host_;
   WorkerFlags& flags_;
+  CopySystem& system_;
   std::wstring destination_;
   std::wstring backupFolder_;
   TimeStep timeStep_ = TimeStep::Exact;

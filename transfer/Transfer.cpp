@@ -7,6 +7,7 @@
 
 #include "Application.h"
 #include "InstanceNames.h"
+#include "LookupNames.h"
 #include "ScopedHandle.h"
 #include "SupportLib.h"
 #include "WorkerForm.h"
@@ -33,7 +34,7 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS*) { EndAfterFailure(); }
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-  const std::wstring channelName = Support::GetRegFolder(L"WMID");
+  const std::wstring channelName = Support::GetRegFolder(Lookup::kChannelName);
   if (channelName.empty()) return 0;  // the monitor has not run yet; only it creates the name
 
   // One worker per channel name. Creating (not only opening) the mutex also

@@ -5,13 +5,15 @@
 #include "Application.h"
 #include "BackupLayout.h"
 #include "ChannelMessages.h"
+#include "CopyPauses.h"
 #include "DirectoryEnumerator.h"
 #include "Environment.h"
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "LookupNames.h"
 #include "PathText.h"
-#include "CopyPauses.h"
+#include "SettingsSchema.h"
 #include "SpoolEntry.h"
 #include "SupportLib.h"
 #include "Text.h"
@@ -40,7 +42,7 @@ bool HasDriveLetter(std::wstring_view path) {
 
 }  // namespace
 
-WorkerForm::WorkerForm() : copier_(*this, flags_) {
+WorkerForm::WorkerForm() : copier_(*this, flags_, system_) {
   CreateHandle({kFormClass}, L"", WS_POPUP, 0, {}, nullptr);
   // A close request to the application window comes here.
   Ui::Application::SetMainWindow(hwnd_);
@@ -63,21 +65,21 @@ WorkerForm::~WorkerForm() {
 void WorkerForm::ReadSettings() {
   flags_.abort = false;
   iniName_ = Support::GetINIFName();
-  const std::wstring settingsFile = GetDataFolder() + iniName_ + L".ini";
+  const std::wstring settingsFile = GetSettingsFileName();
   if (!FileExists(settingsFile)) {
     flags_.abort = true;
     return;
   }
   const IniFile settings(settingsFile);
-  destination_ = IncludeTrailingBackslash(settings.ReadString(L"Main", L"BackupFolder", L""));
+  destination_ = IncludeTrailingBackslash(Settings::Read(settings, Settings::kBackupFolder));
   copier_.SetDestination(destination_);
-  copier_.SetSmallFileWarning(settings.ReadBool(L"Main", L"TransferInfo", true));
+  copier_.SetSmallFileWarning(Settings::Read(settings, Settings::kTransferInfo));
 
-  std::wstring channelName = Support::GetRegFolder(L"WMID");
+  std::wstring channelName = Support::GetRegFolder(Lookup::kChannelName);
   for (int tries = 0; channelName.empty() && tries < Pauses::kChannelNameTries; ++tries) {
     ProcessMessages();
     Sleep(Pauses::kChannelNameRetryMs);
-    channelName = Support::GetRegFolder(L"WMID");
+    channelName = Support::GetRegFolder(Lookup::kChannelName);
   }
   if (channelName.empty()) {
     flags_.abort = true;
@@ -139,12 +141,12 @@ void WorkerForm::HandleEntry(const std::wstring& path, std::wstring_view fileNam
     case SpoolKind::AddressBook: HandleAddressBook(); break;
     case SpoolKind::SpecifiedFiles: HandleSpecifiedFiles(); break;
     case SpoolKind::UserDictionary: HandleUserDic(); break;
-    case SpoolKind::Favorites: HandleBrowserFolder(L"お気に入りを確認中", false); break;
-    case SpoolKind::History: HandleBrowserFolder(L"履歴を確認中", true); break;
-    case SpoolKind::Cookies: HandleBrowserFolder(L"クッキーを確認中", false); break;
+    case SpoolKind::Favorites: HandleBrowserFolder(ProtectedKind::Favorites, L"お気に入りを確認中"); break;
+    case SpoolKind::History: HandleBrowserFolder(ProtectedKind::History, L"履歴を確認中"); break;
+    case SpoolKind::Cookies: HandleBrowserFolder(ProtectedKind::Cookies, L"クッキーを確認中"); break;
     case SpoolKind::DriveFolder: HandleDriveFolder(); break;
     case SpoolKind::MyDocFolder: HandleMyDocFolder(); break;
-    case SpoolKind::Registry: HandleRegistry(SameText(EntrySubject(fileName, iniName_), kNetTransItem)); break;
+    case SpoolKind::Registry: HandleRegistry(SameText(EntrySubject(fileName, iniName_), Lookup::kNetTrans)); break;
   }
 }
 
@@ -152,7 +154,7 @@ void WorkerForm::HandleMailStore() {
   if (work_.empty()) return;
   ForceDirectories(MailFolder(userFolder_));
   copier_.SetNamedFiles(work_);
-  copier_.WalkTree(work_[0], MailStoreTarget(userFolder_, work_[0]), WalkMode::NamedFiles);
+  copier_.WalkTree(ProtectedKind::MailStore, work_[0], MailStoreTarget(userFolder_, work_[0]));
 }
 
 void WorkerForm::HandleAddressBook() {
@@ -163,14 +165,15 @@ void WorkerForm::HandleAddressBook() {
     ForceDirectories(folder);
     Sleep(Pauses::kAfterAddressBookFolderMs);
   }
-  copier_.CopyIfChanged(L"F0", work_[0], folder + L"\\" + ExtractFileName(work_[0]));
+  copier_.CopyIfChanged(ProtectedKind::AddressBook, work_[0], folder + L"\\" + ExtractFileName(work_[0]));
 }
 
 void WorkerForm::HandleSpecifiedFiles() {
   Post(ProgressMessage(L"指定ファイルを確認中"));
   const std::wstring folder = SpecifiedFilesFolder(userFolder_);
   ForceDirectories(folder);
-  for (const std::wstring& file : work_) copier_.CopyIfChanged(L"F1", file, folder + ExtractFileName(file));
+  for (const std::wstring& file : work_)
+    copier_.CopyIfChanged(ProtectedKind::SpecifiedFiles, file, folder + ExtractFileName(file));
 }
 
 void WorkerForm::HandleUserDic() {
@@ -178,28 +181,29 @@ void WorkerForm::HandleUserDic() {
   if (work_.size() < 2) return;
   const std::wstring folder = UserDicFolder(userFolder_, work_[1]);
   ForceDirectories(folder);
-  copier_.CopyIfChanged(L"F2", work_[0], folder + L"\\" + ExtractFileName(work_[0]));
+  copier_.CopyIfChanged(ProtectedKind::UserDictionary, work_[0], folder + L"\\" + ExtractFileName(work_[0]));
 }
 
-void WorkerForm::HandleBrowserFolder(std::wstring_view progress, bool history) {
+void WorkerForm::HandleBrowserFolder(ProtectedKind kind, std::wstring_view progress) {
   Post(ProgressMessage(progress));
   if (work_.size() != 1) return;
   const std::wstring target = BrowserTarget(userFolder_, work_[0]);
   ForceDirectories(target);
-  copier_.WalkTree(work_[0], target, WalkMode::AllFiles);
-  if (history) copier_.ExportRegistry(kHistoryCacheKey, target + L"\\History.Reg");
+  copier_.WalkTree(kind, work_[0], target);
+  if (kind == ProtectedKind::History) copier_.ExportRegistry(kHistoryCacheKey, target + L"\\" + kHistoryExportName);
 }
 
 void WorkerForm::HandleDriveFolder() {
   Post(ProgressMessage(L"フォルダを確認中"));
   if (work_.size() != 1) return;
-  copier_.WalkTree(work_[0], DriveFolderTarget(userFolder_, work_[0]), WalkMode::Masks);
+  copier_.WalkTree(ProtectedKind::DriveFolders, work_[0], DriveFolderTarget(userFolder_, work_[0]));
 }
 
 void WorkerForm::HandleMyDocFolder() {
   Post(ProgressMessage(L"マイドキュメントを確認中"));
   if (work_.size() != 1) return;
-  copier_.WalkTree(work_[0], MyDocTarget(userFolder_, work_[0], Support::GetRegFolder(L"MyDoc")), WalkMode::Masks);
+  copier_.WalkTree(ProtectedKind::MyDocuments, work_[0],
+                   MyDocTarget(userFolder_, work_[0], Support::GetRegFolder(Lookup::kMyDocuments)));
 }
 
 void WorkerForm::HandleRegistry(bool netTrans) {
@@ -248,6 +252,11 @@ void WorkerForm::RaiseFault() {
   throw std::runtime_error("fault raised for a test");
 }
 #endif
+
+void WorkerForm::Pause(DWORD ms) {
+  Sleep(ms);
+  ProcessMessages();
+}
 
 bool WorkerForm::ConfirmSmallerCopy(const std::wstring& source) {
   TFRM_Warning warning(source);

@@ -39,6 +39,7 @@ class WorkerForm : public Ui::CustomWindow, private CopyHost {
 
  private:
   void Post(std::wstring_view message) override;
+  void Pause(DWORD ms) override;
   bool ConfirmSmallerCopy(const std::wstring& source) override;
 
   void OnChannelUpdate(int slot);
@@ -52,13 +53,14 @@ class WorkerForm : public Ui::CustomWindow, private CopyHost {
   void HandleAddressBook();
   void HandleSpecifiedFiles();
   void HandleUserDic();
-  void HandleBrowserFolder(std::wstring_view progress, bool history);
+  void HandleBrowserFolder(ProtectedKind kind, std::wstring_view progress);
   void HandleDriveFolder();
   void HandleMyDocFolder();
   void HandleRegistry(bool netTrans);
 
   MemMapEvt channel_;
   WorkerFlags flags_;
+  CopySystem system_;
   Copier copier_;
   std::wstring iniName_;
   std::wstring destination_;  // "BackupFolder" with a trailing backslash

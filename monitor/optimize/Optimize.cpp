@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "BackupLayout.h"
 #include "CommaText.h"
-#include "DirectoryEnumerator.h"
 #include "FileSystem.h"
+#include "LookupNames.h"
 #include "PathText.h"
 #include "Text.h"
+#include "TreeWalk.h"
 
 namespace {
 
@@ -31,11 +33,12 @@ bool BelowAny(const StringList& paths, std::wstring_view folder) {
 
 class Win32BackupFileSystem final : public BackupFileSystem {
  public:
+  // Everything the walk lists of the folder, unfinished copies too: they
+  // have no source, and go like any copy whose source is gone.
   std::vector<BackupEntry> List(const std::wstring& folder) override {
     std::vector<BackupEntry> entries;
-    DirectoryEntry entry;
-    for (DirectoryEnumerator list(IncludeTrailingBackslash(folder)); list.Next(entry);)
-      entries.push_back({entry.name, entry.IsFolder(), (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
+    for (const TreeEntry& entry : ListTreeFolder(folder, TreeKind::Live))
+      entries.push_back({entry.name, entry.folder, (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
     return entries;
   }
   bool IsLink(const std::wstring& path) override {
@@ -165,67 +168,76 @@ void OptimizeMail(const std::wstring& folder, const StringList& mailFiles, Backu
   }
 }
 
+// A copy in "Files\\" stays while a specified file of its name does (BackupLayout.h).
 void OptimizeFiles(const OptimizeSelection& selection, BackupPruner& pruner, BackupFileSystem& files) {
-  StringList kept;
-  for (const std::wstring& file : selection.specifiedFiles) kept.push_back(UpperCase(ExtractFileName(file)));
-  const std::wstring area = selection.userFolder + L"Files\\";
+  LiveLocations live;
+  live.specifiedFiles = selection.specifiedFiles;
+  const std::wstring area = SpecifiedFilesFolder(selection.userFolder);
   for (const BackupEntry& entry : files.List(area)) {
-    if (entry.link || std::find(kept.begin(), kept.end(), UpperCase(entry.name)) != kept.end()) continue;
+    if (entry.link || !LiveOriginOf(selection.userFolder, area + entry.name, live).livePath.empty()) continue;
     if (entry.folder) pruner.DeleteTree(area + entry.name);
     else pruner.RemoveFile(area + entry.name);
   }
 }
 
+// The folder area holds a folder per drive and one for My Documents; the
+// layout says which live folder each stands for (BackupLayout.h).
 void OptimizeFolders(const OptimizeSelection& selection, BackupPruner& pruner, BackupFileSystem& files) {
-  const StringList area = SplitCommaText(selection.backupFolderText(L"DR"));
+  const StringList area = SplitCommaText(selection.backupFolderText(InfoOf(ProtectedKind::DriveFolders).backupCode));
   if (area.empty() || area[0].empty()) return;
   const std::wstring folderArea = IncludeTrailingBackslash(area[0]);
-  const std::wstring myDoc = ExcludeTrailingBackslash(selection.regFolder(L"MyDoc"));
+  LiveLocations live;
+  live.myDocuments = ExcludeTrailingBackslash(selection.regFolder(Lookup::kMyDocuments));
   for (const BackupEntry& entry : files.List(folderArea)) {
     if (!entry.folder || entry.link) continue;
     const std::wstring backup = folderArea + entry.name;
-    std::wstring source;
-    if (entry.name.size() == 1) source = entry.name + L":\\";
-    else if (SameText(entry.name, L"MYDOC") && !myDoc.empty()) source = myDoc;
-    else continue;
+    const std::wstring source = LiveOriginOf(selection.userFolder, backup, live).livePath;
+    if (source.empty()) continue;  // neither a drive's folder nor My Documents'
     if (AnyContains(selection.checkedPaths, source)) pruner.PruneToChecked(backup, source, selection.checkedPaths);
     else pruner.DeleteTree(backup);
   }
   // Only some subfolders of a partly checked folder are protected: its own files go.
   for (const std::wstring& path : selection.partialPaths) {
-    if (path.size() < 2) continue;
-    if (myDoc.empty() || !ContainsText(path, myDoc)) {
-      pruner.DeleteFilesIn(selection.userFolder + L"DR\\" + path.substr(0, 1) + path.substr(2));
-    } else {
-      std::wstring rest = path;
-      for (size_t at; (at = UpperCase(rest).find(UpperCase(myDoc))) != std::wstring::npos;) rest.erase(at, myDoc.size());
-      pruner.DeleteFilesIn(selection.userFolder + L"DR\\MyDoc" + rest);
-    }
+    const std::vector<BackupCopy> copies = BackupCopiesOf(selection.userFolder, path, live);
+    if (!copies.empty()) pruner.DeleteFilesIn(copies.front().path);
   }
 }
 
-bool OptimizeItem(std::wstring_view code, const OptimizeSelection& selection, BackupPruner& pruner,
+namespace {
+
+// The live folder a selected browser item's backup mirrors.
+const wchar_t* BrowserFolderOf(ProtectedKind kind) {
+  switch (kind) {
+    case ProtectedKind::Favorites: return Lookup::kFavorites;
+    case ProtectedKind::History: return Lookup::kHistory;
+    case ProtectedKind::Cookies: return Lookup::kCookies;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+bool OptimizeItem(ProtectedKind kind, const OptimizeSelection& selection, BackupPruner& pruner,
                   BackupFileSystem& files) {
-  if (code == L"FI") {
+  if (kind == ProtectedKind::SpecifiedFiles) {
     OptimizeFiles(selection, pruner, files);
     return true;
   }
-  if (code == L"DR") {
+  if (kind == ProtectedKind::MyDocuments || kind == ProtectedKind::DriveFolders) {
     OptimizeFolders(selection, pruner, files);
     return true;
   }
-  const StringList items = SplitCommaText(selection.backupFolderText(code));
+  const StringList items = SplitCommaText(selection.backupFolderText(InfoOf(kind).backupCode));
   if (items.empty() || items[0].empty()) return true;
-  const bool isFile = code == L"AC" || code == L"RU";
+  // The registry exports are files; the other items' backups are folders.
+  const bool isFile = kind == ProtectedKind::Accounts || kind == ProtectedKind::Rules;
   if (isFile && items.size() < 2) return true;
   const std::wstring backup = isFile ? IncludeTrailingBackslash(items[0]) + items[1] : items[0];
   if (isFile ? !files.FileExists(backup) : !files.FolderExists(backup)) return true;
 
-  if (selection.isItemSelected(code)) {
-    if (code == L"OE") OptimizeMail(backup, selection.mailFiles, pruner, files);
-    else if (code == L"IE") pruner.MirrorPrune(backup, selection.regFolder(L"Favorites"));
-    else if (code == L"HI") pruner.MirrorPrune(backup, selection.regFolder(L"History"));
-    else if (code == L"CO") pruner.MirrorPrune(backup, selection.regFolder(L"Cookies"));
+  if (selection.isItemSelected(kind)) {
+    if (kind == ProtectedKind::MailStore) OptimizeMail(backup, selection.mailFiles, pruner, files);
+    else if (const wchar_t* folder = BrowserFolderOf(kind)) pruner.MirrorPrune(backup, selection.regFolder(folder));
     return true;
   }
   // The address book's backup is its folder: an unselected one goes as a whole, like the mail store's.

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ProtectedKinds.h"
+
 using StringList = std::vector<std::wstring>;
 
 struct BackupEntry {
@@ -45,15 +47,12 @@ class BackupFileSystem {
 // The Win32 file system.
 BackupFileSystem& SystemBackupFileSystem();
 
-// The codes of the optimizer's rows.
-inline constexpr wchar_t kOptimizeCodes[][3] = {L"AD", L"AC", L"RU", L"OE", L"IE", L"HI", L"CO", L"DR", L"FI"};
-
 // What the optimizer needs to know of the selection and the machine.
 struct OptimizeSelection {
   std::wstring destination;  // D, as the settings window shows it
   std::wstring userFolder;   // D\karumoa\<ini name>\ (with a trailing backslash)
-  std::function<bool(std::wstring_view code)> isItemSelected;
-  std::function<std::wstring(std::wstring_view code)> backupFolderText;  // GetBackupFolder(code, D)
+  std::function<bool(ProtectedKind kind)> isItemSelected;
+  std::function<std::wstring(std::wstring_view code)> backupFolderText;  // GetBackupFolder(backup code, D)
   std::function<std::wstring(std::wstring_view name)> regFolder;         // GetRegFolder
   StringList mailFiles;           // the mail file list of the watch list
   StringList specifiedFiles;      // full paths
@@ -89,8 +88,10 @@ class BackupPruner {
   std::function<void()> letMessagesRun_;
 };
 
-// One row of the optimizer; false when an unselected item could not be removed.
-bool OptimizeItem(std::wstring_view code, const OptimizeSelection& selection, BackupPruner& pruner,
+// One row of the optimizer, by the kind whose backup code it carries (the
+// folders' row is My Documents', whose area holds the drive folders too);
+// false when an unselected item could not be removed.
+bool OptimizeItem(ProtectedKind kind, const OptimizeSelection& selection, BackupPruner& pruner,
                   BackupFileSystem& files);
 void OptimizeMail(const std::wstring& folder, const StringList& mailFiles, BackupPruner& pruner, BackupFileSystem& files);
 void OptimizeFiles(const OptimizeSelection& selection, BackupPruner& pruner, BackupFileSystem& files);

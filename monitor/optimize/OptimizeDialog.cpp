@@ -23,14 +23,18 @@ constexpr wchar_t kConfirm[] =
     L"データが失われていた場合は、この画面を終了して「復元ウィザード」ボタンをクリックしてデータを回復してください。\r\n"
     L"\r\n最適化を開始しますか？";
 
+// Each row is a protected kind's, by its backup code ("フォルダ": "DR", the
+// area of My Documents and the drive folders).
 struct Row {
   const wchar_t* caption;
-  const wchar_t* code;
+  ProtectedKind kind;
 };
 constexpr Row kRows[] = {
-    {L"アドレス帳", L"AD"},     {L"アカウント", L"AC"},     {L"ルール", L"RU"},
-    {L"OEのメッセージ", L"OE"}, {L"IEのお気に入り", L"IE"}, {L"IEの履歴", L"HI"},
-    {L"IEのクッキー", L"CO"},   {L"フォルダ", L"DR"},       {L"指定ファイル", L"FI"},
+    {L"アドレス帳", ProtectedKind::AddressBook},   {L"アカウント", ProtectedKind::Accounts},
+    {L"ルール", ProtectedKind::Rules},             {L"OEのメッセージ", ProtectedKind::MailStore},
+    {L"IEのお気に入り", ProtectedKind::Favorites}, {L"IEの履歴", ProtectedKind::History},
+    {L"IEのクッキー", ProtectedKind::Cookies},     {L"フォルダ", ProtectedKind::MyDocuments},
+    {L"指定ファイル", ProtectedKind::SpecifiedFiles},
 };
 
 enum : UINT { IDC_LBL_HEAD = 10, IDC_ANI = 16 };
@@ -100,7 +104,7 @@ void TFRM_Opt::BTN_StartClick() {
     LBL.SetText(std::wstring(kRows[row].caption) + kRowStarting);
     Ui::Application::ProcessMessages();
     Ui::Application::Wait(500);
-    const bool done = OptimizeItem(kRows[row].code, selection_, pruner, SystemBackupFileSystem());
+    const bool done = OptimizeItem(kRows[row].kind, selection_, pruner, SystemBackupFileSystem());
     SetRow(row, done ? kDone : kFailed, done ? kDoneText : kFailedText);
   }
   ANI.Stop();

@@ -7,6 +7,7 @@
 #include "KarumoaCommon.h"
 #include "OptimizeDialog.h"
 #include "ProgramNames.h"
+#include "SettingsSchema.h"
 #include "SupportLib.h"
 #include "MonitorForm.h"
 
@@ -28,17 +29,19 @@ OptimizeSelection MonitorForm::CurrentOptimizeSelection() {
   OptimizeSelection selection;
   selection.destination = settings_->Destination();
   selection.userFolder = UserBackupFolder(selection.destination, iniName_);
-  selection.isItemSelected = [this](std::wstring_view code) {
+  selection.isItemSelected = [this](ProtectedKind kind) {
     const CheckTreeModel& setup = controls_.MailSetup();
     const CheckTreeModel& browser = controls_.Trees().browser;
-    if (code == L"AD") return NodeChecked(setup, 1);
-    if (code == L"AC") return NodeChecked(setup, 2);
-    if (code == L"RU") return NodeChecked(setup, 3);
-    if (code == L"OE") return controls_.AllMailFolders() || AnyNodeChecked(controls_.MailFolders());
-    if (code == L"IE") return NodeChecked(browser, 1);
-    if (code == L"HI") return NodeChecked(browser, 2);
-    if (code == L"CO") return NodeChecked(browser, 3);
-    return false;
+    switch (kind) {
+      case ProtectedKind::AddressBook: return NodeChecked(setup, Settings::kAddressBookNode);
+      case ProtectedKind::Accounts: return NodeChecked(setup, Settings::kAccountsNode);
+      case ProtectedKind::Rules: return NodeChecked(setup, Settings::kRulesNode);
+      case ProtectedKind::MailStore: return controls_.AllMailFolders() || AnyNodeChecked(controls_.MailFolders());
+      case ProtectedKind::Favorites: return NodeChecked(browser, Settings::kFavoritesNode);
+      case ProtectedKind::History: return NodeChecked(browser, Settings::kHistoryNode);
+      case ProtectedKind::Cookies: return NodeChecked(browser, Settings::kCookiesNode);
+      default: return false;
+    }
   };
   selection.backupFolderText = [destination = selection.destination](std::wstring_view code) {
     return Support::GetBackupFolder(code, destination);

@@ -28,19 +28,16 @@ FileMaskList DefaultIncludeMasks() { return {{L"*.*", false}}; }
 
 FileMaskList DefaultExcludeMasks() { return {{L"*.tmp", false}, {L"*.mtx", false}, {L"*.log", false}, {L"*.~*", false}}; }
 
-FileMaskList LoadFileMasks(const IniFile& settings, std::wstring_view section, const FileMaskList& defaults) {
-  if (settings.ReadInteger(section, L"Count", -1) < 0) return defaults;
+FileMaskList LoadFileMasks(const IniFile& settings, const Settings::List& list, const FileMaskList& defaults) {
+  if (Settings::StoredCount(settings, list).value_or(-1) < 0) return defaults;
   FileMaskList masks;
-  for (const IniFile::ListItem& item : settings.ReadList(section)) {
-    const std::wstring& value = item.value;
-    if (value.empty()) continue;
-    masks.push_back({value.size() > 2 ? value.substr(2) : std::wstring(), value[0] == L'T'});
-  }
+  for (const std::wstring& item : Settings::ReadValues(settings, list))
+    if (!item.empty()) masks.push_back({Settings::CheckItemPayload(item), Settings::IsCheckedItem(item)});
   return masks;
 }
 
-void SaveFileMasks(const FileMaskList& masks, IniFile& settings, std::wstring_view section) {
-  settings.WriteInteger(section, L"Count", static_cast<int>(masks.size()));
-  for (size_t n = 0; n < masks.size(); ++n)
-    settings.WriteString(section, L"Item" + std::to_wstring(n), (masks[n].checked ? L"T/" : L"F/") + masks[n].mask);
+void SaveFileMasks(const FileMaskList& masks, IniFile& settings, const Settings::List& list) {
+  Settings::StringList items;
+  for (const FileMask& mask : masks) items.push_back(Settings::CheckItem(mask.checked, mask.mask));
+  Settings::WriteList(settings, list, items);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // What the options dialog edits: five monitor options, which the settings
 // window keeps with its other settings until it saves, and the two mask
-// lists of the specified folders ("CLB_Tar" include, "CLB_Neg" exclude),
+// lists of the specified folders (Settings::kIncludeMasks, kExcludeMasks),
 // which the dialog itself writes into the settings file whenever it closes.
-// A mask list section holds "Count" and "Item"+n = "T/" or "F/" + mask; only
+// A mask list holds one check item per mask ("T/" or "F/" + mask); only
 // checked masks take effect (ReadFileMasks).
 #include <string>
 #include <string_view>
@@ -36,13 +36,11 @@ struct FileMask {
 };
 using FileMaskList = std::vector<FileMask>;
 
-inline constexpr wchar_t kIncludeMaskSection[] = L"CLB_Tar";
-inline constexpr wchar_t kExcludeMaskSection[] = L"CLB_Neg";
 // The lists a settings file without the sections starts from.
 FileMaskList DefaultIncludeMasks();
 FileMaskList DefaultExcludeMasks();
 
-// The stored list, or the defaults when the section has no "Count"; empty
-// items are passed over.
-FileMaskList LoadFileMasks(const IniFile& settings, std::wstring_view section, const FileMaskList& defaults);
-void SaveFileMasks(const FileMaskList& masks, IniFile& settings, std::wstring_view section);
+// The stored list, or the defaults when it has no "Count" (or one below 0);
+// empty items are passed over.
+FileMaskList LoadFileMasks(const IniFile& settings, const Settings::List& list, const FileMaskList& defaults);
+void SaveFileMasks(const FileMaskList& masks, IniFile& settings, const Settings::List& list);

@@ -58,8 +58,8 @@ void TFRM_Option::OnInit() {
   CB_TransferInfo.SetChecked(options_.transferInfo);
 
   IniFile& ini = settings_.Ini();
-  FillMaskList(CLB_Tar, LoadFileMasks(ini, kIncludeMaskSection, DefaultIncludeMasks()));
-  FillMaskList(CLB_Neg, LoadFileMasks(ini, kExcludeMaskSection, DefaultExcludeMasks()));
+  FillMaskList(CLB_Tar, LoadFileMasks(ini, Settings::kIncludeMasks, DefaultIncludeMasks()));
+  FillMaskList(CLB_Neg, LoadFileMasks(ini, Settings::kExcludeMasks, DefaultExcludeMasks()));
   masksLoaded_ = true;
   settings_.Write();
 }
@@ -147,8 +147,8 @@ void TFRM_Option::OnDestroy() { SaveMaskLists(); }
 void TFRM_Option::SaveMaskLists() {
   if (!masksLoaded_) return;
   IniFile& ini = settings_.Ini();
-  SaveFileMasks(MaskList(CLB_Tar), ini, kIncludeMaskSection);
-  SaveFileMasks(MaskList(CLB_Neg), ini, kExcludeMaskSection);
+  SaveFileMasks(MaskList(CLB_Tar), ini, Settings::kIncludeMasks);
+  SaveFileMasks(MaskList(CLB_Neg), ini, Settings::kExcludeMasks);
   settings_.Write();
   masksLoaded_ = false;
 }

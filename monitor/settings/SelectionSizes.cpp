@@ -5,6 +5,7 @@
 #include "CommaText.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
+#include "LookupNames.h"
 #include "PathText.h"
 #include "SupportLib.h"
 #include "Text.h"
@@ -37,9 +38,9 @@ long long LibraryTreeSize(const TreeSizeItem& item) {
 }
 
 SizeSources ReadSizeSources() {
-  return {Support::GetRegFolder(L"OutlookExpress"), Support::GetRegFolder(L"AddressBook"),
-          Support::GetRegFolder(L"History"),        Support::GetRegFolder(L"Favorites"),
-          Support::GetRegFolder(L"Cookies"),        Support::GetRegFolder(L"MyDoc")};
+  return {Support::GetRegFolder(Lookup::kMailStore), Support::GetRegFolder(Lookup::kAddressBook),
+          Support::GetRegFolder(Lookup::kHistory),        Support::GetRegFolder(Lookup::kFavorites),
+          Support::GetRegFolder(Lookup::kCookies),        Support::GetRegFolder(Lookup::kMyDocuments)};
 }
 
 FolderMasks ReadFolderMasks(const IniFile& settings) {

@@ -6,15 +6,10 @@
 #include "MainLog.h"
 #include "Win32Error.h"
 
-namespace {
-constexpr wchar_t kMain[] = L"Main";
-constexpr wchar_t kFiles[] = L"Files";
-}  // namespace
-
 // Only a default: one that cannot be read is logged and gives none.
 std::wstring ReadInstallBackupFolder(const std::wstring& installIni) {
   try {
-    return IniFile(installIni).ReadString(kMain, L"BackupFolder", L"");
+    return Settings::Read(IniFile(installIni), Settings::kInstallBackupFolder);
   } catch (const Win32Error& error) {
     LogMain(error);
     return {};
@@ -22,58 +17,56 @@ std::wstring ReadInstallBackupFolder(const std::wstring& installIni) {
 }
 
 void MonitorSettings::Load(const IniFile& settings, const std::wstring& installIni) {
-  oetvAllCheck = settings.ReadBool(kMain, L"OETVAllCheck", false);
-  timing = settings.ReadInteger(kMain, L"Timing", 0);
-  now = settings.ReadBool(kMain, L"Now", false);
-  time = settings.ReadInteger(kMain, L"Time", kDefaultCheckInterval);
-  information = settings.ReadBool(kMain, L"Information", true);
-  transferInfo = settings.ReadBool(kMain, L"TransferInfo", true);
-  trig = settings.ReadInteger(kMain, L"Trig", 1);
-  cpu = settings.ReadBool(kMain, L"CPU", true);
-  backupFolder = settings.ReadString(kMain, L"BackupFolder", L"");
+  using namespace Settings;
+  oetvAllCheck = Read(settings, kAllMailFolders);
+  timing = Read(settings, kTiming);
+  now = Read(settings, kNow);
+  time = Read(settings, kTime);
+  information = Read(settings, kInformation);
+  transferInfo = Read(settings, kTransferInfo);
+  trig = Read(settings, kTrig);
+  cpu = Read(settings, kCpu);
+  backupFolder = Read(settings, kBackupFolder);
   if (backupFolder.empty()) backupFolder = ReadInstallBackupFolder(installIni);
 }
 
 void MonitorSettings::Save(IniFile& settings) const {
-  settings.WriteInteger(kMain, L"Timing", timing);
-  settings.WriteString(kMain, L"BackupFolder", backupFolder);
-  settings.WriteBool(kMain, L"OETVAllCheck", oetvAllCheck);
-  settings.WriteBool(kMain, L"Now", now);
-  settings.WriteInteger(kMain, L"Time", time);
-  settings.WriteBool(kMain, L"Information", information);
-  settings.WriteBool(kMain, L"TransferInfo", transferInfo);
-  settings.WriteBool(kMain, L"CPU", cpu);
+  using namespace Settings;
+  Write(settings, kTiming, timing);
+  Write(settings, kBackupFolder, backupFolder);
+  Write(settings, kAllMailFolders, oetvAllCheck);
+  Write(settings, kNow, now);
+  Write(settings, kTime, time);
+  Write(settings, kInformation, information);
+  Write(settings, kTransferInfo, transferInfo);
+  Write(settings, kCpu, cpu);
 }
 
-void LoadFixedTreeChecks(CheckTreeModel& tree, const IniFile& settings, std::wstring_view section) {
+void LoadFixedTreeChecks(CheckTreeModel& tree, const IniFile& settings, const Settings::List& list) {
   // The tree has four nodes, so a huge "Count" costs nothing here.
-  const int count = std::min(settings.ReadInteger(section, L"Count", 0), tree.Count());
+  const int count = std::min(Settings::StoredCount(settings, list).value_or(0), tree.Count());
   for (int n = 0; n < count; ++n) {
-    const bool checked = settings.ReadString(section, IniFile::ItemKey(n), L"F") == L"T";
+    const bool checked = Settings::ReadItem(settings, list, n, Settings::kUncheckedNode) == Settings::kCheckedNode;
     tree.SetState(tree.NodeAt(n), checked ? CheckTreeModel::kChecked : CheckTreeModel::kUnchecked);
   }
   if (tree.Count() > 0) tree.SetState(tree.NodeAt(0), CheckTreeModel::kNoBox);
 }
 
-void SaveFixedTreeChecks(const CheckTreeModel& tree, IniFile& settings, std::wstring_view section) {
-  settings.WriteInteger(section, L"Count", tree.Count());
+void SaveFixedTreeChecks(const CheckTreeModel& tree, IniFile& settings, const Settings::List& list) {
+  Settings::StringList nodes;
   for (int n = 0; n < tree.Count(); ++n) {
     const bool checked = tree.State(tree.NodeAt(n)) == CheckTreeModel::kChecked;
-    settings.WriteString(section, IniFile::ItemKey(n), checked ? L"T" : L"F");
+    nodes.push_back(checked ? Settings::kCheckedNode : Settings::kUncheckedNode);
   }
+  Settings::WriteList(settings, list, nodes);
 }
 
 std::vector<std::wstring> LoadSpecifiedFiles(const IniFile& settings) {
-  std::vector<std::wstring> files;
-  for (IniFile::ListItem& item : settings.ReadList(kFiles)) {
-    if (files.size() == kMaxSpecifiedFiles) break;
-    files.push_back(std::move(item.value));
-  }
+  std::vector<std::wstring> files = Settings::ReadValues(settings, Settings::kSpecifiedFiles);
+  if (files.size() > kMaxSpecifiedFiles) files.resize(kMaxSpecifiedFiles);
   return files;
 }
 
 void SaveSpecifiedFiles(const std::vector<std::wstring>& files, IniFile& settings) {
-  settings.WriteInteger(kFiles, L"Count", static_cast<int>(files.size()));
-  for (size_t n = 0; n < files.size(); ++n)
-    settings.WriteString(kFiles, IniFile::ItemKey(static_cast<int>(n)), files[n]);
+  Settings::WriteList(settings, Settings::kSpecifiedFiles, files);
 }

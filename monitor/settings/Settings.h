@@ -1,18 +1,18 @@
 #pragma once
-// The monitor's part of the settings file: the values of section "Main", the
-// check marks of the two small trees ("OESTV", "IETV") and the specified
-// files ("Files"). The mail tree and the folder tree keep their own sections
-// through their own routines.
+// The monitor's part of the settings file (SettingsSchema.h): the values of
+// section "Main", the check marks of the two small trees and the specified
+// files. The mail tree and the folder tree keep their own sections through
+// their own routines.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "CheckTreeModel.h"
+#include "SettingsSchema.h"
 
 class IniFile;
 
-inline constexpr size_t kMaxSpecifiedFiles = 50;
-inline constexpr int kDefaultCheckInterval = 300000;  // ms
+inline constexpr size_t kMaxSpecifiedFiles = Settings::kMaxSpecifiedFiles;
+inline constexpr int kDefaultCheckInterval = Settings::kTime.fallback;  // ms
 
 struct MonitorSettings {
   int timing = 0;  // kept: read and written back unchanged
@@ -34,16 +34,17 @@ struct MonitorSettings {
   bool CheckTimerEnabled() const { return time >= 1; }
 };
 
-// "BackupFolder" of section "Main" of install.ini; empty when the file or key
-// is missing or the file cannot be read.
+// The destination install.ini names; empty when the file or key is missing
+// or the file cannot be read.
 std::wstring ReadInstallBackupFolder(const std::wstring& installIni);
 
-// A fixed tree of "OESTV" or "IETV": a stored "T" checks node n, anything else
-// unchecks it; the root then has no box. Only nodes the tree has are read.
-void LoadFixedTreeChecks(CheckTreeModel& tree, const IniFile& settings, std::wstring_view section);
-// "Count" = the number of nodes, "ITEM"+n = "T" for a checked node, else "F".
-void SaveFixedTreeChecks(const CheckTreeModel& tree, IniFile& settings, std::wstring_view section);
+// A fixed tree (Settings::kMailSetupTree, kBrowserTree): a stored "T" checks
+// node n, anything else unchecks it; the root then has no box. Only nodes the
+// tree has are read.
+void LoadFixedTreeChecks(CheckTreeModel& tree, const IniFile& settings, const Settings::List& list);
+// "T" for a checked node, else "F", one item per node.
+void SaveFixedTreeChecks(const CheckTreeModel& tree, IniFile& settings, const Settings::List& list);
 
-// "Files": at most kMaxSpecifiedFiles paths, however large "Count" is.
+// The specified files: at most kMaxSpecifiedFiles paths, however large "Count" is.
 std::vector<std::wstring> LoadSpecifiedFiles(const IniFile& settings);
 void SaveSpecifiedFiles(const std::vector<std::wstring>& files, IniFile& settings);

@@ -21,18 +21,19 @@ void MonitorSettingsFile::RestoreDestination() {
   values_.backupFolder = stored.backupFolder;
 }
 
-void MonitorSettingsFile::LoadTrees(const SettingsTrees& trees, Toe5_FolderList& mailFolders) {
-  BuildMailTree(trees.mailFolders, mailFolders, kMailFolderList, kMailFolderListCopy);
+bool MonitorSettingsFile::LoadTrees(const SettingsTrees& trees, Toe5_FolderList& mailFolders) {
+  const bool storeRead = BuildMailTree(trees.mailFolders, mailFolders, kMailFolderList, kMailFolderListCopy);
   try {
     LoadMailChecks(trees.mailFolders, ini_, values_.oetvAllCheck);
   } catch (const Win32Error& error) {
     // Its new selection is in the settings object and reaches the disk with the next save.
     LogMain(error);
   }
-  LoadFixedTreeChecks(trees.mailSetup, ini_, L"OESTV");
-  LoadFixedTreeChecks(trees.browser, ini_, L"IETV");
+  LoadFixedTreeChecks(trees.mailSetup, ini_, Settings::kMailSetupTree);
+  LoadFixedTreeChecks(trees.browser, ini_, Settings::kBrowserTree);
   trees.mailSetup.ExpandAll();
   trees.browser.ExpandAll();
+  return storeRead;
 }
 
 bool MonitorSettingsFile::Save(const SettingsTrees& trees, const std::vector<std::wstring>& specifiedFiles) {
@@ -43,8 +44,8 @@ bool MonitorSettingsFile::Save(const SettingsTrees& trees, const std::vector<std
     SaveMailChecks(trees.mailFolders, ini_);
   } catch (const Win32Error&) {
   }
-  SaveFixedTreeChecks(trees.mailSetup, ini_, L"OESTV");
-  SaveFixedTreeChecks(trees.browser, ini_, L"IETV");
+  SaveFixedTreeChecks(trees.mailSetup, ini_, Settings::kMailSetupTree);
+  SaveFixedTreeChecks(trees.browser, ini_, Settings::kBrowserTree);
   // A folder tree not built yet (it is built when the window opens) leaves "DRTVL1" and "DRTV" as they are.
   try {
     SaveFolderChecks(trees.folders, ini_);
@@ -55,9 +56,9 @@ bool MonitorSettingsFile::Save(const SettingsTrees& trees, const std::vector<std
 }
 
 bool MonitorSettingsFile::SaveAtExit(int top, int left, int triggerIndex) {
-  ini_.WriteInteger(L"Main", L"Top", top);
-  ini_.WriteInteger(L"Main", L"Left", left);
-  ini_.WriteInteger(L"Main", L"Trig", triggerIndex);
+  Settings::Write(ini_, Settings::kTop, top);
+  Settings::Write(ini_, Settings::kLeft, left);
+  Settings::Write(ini_, Settings::kTrig, triggerIndex);
   return Write();
 }
 

@@ -45,8 +45,10 @@ class MonitorSettingsFile {
   // Rebuilds the mail tree from the mail store (mailFolders receives the
   // store's folders) and applies the stored marks of the mail tree and the
   // two small trees. A mark that cannot be written back at once (with
-  // "OETVAllCheck") is logged; the next save writes it.
-  void LoadTrees(const SettingsTrees& trees, Toe5_FolderList& mailFolders);
+  // "OETVAllCheck") is logged; the next save writes it. False when the
+  // store's folder list could not be read (the caller tells the user,
+  // kMailStoreBusyText).
+  bool LoadTrees(const SettingsTrees& trees, Toe5_FolderList& mailFolders);
   // Writes the values of "Main", the trees' marks and the specified files
   // into the object and the whole file to disk; false (logged) when the
   // file could not be written. A folder tree not built yet leaves its

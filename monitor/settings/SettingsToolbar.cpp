@@ -4,6 +4,7 @@
 
 #include "DeviceContext.h"
 #include "Environment.h"
+#include "LookupNames.h"
 #include "RegisteredProgram.h"
 #include "SettingsWindowIds.h"
 #include "SupportLib.h"
@@ -43,8 +44,8 @@ void SettingsToolbar::PrepareImages(const Ui::Window& form) {
     shadowImages_.AddIcon(icon.Get());
   };
   for (UINT id : kOwnPictures) add(Ui::LoadIconResource(id, size));
-  add(ProgramIcon(RegisteredProgramFile(Support::GetRegFolder(L"IEExec"), EnvironmentValue), IDI_PN_BROWSER, size));
-  add(ProgramIcon(RegisteredProgramFile(Support::GetRegFolder(L"OutlookExec"), EnvironmentValue), IDI_PN_MAIL, size));
+  add(ProgramIcon(RegisteredProgramFile(Support::GetRegFolder(Lookup::kBrowserProgram), EnvironmentValue), IDI_PN_BROWSER, size));
+  add(ProgramIcon(RegisteredProgramFile(Support::GetRegFolder(Lookup::kMailProgram), EnvironmentValue), IDI_PN_MAIL, size));
   panePictures_[kFilesPicture] = images_.GetIcon(kFilesImage);
   panePictures_[kFoldersPicture] = images_.GetIcon(kFoldersImage);
   panePictures_[kBrowserPicture] = images_.GetIcon(kBrowserImage);

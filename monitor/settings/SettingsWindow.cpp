@@ -13,6 +13,7 @@
 #include "FileSystem.h"
 #include "FolderTreeCommands.h"
 #include "KarumoaCommon.h"
+#include "MailTreeCommands.h"
 #include "MainLog.h"
 #include "MessageBox.h"
 #include "WaitWindow.h"
@@ -21,6 +22,7 @@
 #include "optimize/OptimizeDialog.h"
 #include "PathText.h"
 #include "ProgramNames.h"
+#include "SettingsSchema.h"
 #include "SettingsWindowIds.h"
 #include "SupportLib.h"
 #include "Win32Error.h"
@@ -145,8 +147,8 @@ void MonitorForm::PlaceOnScreen() {
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   const IniFile& ini = settings_->Ini();
-  int top = ini.ReadInteger(L"Main", L"Top", GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2 - 1);
-  int left = ini.ReadInteger(L"Main", L"Left", GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2 - 1);
+  int top = Settings::ReadStored(ini, Settings::kTop).value_or(GetSystemMetrics(SM_CYSCREEN) / 2 - height / 2 - 1);
+  int left = Settings::ReadStored(ini, Settings::kLeft).value_or(GetSystemMetrics(SM_CXSCREEN) / 2 - width / 2 - 1);
   const int deskLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
   const int deskTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
   const int deskRight = deskLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN);
@@ -271,7 +273,7 @@ void MonitorForm::CB_OETVAllCheckClick() {
 
 void MonitorForm::BTN_ShowClick() {
   CheckTreeModel& tree = controls_.MailFolders();
-  BuildMailTree(tree, mailFolders_, kMailFolderList, kMailFolderListCopy);
+  RebuildMailTree(hwnd_, tree, mailFolders_, kMailFolderList, kMailFolderListCopy);
   try {
     LoadMailChecks(tree, settings_->Ini(), controls_.AllMailFolders());
   } catch (const Win32Error& error) {

@@ -6,8 +6,10 @@
 
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "LookupNames.h"
 #include "MainLog.h"
 #include "PathText.h"
+#include "SettingsSchema.h"
 #include "settings/SettingsFile.h"
 #include "Text.h"
 #include "UserDic.h"
@@ -39,13 +41,13 @@ void Spooler::BuildWatchList(const StringList& storeFiles) {
   if (watcher_.Count() > 0) watcher_.Clear();
   watchList_.clear();
   const std::wstring spool = SpoolFolder();
-  if (ForceDirectories(spool)) watchList_.push_back({spool, kSpoolFolderKind, false, WatchFilter::LastWrite});
+  if (ForceDirectories(spool)) watchList_.push_back({spool, kSpoolFolderTag, false, WatchFilter::LastWrite});
   else host_.SpoolFolderUnavailable();
 
   std::vector<WatchLocation> locations = CollectWatchLocations(settings_.Ini(), storeFiles, mailFiles_);
   DropMissingLocations(locations);
   for (const WatchLocation& location : locations)
-    watchList_.push_back({location.directory, location.kind, true, kLocationChanges});
+    watchList_.push_back({location.directory, WatchTag(location.kind), true, kLocationChanges});
   AddWatchListToWatcher();
 }
 
@@ -92,21 +94,21 @@ void Spooler::OnChange(const std::wstring& directory) {
   const auto entry = std::find_if(watchList_.begin(), watchList_.end(),
                                   [&](const WatchEntry& e) { return SameText(e.directory, directory); });
   if (entry == watchList_.end()) return;
-  const int kind = entry->kind;
-  SpoolLocation(entry->directory, kind);
-  if (kind == kMailStoreKind) mailStoreChanged_ = true;
+  SpoolLocation(entry->directory, entry->kind);
+  if (entry->kind == WatchTag(ProtectedKind::MailStore)) mailStoreChanged_ = true;
 }
 
 // An entry still waiting for the worker already says everything.
-void Spooler::SpoolLocation(const std::wstring& directory, int kind) {
-  if (kind == kSpoolFolderKind) return;  // not a protected location
+void Spooler::SpoolLocation(const std::wstring& directory, int tag) {
+  const std::optional<ProtectedKind> kind = KindOfWatchTag(tag);
+  if (!kind) return;  // the spool folder: not a protected location
   if (!host_.DestinationConfirmed()) {
     host_.ReportProblem(kBackupFolderMissing);
     return;
   }
-  const std::wstring name = LocationEntryName(kind, directory, iniName_);
+  const std::wstring name = LocationEntryName(*kind, directory, iniName_);
   if (!FileExists(SpoolFolder() + name))
-    WriteSpoolEntry(name, LocationEntryLines(kind, directory, mailFiles_), EntryWrite::KeepExisting);
+    WriteSpoolEntry(name, LocationEntryLines(*kind, directory, mailFiles_), EntryWrite::KeepExisting);
   if (settings_.Values().now) host_.RequestWorkerStart();
 }
 
@@ -148,15 +150,18 @@ void Attempt(Write&& write) {
 
 void Spooler::WriteMailRegistryEntries(const CheckTreeModel& mailSetup) {
   Attempt([&] {
-    if (Checked(mailSetup, kAccountNode)) SpoolRegistry(L"Account");
-    if (Checked(mailSetup, kRulesNode)) SpoolRegistry(L"Rules");
+    if (Checked(mailSetup, Settings::kAccountsNode)) SpoolRegistry(Lookup::kAccounts);
+    if (Checked(mailSetup, Settings::kRulesNode)) SpoolRegistry(Lookup::kRules);
   });
 }
 
 void Spooler::WriteSystemEntries() {
   Attempt([this] { SpoolSpecifiedFiles(); });
   Attempt([this] { SpoolUserDictionary(); });
-  for (const wchar_t* item : kSystemRegistryItems) Attempt([this, item] { SpoolRegistry(item); });
+  // The system's items: all but the mail's two, which follow their nodes.
+  for (const RegistryItem& item : kRegistryItems)
+    if (item.kind != ProtectedKind::Accounts && item.kind != ProtectedKind::Rules)
+      Attempt([this, &item] { SpoolRegistry(item.name); });
 }
 
 void Spooler::WriteStartupEntries(const CheckTreeModel& mailSetup) {

@@ -71,8 +71,9 @@ class Spooler {
 
   // A change in a watched folder (the watcher calls it; so can tests).
   void OnChange(const std::wstring& directory);
-  // The entry of one location of the watch list (not for the spool folder).
-  void SpoolLocation(const std::wstring& directory, int kind);
+  // The entry of one location of the watch list, by the entry's tag (nothing
+  // for the spool folder's).
+  void SpoolLocation(const std::wstring& directory, int tag);
   // F: the specified files that exist. A file on a drive that is not ready
   // (a removable disk taken out) is passed over silently; one missing from a
   // drive that is there is reported.
@@ -116,7 +117,3 @@ class Spooler {
   std::set<std::wstring> unwatchedLogged_;  // upper case, logged while they cannot be watched
   DirectoryWatcher watcher_;  // last: no change reaches a half-destroyed spooler
 };
-
-// Nodes of the mail setup tree whose registry keys are snapshotted.
-inline constexpr int kAccountNode = 2;
-inline constexpr int kRulesNode = 3;

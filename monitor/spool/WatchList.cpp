@@ -7,8 +7,10 @@
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "LookupNames.h"
 #include "PathText.h"
 #include "RegistryNames.h"
+#include "SettingsSchema.h"
 #include "SupportLib.h"
 #include "Text.h"
 #include "TreePaths.h"
@@ -17,8 +19,8 @@ namespace {
 
 constexpr wchar_t kMailFolderList[] = L"Folders.dbx";
 
-bool IsCheckedItem(const IniFile& settings, std::wstring_view section, int n) {
-  return settings.ReadString(section, IniFile::ItemKey(n), L"") == L"T";
+bool IsCheckedNode(const IniFile& settings, const Settings::List& tree, int node) {
+  return Settings::ReadItem(settings, tree, node, L"") == Settings::kCheckedNode;
 }
 
 // The folder of a file; a drive root keeps its backslash.
@@ -28,9 +30,11 @@ std::wstring FolderOf(std::wstring_view file) {
 }
 
 void AddAddressBook(const IniFile& settings, std::vector<WatchLocation>& locations) {
-  if (settings.ReadInteger(L"OESTV", L"Count", 0) <= 0 || !IsCheckedItem(settings, L"OESTV", 1)) return;
-  const std::wstring book = Support::GetRegFolder(L"AddressBook");
-  if (!book.empty()) locations.push_back({FolderOf(book), kAddressBookKind});
+  using namespace Settings;
+  if (StoredCount(settings, kMailSetupTree).value_or(0) <= 0 || !IsCheckedNode(settings, kMailSetupTree, kAddressBookNode))
+    return;
+  const std::wstring book = Support::GetRegFolder(Lookup::kAddressBook);
+  if (!book.empty()) locations.push_back({FolderOf(book), ProtectedKind::AddressBook});
 }
 
 // The mail file of a checked item ("T/caption/parent/.../root"). A folder
@@ -55,37 +59,40 @@ std::wstring MailFileOfItem(std::wstring_view item, const StringList& storeFiles
 void AddMailStore(const IniFile& settings, const StringList& storeFiles, StringList& mailFiles,
                   std::vector<WatchLocation>& locations) {
   mailFiles.clear();
-  for (const IniFile::ListItem& item : settings.ReadList(L"OETV")) {
-    const std::wstring file = MailFileOfItem(item.value, storeFiles);
+  for (const std::wstring& item : Settings::ReadValues(settings, Settings::kMailFolderChecks)) {
+    const std::wstring file = MailFileOfItem(item, storeFiles);
     if (!file.empty()) mailFiles.push_back(file);
   }
   if (mailFiles.empty()) return;
   mailFiles.insert(mailFiles.begin(), kMailFolderList);
-  const std::wstring store = Support::GetRegFolder(L"OutlookExpress");
-  if (!store.empty()) locations.push_back({store, kMailStoreKind});
+  const std::wstring store = Support::GetRegFolder(Lookup::kMailStore);
+  if (!store.empty()) locations.push_back({store, ProtectedKind::MailStore});
 }
 
 void AddBrowserFolders(const IniFile& settings, std::vector<WatchLocation>& locations) {
   const struct {
-    int item;
+    int node;
     const wchar_t* folder;
-    int kind;
-  } browserItems[] = {{1, L"Favorites", kFavoritesKind}, {2, L"History", kHistoryKind}, {3, L"Cookies", kCookiesKind}};
-  const int count = settings.ReadInteger(L"IETV", L"Count", 0);
+    ProtectedKind kind;
+  } browserItems[] = {{Settings::kFavoritesNode, Lookup::kFavorites, ProtectedKind::Favorites},
+                      {Settings::kHistoryNode, Lookup::kHistory, ProtectedKind::History},
+                      {Settings::kCookiesNode, Lookup::kCookies, ProtectedKind::Cookies}};
+  const int count = Settings::StoredCount(settings, Settings::kBrowserTree).value_or(0);
   for (const auto& item : browserItems) {
-    if (item.item >= count || !IsCheckedItem(settings, L"IETV", item.item)) continue;
+    if (item.node >= count || !IsCheckedNode(settings, Settings::kBrowserTree, item.node)) continue;
     const std::wstring folder = Support::GetRegFolder(item.folder);
     if (!folder.empty()) locations.push_back({folder, item.kind});
   }
 }
 
 void AddFolders(const IniFile& settings, std::vector<WatchLocation>& locations) {
-  const std::wstring myDocuments = UpperCase(Support::GetRegFolder(L"MyDoc"));
-  for (const IniFile::ListItem& item : settings.ReadList(L"DRTV")) {
-    const std::wstring folder = StoredItemToPath(settings, L"DRTV", IniFile::ItemKey(item.number));
+  const std::wstring myDocuments = UpperCase(Support::GetRegFolder(Lookup::kMyDocuments));
+  for (const Settings::ListItem& item : Settings::ReadItems(settings, Settings::kFolderChecks)) {
+    const std::wstring folder =
+        StoredItemToPath(settings, Settings::kFolderChecks.section, Settings::ItemKey(item.number));
     if (folder.empty()) continue;  // names no folder
     const bool inMyDocuments = !myDocuments.empty() && UpperCase(folder).find(myDocuments) != std::wstring::npos;
-    locations.push_back({folder, inMyDocuments ? kMyDocFolderKind : kDriveFolderKind});
+    locations.push_back({folder, inMyDocuments ? ProtectedKind::MyDocuments : ProtectedKind::DriveFolders});
   }
 }
 
@@ -131,29 +138,31 @@ std::wstring MailFileOfCaption(std::wstring_view caption, const StringList& stor
   return file;
 }
 
-std::wstring LocationEntryName(int kind, std::wstring_view directory, std::wstring_view iniName) {
-  switch (kind) {
-    case kMailStoreKind: return EntryName(SpoolKind::MailStore, iniName);
-    case kFavoritesKind: return EntryName(SpoolKind::Favorites, iniName);
-    case kDriveFolderKind: return EntryName(SpoolKind::DriveFolder, FolderSubject(directory), iniName);
-    case kHistoryKind: return EntryName(SpoolKind::History, iniName);
-    case kAddressBookKind: return EntryName(SpoolKind::AddressBook, iniName);
-    case kMyDocFolderKind: return EntryName(SpoolKind::MyDocFolder, FolderSubject(directory), iniName);
-    case kCookiesKind: return EntryName(SpoolKind::Cookies, iniName);
-    default: throw std::invalid_argument("no spool entry for location kind " + std::to_string(kind));
-  }
+std::optional<ProtectedKind> KindOfWatchTag(int tag) {
+  for (const ProtectedKindInfo& info : kProtectedKinds)
+    if (WatchTag(info.kind) == tag) return info.kind;
+  return std::nullopt;
 }
 
-StringList LocationEntryLines(int kind, const std::wstring& directory, const StringList& mailFiles) {
-  if (kind == kAddressBookKind) return {Support::GetRegFolder(L"AddressBook")};
+// The kinds of the folders (D, M) name their entries after the folder; the others have one entry each.
+std::wstring LocationEntryName(ProtectedKind kind, std::wstring_view directory, std::wstring_view iniName) {
+  const SpoolKind spoolKind = InfoOf(kind).spoolKind;
+  if (spoolKind == SpoolKind::Registry) throw std::invalid_argument("no location for a registry item");
+  if (spoolKind == SpoolKind::DriveFolder || spoolKind == SpoolKind::MyDocFolder)
+    return EntryName(spoolKind, FolderSubject(directory), iniName);
+  return EntryName(spoolKind, iniName);
+}
+
+StringList LocationEntryLines(ProtectedKind kind, const std::wstring& directory, const StringList& mailFiles) {
+  if (kind == ProtectedKind::AddressBook) return {Support::GetRegFolder(Lookup::kAddressBook)};
   StringList lines{directory};
-  if (kind == kMailStoreKind) lines.insert(lines.end(), mailFiles.begin(), mailFiles.end());
+  if (kind == ProtectedKind::MailStore) lines.insert(lines.end(), mailFiles.begin(), mailFiles.end());
   return lines;
 }
 
 StringList RegistryEntryLines(std::wstring_view item) {
   const std::wstring value = Support::GetRegFolder(item);
-  if (item == L"Telephony") return SubkeyLines(kTelephonyLocationsKey, value);
-  if (item == kNetTransItem) return SubkeyLines(kNetTransClassKey, value);
+  if (item == Lookup::kTelephony) return SubkeyLines(kTelephonyLocationsKey, value);
+  if (item == Lookup::kNetTrans) return SubkeyLines(kNetTransClassKey, value);
   return {value};
 }

@@ -1,35 +1,31 @@
 #pragma once
 // The protected locations the monitor watches, as the settings object names
-// them, and the spool entries that stand for them: the location entries of
-// kinds 1-7 and the registry snapshot entries.
+// them, and the spool entries that stand for them: the location entries and
+// the registry snapshot entries.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "SpoolNames.h"
+#include "ProtectedKinds.h"
 
 using StringList = std::vector<std::wstring>;
 
 class IniFile;
 
-// The watcher's tag of each watch-list entry; the comments give the code the
-// watch list is built with.
-enum LocationKind : int {
-  kSpoolFolderKind = 0,
-  kMailStoreKind = 1,    // "OE"
-  kFavoritesKind = 2,    // "IE"
-  kDriveFolderKind = 3,  // "DR": a specified folder outside My Documents
-  kHistoryKind = 4,      // "HS"
-  kAddressBookKind = 5,  // "AD": the folder of the address book file
-  kMyDocFolderKind = 6,  // "MD": My Documents or a folder inside it
-  kCookiesKind = 7,      // "CO"
-};
-
+// A protected location: its folder and the kind it belongs to (the address
+// book's folder for the address book, My Documents or a folder in it,
+// another specified folder, the mail store, the browser's folders).
 struct WatchLocation {
   std::wstring directory;
-  int kind = kSpoolFolderKind;
+  ProtectedKind kind = ProtectedKind::DriveFolders;
   bool operator==(const WatchLocation&) const = default;
 };
+// The watcher's tag of a watch-list entry: its location's kind, or
+// kSpoolFolderTag for the spool folder, which is no protected location.
+inline constexpr int kSpoolFolderTag = -1;
+constexpr int WatchTag(ProtectedKind kind) { return static_cast<int>(kind); }
+std::optional<ProtectedKind> KindOfWatchTag(int tag);
 
 // The protected locations in watch-list order: address book, mail store,
 // favorites, history, cookies, then the folders of "DRTV". Fills mailFiles
@@ -48,18 +44,15 @@ void DropMissingLocations(std::vector<WatchLocation>& locations);
 // with, in parentheses, wins when there is one.
 std::wstring MailFileOfCaption(std::wstring_view caption, const StringList& storeFiles);
 
-// The spool entry of a location: letter and subject by kind, "." + ini name.
-std::wstring LocationEntryName(int kind, std::wstring_view directory, std::wstring_view iniName);
-// Its lines: the directory (kind 5: the address book file), for kind 1 then
-// the mail file list.
-StringList LocationEntryLines(int kind, const std::wstring& directory, const StringList& mailFiles);
+// The spool entry of a location: letter and subject by its kind's spool
+// kind (ProtectedKinds.h), "." + ini name; std::invalid_argument for a kind
+// that is no location (the registry items).
+std::wstring LocationEntryName(ProtectedKind kind, std::wstring_view directory, std::wstring_view iniName);
+// Its lines: the directory (the address book: its file), for the mail store
+// then the mail file list.
+StringList LocationEntryLines(ProtectedKind kind, const std::wstring& directory, const StringList& mailFiles);
 
-// The registry snapshot items in the order start-up and run-now take them
-// after the mail items "Account" and "Rules".
-inline constexpr const wchar_t* kSystemRegistryItems[] = {L"TCPIP",        kNetTransItem,       L"Interfaces",
-                                                          L"Telephony",    L"RemoteAccess",     L"InternetSettings",
-                                                          L"MSTCP"};
-// The lines of the "R" entry of an item: its key as the support library
-// names it, or for "Telephony" and "NetTrans" one key per name of their
-// comma lists.
+// The lines of the "R" entry of a registry item (kRegistryItems): its key as
+// the support library names it, or for "Telephony" and "NetTrans" one key
+// per name of their comma lists.
 StringList RegistryEntryLines(std::wstring_view item);

@@ -1,13 +1,14 @@
 #include "ProcessStart.h"
 
 #include "InstanceNames.h"
+#include "LookupNames.h"
 #include "RegKey.h"
 #include "RegistryNames.h"
 #include "SupportLib.h"
 
 std::wstring ReadChannelName() {
-  std::wstring name = Support::GetRegFolder(L"WMID");
-  if (name.empty()) name = Support::SetRegFolder(L"WMID");
+  std::wstring name = Support::GetRegFolder(Lookup::kChannelName);
+  if (name.empty()) name = Support::SetRegFolder(Lookup::kChannelName);
   return name;
 }
 

@@ -6,8 +6,10 @@
 #include "IdentityFile.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "LookupNames.h"
 #include "MainLog.h"
 #include "PathText.h"
+#include "SettingsSchema.h"
 #include "settings/SettingsFile.h"
 #include "SupportLib.h"
 
@@ -31,7 +33,7 @@ StartupOutcome StartupDestination::FirstRun() {
   if (!IsDriveReady(destination[0]) || !FileExists(identityFile)) return StartupOutcome::StartSetupWizard;
 
   bool foreign = false;
-  const std::wstring identity = Support::GetRegFolder(L"BackID");
+  const std::wstring identity = Support::GetRegFolder(Lookup::kBackupIdentity);
   if (!identity.empty()) {
     const auto line = ReadIdentityLine(identityFile);
     if (!line) return StartupOutcome::StartSetupWizard;
@@ -56,11 +58,15 @@ StartupOutcome StartupDestination::ChooseFirstDrive() {
 // folder the user may not write to only loses install.ini's copy: the
 // settings file holds the choice for the wizard.
 void StartupDestination::StoreFirstDrive(const std::wstring& destination) {
-  for (const std::wstring& file : {installIni_, settingsFile_}) {
+  const struct {
+    const std::wstring& file;
+    const Settings::TextKey& key;
+  } stores[] = {{installIni_, Settings::kInstallBackupFolder}, {settingsFile_, Settings::kBackupFolder}};
+  for (const auto& store : stores) {
     try {
-      ForceDirectories(ExtractFilePath(file));
-      IniFile ini(file);
-      ini.WriteString(L"Main", L"BackupFolder", destination);
+      ForceDirectories(ExtractFilePath(store.file));
+      IniFile ini(store.file);
+      Settings::Write(ini, store.key, destination);
       ini.UpdateFile();
     } catch (const std::exception& error) {
       LogMain(error);
@@ -69,7 +75,7 @@ void StartupDestination::StoreFirstDrive(const std::wstring& destination) {
 }
 
 StartupOutcome StartupDestination::Confirm(MonitorSettingsFile& settings) {
-  identity_ = Support::GetRegFolder(L"BackID");
+  identity_ = Support::GetRegFolder(Lookup::kBackupIdentity);
   if (!identity_.empty()) {
     host_.ShowProgress(L"バックアップ先IDを確認しています");
     return AcceptsForeignBackup(settings.Destination()) ? StartupOutcome::Monitor : StartupOutcome::End;
@@ -95,10 +101,10 @@ bool StartupDestination::AcceptsForeignBackup(const std::wstring& destination) {
 }
 
 std::wstring StartupDestination::CreateIdentity() {
-  std::wstring identity = Support::SetRegFolder(L"BackID");
+  std::wstring identity = Support::SetRegFolder(Lookup::kBackupIdentity);
   while (identity.empty() && !host_.Ended()) {
     host_.Wait(kIdentityRetryMs);
-    identity = Support::SetRegFolder(L"BackID");
+    identity = Support::SetRegFolder(Lookup::kBackupIdentity);
   }
   return identity;
 }

@@ -45,3 +45,22 @@ TEST(ReadWholeFile, TellsAMissingFileFromOneThatCannotBeRead) {
   EXPECT_THROW(ReadWholeFile(dir / L"a folder"), Win32Error);
   EXPECT_EQ(ReadFileContents(dir / L"a folder"), std::nullopt);
 }
+
+// Read exclusively, a file another program has open at all, even sharing
+// it, cannot be read: the reader never sees it change under it.
+TEST(ReadWholeFile, ExclusivelyOrSharedAndOnlyItsStart) {
+  Harness::ScratchFolder dir;
+  const std::wstring path = dir / L"表.dbx";
+  Harness::WriteFileBytes(path, "0123456789");
+  EXPECT_EQ(ReadWholeFile(path, FileSharing::Exclusive), "0123456789");
+  EXPECT_EQ(ReadFileContents(path, 4), "0123");
+  EXPECT_EQ(ReadFileContents(path, 100), "0123456789");
+  const HANDLE other = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
+                                   nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(ReadWholeFile(path, FileSharing::Exclusive), Win32Error);
+  EXPECT_EQ(ReadWholeFile(path), "0123456789");
+  CloseHandle(other);
+  EXPECT_EQ(ReadWholeFile(dir / L"missing", FileSharing::Exclusive), std::nullopt);
+}

@@ -28,7 +28,7 @@ TEST(IniFile, ReadsFilesOfOtherWriters) {
   EXPECT_TRUE(ini.ReadBool(L"Main", L"Now", false));  // the first of duplicates wins
   EXPECT_EQ(ini.ReadString(L"CLB_Tar", L"ITEM0", L""), L"T/*.doc");
   EXPECT_EQ(ini.ReadString(L"clb_tar", L"item1", L""), L"F/*.xls");
-  EXPECT_EQ(ini.ReadList(L"CLB_Tar").size(), 2u);
+  EXPECT_EQ(ini.ReadInteger(L"CLB_TAR", L"Count", 0), 2);
 }
 
 TEST(IniFile, ValuesThatAreNotIntegersGiveTheDefault) {
@@ -58,46 +58,13 @@ TEST(IniFile, WritingKeepsUnknownContentAndOrder) {
             L"; keep me\r\n[Other]\r\nX=1\r\n\r\n[Main]\r\nTime=600\r\nUnknown=表ソ\r\nNow=1\r\nCPU=0\r\n\r\n[New]\r\nKey=値\r\n");
 }
 
-namespace {
-
-// The items present below "Count", in number order, as "number=value" texts.
-std::wstring ListOf(const std::wstring& text) {
-  std::wstring list;
-  for (const IniFile::ListItem& item : FromText(text).ReadList(L"L"))
-    list += (list.empty() ? L"" : L" ") + std::to_wstring(item.number) + L"=" + item.value;
-  return list;
-}
-
-}  // namespace
-
-TEST(IniFile, ListsGiveTheItemsPresentBelowTheirCount) {
-  const struct {
-    const wchar_t* text;
-    const wchar_t* items;
-  } cases[] = {
-      {L"[L]\nCount=2\nITEM1=b\nItem0=a\n", L"0=a 1=b"},
-      {L"[L]\nCount=2\nITEM0=a\nITEM1=b\nITEM2=stale\nITEM3=stale\n", L"0=a 1=b"},
-      {L"[L]\nCount=9\nItem7=seven\n", L"7=seven"},  // a gap loses nothing
-      {L"[L]\nCount=9\nItem0=a\nItem2=c\n", L"0=a 2=c"},
-      {L"[L]\nCount=3\nITEM0=\n", L"0="},
-      {L"[L]\nCount=2147483647\nITEM2147483646=x\nITEM0=a\n", L"0=a 2147483646=x"},  // no loop over the numbers between
-      {L"[L]\nCount=5\nITEM01=x\nITEM+2=x\nITEM-1=x\nITEM3a=x\nITEM=x\nITEM\xFF13=x\n", L""},  // not item keys
-      {L"[L]\nCount=2\nITEM0=first\nITEM0=second\n", L"0=first"},
-      {L"[L]\nCount=-3\nITEM0=a\n", L""},
-      {L"[L]\nCount=abc\nITEM0=a\n", L""},
-      {L"[L]\nCount=3\n", L""},
-      {L"[Other]\nCount=3\nITEM0=a\n", L""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ListOf(c.text), c.items) << c.text;
-}
-
 TEST(IniFile, DamagedHeaderNeitherLosesNorLendsItsKeys) {
   const std::wstring text =
       L"[Main] ; monitor\r\nTime=5\r\n[Files\r\nTime=9\r\nCount=3\r\nITEM0=C:\\a.txt\r\n[IETV]\r\nCount=1\r\n";
   IniFile ini = FromText(text);
   EXPECT_EQ(ini.ReadInteger(L"Main", L"Time", 0), 5);
   EXPECT_FALSE(ini.ValueExists(L"Main", L"Count"));
-  EXPECT_TRUE(ini.ReadList(L"Files").empty());
+  EXPECT_TRUE(ini.ReadSectionKeys(L"Files").empty());
   EXPECT_EQ(ini.ReadInteger(L"IETV", L"Count", 0), 1);
   EXPECT_EQ(FromAnsi(ini.GetText()), text);
   ini.WriteString(L"Files", L"Count", L"0");  // a new, readable section; the damaged one stays as it was
@@ -119,7 +86,7 @@ TEST(IniFile, DamagedFilesLoadWithDefaults) {
     IniFile ini(L"");
     ini.SetText(text);
     EXPECT_EQ(ini.ReadInteger(L"Main", L"Time", 300), 300);
-    EXPECT_TRUE(ini.ReadList(L"Files").empty());
+    EXPECT_TRUE(ini.ReadSectionKeys(L"Files").empty());
   }
 }
 

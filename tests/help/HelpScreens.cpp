@@ -34,6 +34,7 @@
 #include "RegistryNames.h"
 #include "SelFolder.h"
 #include "SelTreeFolder.h"
+#include "SettingsSchema.h"
 #include "settings/SettingsWindowIds.h"
 #include "TestSupport.h"
 #include "SetupWizardDriver.h"
@@ -116,10 +117,10 @@ class User {
     settings.WriteInteger(L"Main", L"Time", 0);
     settings.WriteBool(L"Main", L"CPU", false);
     settings.WriteInteger(L"DRTVL1", L"Count", 2);
-    settings.WriteString(L"DRTVL1", IniFile::ItemKey(0), kMyDocumentsCaption);
-    settings.WriteString(L"DRTVL1", IniFile::ItemKey(1), kDocuments);
+    settings.WriteString(L"DRTVL1", Settings::ItemKey(0), kMyDocumentsCaption);
+    settings.WriteString(L"DRTVL1", Settings::ItemKey(1), kDocuments);
     settings.WriteInteger(L"DRTV", L"Count", 1);
-    settings.WriteString(L"DRTV", IniFile::ItemKey(0),
+    settings.WriteString(L"DRTV", Settings::ItemKey(0),
                          std::wstring(L"T/") + kDocuments + L"/" + kFolderTreeRootCaption);
     settings.UpdateFile();
   }
@@ -389,7 +390,7 @@ class SettingsUser {
     settings.EraseSection(section);
     settings.WriteInteger(section, L"Count", static_cast<int>(items.size()));
     for (size_t i = 0; i < items.size(); ++i)
-      if (!items[i].empty()) settings.WriteString(section, IniFile::ItemKey(static_cast<int>(i)), items[i]);
+      if (!items[i].empty()) settings.WriteString(section, Settings::ItemKey(static_cast<int>(i)), items[i]);
   }
   static void Write(const std::wstring& path, size_t size) { Harness::WriteFileBytes(path, std::string(size, 'k')); }
 

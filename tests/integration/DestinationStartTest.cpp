@@ -14,6 +14,7 @@
 #include "IniFile.h"
 #include "KarumoaCommon.h"
 #include "MonitorTesting.h"
+#include "SettingsSchema.h"
 #include "TestSupport.h"
 
 namespace {
@@ -291,7 +292,7 @@ TEST_F(DestinationStartTest, FirstStartOfThisUserOffersTheBackupsFoundOnTheDrive
   for (const auto& [section, marks] : {std::pair{L"OESTV", L"FTFT"}, std::pair{L"IETV", L"FFTF"}}) {
     EXPECT_EQ(saved.ReadString(section, L"Count", L""), L"4");
     for (int n = 0; n < 4; ++n)
-      EXPECT_EQ(saved.ReadString(section, IniFile::ItemKey(n), L""), std::wstring(1, marks[n])) << section << n;
+      EXPECT_EQ(saved.ReadString(section, Settings::ItemKey(n), L""), std::wstring(1, marks[n])) << section << n;
   }
   EXPECT_EQ(saved.ReadString(L"Files", L"Count", L""), L"50");
   EXPECT_EQ(saved.ReadString(L"Files", L"ITEM49", L""), L"C:\\表\\f49.txt");

@@ -23,6 +23,7 @@
 #include "IniFile.h"
 #include "KarumoaCommon.h"
 #include "MonitorTesting.h"
+#include "SettingsSchema.h"
 #include "TestSupport.h"
 
 namespace {
@@ -309,9 +310,7 @@ class MonitorChangeFault : public MonitorFaultTest, public testing::WithParamInt
  protected:
   // The values of a list, whatever its keys.
   static StringList ListValues(const IniFile& ini, std::wstring_view section) {
-    StringList values;
-    for (const IniFile::ListItem& item : ini.ReadList(section)) values.push_back(item.value);
-    return values;
+    return Settings::ReadValues(ini, Settings::List{section});
   }
 };
 

@@ -47,7 +47,7 @@ class MonitorToolWindowsTest : public testing::Test {
   OptimizeSelection Selection() const {
     OptimizeSelection selection;
     selection.userFolder = scratch_.Path();
-    selection.isItemSelected = [](std::wstring_view code) { return code == L"AC"; };
+    selection.isItemSelected = [](ProtectedKind kind) { return kind == ProtectedKind::Accounts; };
     selection.backupFolderText = [this](std::wstring_view code) -> std::wstring {
       if (code == L"RU") return JoinCommaText({scratch_ / L"REG", L"Rules.Reg"}, true);
       if (code == L"AC") return JoinCommaText({scratch_ / L"REG", L"Account.Reg"}, true);

@@ -57,7 +57,9 @@ class OptimizeTest : public testing::Test {
     ASSERT_TRUE(ForceDirectories(user_));
     selection_.destination = scratch_ / L"D\\";
     selection_.userFolder = user_;
-    selection_.isItemSelected = [this](std::wstring_view code) { return selected_.count(std::wstring(code)) > 0; };
+    selection_.isItemSelected = [this](ProtectedKind kind) {
+      return selected_.count(std::wstring(InfoOf(kind).backupCode)) > 0;
+    };
     selection_.backupFolderText = [this](std::wstring_view code) { return texts_[std::wstring(code)]; };
     selection_.regFolder = [this](std::wstring_view name) { return locations_[std::wstring(name)]; };
   }
@@ -70,9 +72,10 @@ class OptimizeTest : public testing::Test {
       Harness::WriteFileBytes(path, "x");
     }
   }
+  // The row of a backup code.
   bool Optimize(std::wstring_view code) {
     BackupPruner pruner(files_, user_);
-    return OptimizeItem(code, selection_, pruner, files_);
+    return OptimizeItem(*KindOfBackupCode(code), selection_, pruner, files_);
   }
 
   Harness::ScratchFolder scratch_;

@@ -108,7 +108,7 @@ TEST(FixedTreeChecks, StoredMarksCheckOnlyTheNodesThereAre) {
     CheckTreeModel tree;
     const auto root = tree.AddChild(CheckTreeModel::kNoNode, L"Outlook Express Setup", 2);
     for (const wchar_t* child : {L"アドレス帳", L"アカウント", L"ルール"}) tree.AddChild(root, child, 2);
-    LoadFixedTreeChecks(tree, FromText(c.section), L"OESTV");
+    LoadFixedTreeChecks(tree, FromText(c.section), Settings::kMailSetupTree);
     std::vector<int> states;
     for (int i = 0; i < tree.Count(); ++i) states.push_back(tree.State(tree.NodeAt(i)));
     EXPECT_EQ(states, c.states) << c.section;
@@ -122,7 +122,7 @@ TEST(FixedTreeChecks, SaveWritesEveryNode) {
   tree.AddChild(root, L"履歴", 1);
   tree.AddChild(root, L"クッキー", 2);
   IniFile ini = FromText(L"[IETV]\nCount=6\nItem0=T\nITEM5=T\n");
-  SaveFixedTreeChecks(tree, ini, L"IETV");
+  SaveFixedTreeChecks(tree, ini, Settings::kBrowserTree);
   EXPECT_EQ(FromAnsi(ini.GetText()), L"[IETV]\r\nCount=4\r\nItem0=F\r\nITEM5=T\r\nITEM1=T\r\nITEM2=F\r\nITEM3=T\r\n");
 }
 

@@ -269,20 +269,20 @@ TEST(OptionSettings, MaskListsLoadStoredOrDefaultAndSaveAsCheckItems) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const IniFile ini = FromText(c.section);
-    EXPECT_EQ(LoadFileMasks(ini, kIncludeMaskSection, DefaultIncludeMasks()), c.include);
-    EXPECT_EQ(LoadFileMasks(ini, kExcludeMaskSection, DefaultExcludeMasks()), c.exclude);
+    EXPECT_EQ(LoadFileMasks(ini, Settings::kIncludeMasks, DefaultIncludeMasks()), c.include);
+    EXPECT_EQ(LoadFileMasks(ini, Settings::kExcludeMasks, DefaultExcludeMasks()), c.exclude);
   }
   EXPECT_EQ(DefaultExcludeMasks(),
             (FileMaskList{{L"*.tmp", false}, {L"*.mtx", false}, {L"*.log", false}, {L"*.~*", false}}));
 
-  // Saved as "Item"+n; a shorter list leaves the stale keys, which Count hides.
+  // A shorter list leaves the stale keys, which Count hides.
   IniFile ini = FromText(L"[CLB_Neg]\nCount=3\nItem0=F/a\nItem1=F/b\nItem2=F/c\n");
-  SaveFileMasks({{L"*.tmp", true}, {L"*.log", false}}, ini, kExcludeMaskSection);
-  EXPECT_EQ(ini.ReadString(kExcludeMaskSection, L"Count", L""), L"2");
-  EXPECT_EQ(ini.ReadString(kExcludeMaskSection, L"ITEM0", L""), L"T/*.tmp");
-  EXPECT_EQ(ini.ReadString(kExcludeMaskSection, L"ITEM1", L""), L"F/*.log");
-  EXPECT_EQ(ini.ReadString(kExcludeMaskSection, L"ITEM2", L""), L"F/c");
-  EXPECT_EQ(LoadFileMasks(ini, kExcludeMaskSection, {}), (FileMaskList{{L"*.tmp", true}, {L"*.log", false}}));
+  SaveFileMasks({{L"*.tmp", true}, {L"*.log", false}}, ini, Settings::kExcludeMasks);
+  EXPECT_EQ(ini.ReadString(L"CLB_Neg", L"Count", L""), L"2");
+  EXPECT_EQ(ini.ReadString(L"CLB_Neg", L"ITEM0", L""), L"T/*.tmp");
+  EXPECT_EQ(ini.ReadString(L"CLB_Neg", L"ITEM1", L""), L"F/*.log");
+  EXPECT_EQ(ini.ReadString(L"CLB_Neg", L"ITEM2", L""), L"F/c");
+  EXPECT_EQ(LoadFileMasks(ini, Settings::kExcludeMasks, {}), (FileMaskList{{L"*.tmp", true}, {L"*.log", false}}));
 }
 
 // ---------------------------------------------------------------------------

@@ -63,7 +63,7 @@ TEST_F(WatchList, LocationsComeFromTheCheckedItemsInTheirOrder) {
     StringList mailFiles;
   } cases[] = {
       {"nothing chosen", L"", {}, {}},
-      {"address book", L"[OESTV]\nCount=4\nITEM0=F\nITEM1=T\nITEM2=T\n", {{L"E:\\アドレス表", kAddressBookKind}}, {}},
+      {"address book", L"[OESTV]\nCount=4\nITEM0=F\nITEM1=T\nITEM2=T\n", {{L"E:\\アドレス表", ProtectedKind::AddressBook}}, {}},
       {"address book unchecked", L"[OESTV]\nCount=4\nITEM1=F\n", {}, {}},
       {"address book without a count", L"[OESTV]\nCount=0\nITEM1=T\n", {}, {}},
       {"mail folders, checked ones with a file",
@@ -71,36 +71,36 @@ TEST_F(WatchList, LocationsComeFromTheCheckedItemsInTheirOrder) {
            L"ITEM1=T/ローカル フォルダ/Outlook Express\n"
            L"ITEM2=F/送信済みアイテム(送信済みアイテム.dbx)/ローカル フォルダ/Outlook Express\n"
            L"ITEM3=T/仕事(仕事.dbx)/受信トレイ(受信トレイ.dbx)/ローカル フォルダ/Outlook Express\n",
-       {{L"C:\\Store表", kMailStoreKind}},
+       {{L"C:\\Store表", ProtectedKind::MailStore}},
        {L"Folders.dbx", L"受信トレイ.dbx", L"仕事.dbx"}},
       {"no mail folder names a file: the store is not watched",
        L"[OETV]\nCount=2\nITEM0=T/ローカル フォルダ/Outlook Express\nITEM1=T/Outlook Express\n", {}, {}},
       {"stale mail items beyond the count", std::wstring(L"[OETV]\nCount=0\n") + inbox, {}, {}},
       {"browser folders",
        L"[IETV]\nCount=4\nITEM0=T\nITEM1=T\nITEM2=F\nITEM3=T\n",
-       {{L"C:\\Fav", kFavoritesKind}, {L"C:\\Cook", kCookiesKind}},
+       {{L"C:\\Fav", ProtectedKind::Favorites}, {L"C:\\Cook", ProtectedKind::Cookies}},
        {}},
-      {"browser items beyond the count", L"[IETV]\nCount=3\nITEM2=T\nITEM3=T\n", {{L"C:\\Hist", kHistoryKind}}, {}},
+      {"browser items beyond the count", L"[IETV]\nCount=3\nITEM2=T\nITEM3=T\n", {{L"C:\\Hist", ProtectedKind::History}}, {}},
       {"folders inside and outside My Documents",
        L"[DRTV]\nCount=4\n"
        L"ITEM0=T/D:\\作業表/作成したファイルのあるフォルダ\n"
        L"ITEM1=T/手紙/マイドキュメント/作成したファイルのあるフォルダ\n"
        L"ITEM2=T/c:\\my documents\\古い/作成したファイルのあるフォルダ\n"
        L"ITEM3=T/作成したファイルのあるフォルダ\n",
-       {{L"D:\\作業表", kDriveFolderKind},
-        {L"C:\\My Documents\\手紙", kMyDocFolderKind},
-        {L"c:\\my documents\\古い", kMyDocFolderKind}},
+       {{L"D:\\作業表", ProtectedKind::DriveFolders},
+        {L"C:\\My Documents\\手紙", ProtectedKind::MyDocuments},
+        {L"c:\\my documents\\古い", ProtectedKind::MyDocuments}},
        {}},
       {"everything, in watch-list order",
        std::wstring(L"[DRTV]\nCount=1\nITEM0=T/D:\\作業表/作成したファイルのあるフォルダ\n"
                     L"[IETV]\nCount=4\nITEM1=T\nITEM2=T\nITEM3=T\n[OETV]\nCount=1\n") +
            inbox + L"[OESTV]\nCount=4\nITEM1=T\n",
-       {{L"E:\\アドレス表", kAddressBookKind},
-        {L"C:\\Store表", kMailStoreKind},
-        {L"C:\\Fav", kFavoritesKind},
-        {L"C:\\Hist", kHistoryKind},
-        {L"C:\\Cook", kCookiesKind},
-        {L"D:\\作業表", kDriveFolderKind}},
+       {{L"E:\\アドレス表", ProtectedKind::AddressBook},
+        {L"C:\\Store表", ProtectedKind::MailStore},
+        {L"C:\\Fav", ProtectedKind::Favorites},
+        {L"C:\\Hist", ProtectedKind::History},
+        {L"C:\\Cook", ProtectedKind::Cookies},
+        {L"D:\\作業表", ProtectedKind::DriveFolders}},
        {L"Folders.dbx", L"受信トレイ.dbx"}},
   };
   for (const auto& c : cases) {
@@ -175,9 +175,9 @@ TEST_F(WatchList, MissingFoldersAreDroppedLastFirstAndLogged) {
   const std::wstring log = GetDataFolder() + kIni + L".Log";
   DeleteFileW(log.c_str());
 
-  Locations locations{{gone1, kDriveFolderKind}, {kept, kMyDocFolderKind}, {gone2, kFavoritesKind}};
+  Locations locations{{gone1, ProtectedKind::DriveFolders}, {kept, ProtectedKind::MyDocuments}, {gone2, ProtectedKind::Favorites}};
   DropMissingLocations(locations);
-  EXPECT_EQ(locations, (Locations{{kept, kMyDocFolderKind}}));
+  EXPECT_EQ(locations, (Locations{{kept, ProtectedKind::MyDocuments}}));
 
   const std::wstring text = FromAnsi(Harness::ReadFileBytes(log));
   const std::wstring line = L"Main:ディレクトリが見つかりません。監視対象から除外しました。";
@@ -193,19 +193,19 @@ TEST_F(WatchList, EntryNamesAndLinesOfEveryKind) {
   Harness::ScratchFolder spool;
   const StringList mailFiles{L"Folders.dbx", L"受信トレイ.dbx"};
   const struct {
-    int kind;
+    ProtectedKind kind;
     const wchar_t* directory;
     const wchar_t* name;
     const wchar_t* text;
   } cases[] = {
-      {kMailStoreKind, L"C:\\Store表", L"OOutlookExpress.watchtest", L"C:\\Store表\r\nFolders.dbx\r\n受信トレイ.dbx\r\n"},
-      {kFavoritesKind, L"C:\\お気に入り表", L"IInternetExplorer.watchtest", L"C:\\お気に入り表\r\n"},
-      {kDriveFolderKind, L"D:\\作業表\\ソフト", L"DD@_作業表_ソフト.watchtest", L"D:\\作業表\\ソフト\r\n"},
-      {kHistoryKind, L"C:\\Hist", L"HHistory.watchtest", L"C:\\Hist\r\n"},
-      {kAddressBookKind, L"E:\\アドレス表", L"AAddressBook.watchtest", L"E:\\アドレス表\\alice.wab\r\n"},
-      {kMyDocFolderKind, L"C:\\My Documents\\手紙表", L"MC@_My Documents_手紙表.watchtest",
+      {ProtectedKind::MailStore, L"C:\\Store表", L"OOutlookExpress.watchtest", L"C:\\Store表\r\nFolders.dbx\r\n受信トレイ.dbx\r\n"},
+      {ProtectedKind::Favorites, L"C:\\お気に入り表", L"IInternetExplorer.watchtest", L"C:\\お気に入り表\r\n"},
+      {ProtectedKind::DriveFolders, L"D:\\作業表\\ソフト", L"DD@_作業表_ソフト.watchtest", L"D:\\作業表\\ソフト\r\n"},
+      {ProtectedKind::History, L"C:\\Hist", L"HHistory.watchtest", L"C:\\Hist\r\n"},
+      {ProtectedKind::AddressBook, L"E:\\アドレス表", L"AAddressBook.watchtest", L"E:\\アドレス表\\alice.wab\r\n"},
+      {ProtectedKind::MyDocuments, L"C:\\My Documents\\手紙表", L"MC@_My Documents_手紙表.watchtest",
        L"C:\\My Documents\\手紙表\r\n"},
-      {kCookiesKind, L"C:\\Cook", L"CCookies.watchtest", L"C:\\Cook\r\n"},
+      {ProtectedKind::Cookies, L"C:\\Cook", L"CCookies.watchtest", L"C:\\Cook\r\n"},
   };
   for (const auto& c : cases) {
     const std::wstring name = LocationEntryName(c.kind, c.directory, kIni);
@@ -213,7 +213,8 @@ TEST_F(WatchList, EntryNamesAndLinesOfEveryKind) {
     WriteEntry(spool.Path(), name, LocationEntryLines(c.kind, c.directory, mailFiles), EntryWrite::KeepExisting);
     EXPECT_EQ(Harness::ReadFileBytes(spool / c.name), ToAnsi(c.text)) << c.name;
   }
-  EXPECT_THROW(LocationEntryName(kSpoolFolderKind, spool.Path(), kIni), std::invalid_argument);
+  // A registry item is no location.
+  EXPECT_THROW(LocationEntryName(ProtectedKind::Network, spool.Path(), kIni), std::invalid_argument);
 }
 
 TEST_F(WatchList, RegistryEntriesCopyTheLibrarysKeysAndSplitItsLists) {

@@ -102,22 +102,6 @@ TEST(RegText, SwapCommandQuotesAllThreePaths) {
             L"\"D:\\P\\Swapit.exe\" \"C:\\K\\index.wns\" \"C:\\K\\index.dat\"");
 }
 
-TEST(RegText, UnfinishedCopiesInAnyCase) {
-  for (const wchar_t* name : {L"a.qv~", L"A.QV~", L"b.Qv~", L".qv~"}) EXPECT_TRUE(IsUnfinishedCopy(name)) << ToAnsi(name);
-  for (const wchar_t* name : {L"a.qv", L"a.qv~.txt", L"qv~", L"a.txt"}) EXPECT_FALSE(IsUnfinishedCopy(name)) << ToAnsi(name);
-}
-
-TEST(RestoreSources, ArgumentsAreExactlyOneToFourteen) {
-  for (int n = 1; n <= 14; ++n) {
-    const auto item = RestoreItemFromArgument(std::to_wstring(n));
-    ASSERT_TRUE(item) << n;
-    EXPECT_EQ(static_cast<int>(*item), n);
-    EXPECT_EQ(RestoreItemArgument(*item), std::to_wstring(n));
-  }
-  for (const wchar_t* other : {L"", L"0", L"15", L"01", L" 1", L"1 ", L"+1", L"５", L"1a"})
-    EXPECT_FALSE(RestoreItemFromArgument(other)) << ToAnsi(other);
-}
-
 // Where the copy worker put each item, as the restore looks for it.
 TEST(RestoreSources, EachItemsBackupInTheUserBackupFolder) {
   using namespace RestoreSource;

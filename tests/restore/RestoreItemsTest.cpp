@@ -11,6 +11,7 @@
 #include "AnsiText.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "RestoreCopy.h"
 #include "RestoreTesting.h"
 #include "TestSupport.h"
 #include "RestoreToolForm.h"
@@ -168,8 +169,9 @@ TEST_F(RestoreItems, ACopyFailureIsReportedAndThenReplacedByTheClosingText) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   RestoreToolForm tool(machine_.Program().Path());
-  const bool copied = CopyNewerTree(Machine::Backup(L"IE\\Favorites"), machine_.Favorites(),
-                                    {[] {}, [](unsigned) {}});
+  RestoreCopyOptions options;
+  options.overwrite = RestoreCopyOptions::Overwrite::Changed;
+  const bool copied = RestoreCopy(Machine::Backup(L"IE\\Favorites"), machine_.Favorites(), options);
   tool.Run(L"5");
   CloseHandle(locked);
   EXPECT_FALSE(copied);
@@ -184,6 +186,7 @@ TEST_F(RestoreItems, SpecifiedFoldersGoBackToTheirDrivesWithoutOverwriting) {
   WriteFileAt(Machine::Backup(L"DR\\E\\仕事\\memo.txt"), "backup memo", kBackupTime);
   WriteFileAt(Machine::Backup(L"DR\\MyDoc\\doc.txt"), "my documents", kBackupTime);
   WriteFileAt(Machine::Backup(L"DR\\EE\\x.txt"), "not a drive", kBackupTime);
+  WriteFileAt(Machine::Backup(L"DR\\E\\仕事\\表.qv~"), "unfinished", kBackupTime);
   ForceDirectories(Machine::Backup(L"DR\\E\\空\\下"));
   WriteFileAt(L"E:\\仕事\\memo.txt", "live memo", kNewerTime);
 
@@ -195,6 +198,7 @@ TEST_F(RestoreItems, SpecifiedFoldersGoBackToTheirDrivesWithoutOverwriting) {
   EXPECT_TRUE(SameTime(L"E:\\仕事\\表.txt", kBackupTime));
   EXPECT_EQ(ReadFileBytes(L"E:\\仕事\\memo.txt"), "live memo");
   EXPECT_FALSE(DirectoryExists(L"E:\\空"));
+  EXPECT_FALSE(FileExists(L"E:\\仕事\\表.qv~"));  // an unfinished copy is no file of the backup
   EXPECT_FALSE(FileExists(machine_.MyDocuments() + L"doc.txt"));
 }
 

@@ -10,13 +10,13 @@ namespace {
 
 TEST(RestoreChoice, TheTablesHoldEveryItemOnce) {
   std::set<int> fixed, run;
-  for (const RestoreBox& box : kRestoreBoxes) fixed.insert(static_cast<int>(box.item));
-  for (RestoreItem item : kRunOrder) run.insert(static_cast<int>(item));
+  for (const RestoreBox& box : kRestoreBoxes) fixed.insert(InfoOf(box.item).restoreItem);
+  for (ProtectedKind item : kRunOrder) run.insert(InfoOf(item).restoreItem);
   EXPECT_EQ(fixed.size(), 14u);
   EXPECT_EQ(run.size(), 14u);
   EXPECT_EQ(*fixed.begin(), 1);
   EXPECT_EQ(*fixed.rbegin(), 14);
-  EXPECT_EQ(BoxOf(RestoreItem::MyDoc).caption, std::wstring(L"マイドキュメントの復元"));
+  EXPECT_EQ(BoxOf(ProtectedKind::MyDocuments).caption, std::wstring(L"マイドキュメントの復元"));
 }
 
 TEST(RestoreChoice, MainKeepsOnlyMyDocumentsAndTheSpecifiedFolders) {
@@ -29,8 +29,8 @@ TEST(RestoreChoice, MainKeepsOnlyMyDocumentsAndTheSpecifiedFolders) {
   all.fill(true);
   ApplyMainRule(all);
   for (int i = 0; i < kRestoreBoxCount; ++i) {
-    const RestoreItem item = kRestoreBoxes[i].item;
-    EXPECT_EQ(all[i], item == RestoreItem::MyDoc || item == RestoreItem::DriveFolders) << i;
+    const ProtectedKind item = kRestoreBoxes[i].item;
+    EXPECT_EQ(all[i], item == ProtectedKind::MyDocuments || item == ProtectedKind::DriveFolders) << i;
   }
   std::array<bool, kRestoreBoxCount> none{};
   ApplyMainRule(none);
@@ -41,34 +41,34 @@ TEST(RestoreChoice, PresencePaths) {
   PresenceFacts facts{L"5,1", L"user.wab", true, L"Microsoft IME Standard 2002", L"imjp81u.dic"};
   const std::wstring user = L"D:\\karumoa\\u\\";
   const struct {
-    RestoreItem item;
+    ProtectedKind item;
     PresenceKind kind;
     const wchar_t* path;
   } cases[] = {
-      {RestoreItem::Accounts, PresenceKind::File, L"REG\\5,1\\Internet Account Manager.Reg"},
-      {RestoreItem::Rules, PresenceKind::File, L"REG\\5,1\\Rules.Reg"},
-      {RestoreItem::AddressBook, PresenceKind::File, L"OE\\Address Book\\user.wab"},
-      {RestoreItem::Messages, PresenceKind::Folder, L"OE\\Outlook Express"},
-      {RestoreItem::Favorites, PresenceKind::Folder, L"IE\\Favorites"},
-      {RestoreItem::History, PresenceKind::Folder, L"IE\\History.IE5"},
-      {RestoreItem::MyDoc, PresenceKind::Folder, L"DR\\MyDoc"},
-      {RestoreItem::DriveFolders, PresenceKind::DriveFolders, L"DR\\"},
-      {RestoreItem::Network, PresenceKind::Never, L""},
-      {RestoreItem::Telephony, PresenceKind::Never, L""},
-      {RestoreItem::RemoteAccess, PresenceKind::Never, L""},
-      {RestoreItem::Files, PresenceKind::Folder, L"Files"},
-      {RestoreItem::Cookies, PresenceKind::Folder, L"IE\\Cookies"},
-      {RestoreItem::UserDic, PresenceKind::File, L"UserDic\\Microsoft IME Standard 2002\\imjp81u.dic"},
+      {ProtectedKind::Accounts, PresenceKind::File, L"REG\\5,1\\Internet Account Manager.Reg"},
+      {ProtectedKind::Rules, PresenceKind::File, L"REG\\5,1\\Rules.Reg"},
+      {ProtectedKind::AddressBook, PresenceKind::File, L"OE\\Address Book\\user.wab"},
+      {ProtectedKind::MailStore, PresenceKind::Folder, L"OE\\Outlook Express"},
+      {ProtectedKind::Favorites, PresenceKind::Folder, L"IE\\Favorites"},
+      {ProtectedKind::History, PresenceKind::Folder, L"IE\\History.IE5"},
+      {ProtectedKind::MyDocuments, PresenceKind::Folder, L"DR\\MyDoc"},
+      {ProtectedKind::DriveFolders, PresenceKind::DriveFolders, L"DR\\"},
+      {ProtectedKind::Network, PresenceKind::Never, L""},
+      {ProtectedKind::Telephony, PresenceKind::Never, L""},
+      {ProtectedKind::RemoteAccess, PresenceKind::Never, L""},
+      {ProtectedKind::SpecifiedFiles, PresenceKind::Folder, L"Files"},
+      {ProtectedKind::Cookies, PresenceKind::Folder, L"IE\\Cookies"},
+      {ProtectedKind::UserDictionary, PresenceKind::File, L"UserDic\\Microsoft IME Standard 2002\\imjp81u.dic"},
   };
   for (const auto& c : cases) {
     const Presence presence = PresenceOf(c.item, user, facts);
-    EXPECT_EQ(presence.kind, c.kind) << static_cast<int>(c.item);
-    EXPECT_EQ(presence.path, *c.path ? user + c.path : L"") << static_cast<int>(c.item);
+    EXPECT_EQ(presence.kind, c.kind) << InfoOf(c.item).restoreItem;
+    EXPECT_EQ(presence.path, *c.path ? user + c.path : L"") << InfoOf(c.item).restoreItem;
   }
   facts.standardIme = false;
-  EXPECT_EQ(PresenceOf(RestoreItem::UserDic, user, facts).kind, PresenceKind::Never);
+  EXPECT_EQ(PresenceOf(ProtectedKind::UserDictionary, user, facts).kind, PresenceKind::Never);
   facts.addressBookFile.clear();
-  EXPECT_EQ(PresenceOf(RestoreItem::AddressBook, user, facts).kind, PresenceKind::Never);
+  EXPECT_EQ(PresenceOf(ProtectedKind::AddressBook, user, facts).kind, PresenceKind::Never);
 }
 
 TEST(RestoreChoice, OnlyAKnownOtherWindowsVersionAsks) {

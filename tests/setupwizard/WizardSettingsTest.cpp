@@ -7,6 +7,7 @@
 #include "DRTVMakeup.h"
 #include "IniFile.h"
 #include "OETVMakeup.h"
+#include "SettingsSchema.h"
 #include "TestSupport.h"
 #include "Win32Error.h"
 
@@ -62,7 +63,7 @@ TEST_F(WizardSettingsTest, AllAnswersYes) {
   for (const wchar_t* section : {L"OESTV", L"IETV"}) {
     EXPECT_EQ(saved.ReadString(section, L"Count", L""), L"4");
     EXPECT_EQ(saved.ReadString(section, L"ITEM0", L""), L"F");
-    for (int n = 1; n <= 3; ++n) EXPECT_EQ(saved.ReadString(section, IniFile::ItemKey(n), L""), L"T");
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(saved.ReadString(section, Settings::ItemKey(n), L""), L"T");
   }
   EXPECT_EQ(saved.ReadInteger(L"OETV", L"Count", -1), 6);  // the five standard folders and 仕事
   EXPECT_EQ(saved.ReadString(L"OETV", L"ITEM1", L""), L"T/仕事(仕事.dbx)/受信トレイ(受信トレイ.dbx)/ローカル フォルダ/Outlook Express");
@@ -86,7 +87,7 @@ TEST_F(WizardSettingsTest, AllAnswersNo) {
   EXPECT_EQ(saved.ReadString(L"Main", L"OETVAllCheck", L""), L"0");
   EXPECT_EQ(saved.ReadString(L"OETV", L"Count", L""), L"0");
   for (const wchar_t* section : {L"OESTV", L"IETV"})
-    for (int n = 0; n <= 3; ++n) EXPECT_EQ(saved.ReadString(section, IniFile::ItemKey(n), L""), L"F");
+    for (int n = 0; n <= 3; ++n) EXPECT_EQ(saved.ReadString(section, Settings::ItemKey(n), L""), L"F");
 }
 
 TEST_F(WizardSettingsTest, AFileThatCannotBeWrittenIsReported) {

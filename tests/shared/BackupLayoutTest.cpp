@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PathText.h"
+
 namespace {
 const std::wstring kUser = L"D:\\karumoa\\alice\\";
 }
@@ -83,4 +85,121 @@ TEST(BackupLayout, TemporaryFileReplacesTheExtension) {
   EXPECT_EQ(TemporaryName(L"D:\\k\\表.ソ"), L"D:\\k\\表.qv~");
   // A source that is itself named *.qv~ must not share the name with its temporary file.
   EXPECT_EQ(TemporaryName(L"D:\\k\\Data.QV~"), L"D:\\k\\Data.QV~.qv~");
+}
+
+TEST(BackupLayout, UnfinishedCopiesInAnyCase) {
+  for (const wchar_t* name : {L"a.qv~", L"A.QV~", L"b.Qv~", L".qv~"}) EXPECT_TRUE(IsUnfinishedCopy(name)) << name;
+  for (const wchar_t* name : {L"a.qv", L"a.qv~.txt", L"qv~", L"a.txt"}) EXPECT_FALSE(IsUnfinishedCopy(name)) << name;
+  EXPECT_TRUE(IsUnfinishedCopy(ExtractFileName(TemporaryName(L"D:\\k\\Data.doc"))));
+}
+
+namespace {
+
+// A machine as the support library reports it, with two specified files.
+LiveLocations Machine() {
+  LiveLocations live;
+  live.mailStore = L"C:\\Documents and Settings\\a\\Local Settings\\Application Data\\Identities\\{X}\\Microsoft\\Outlook Express";
+  live.addressBook = L"C:\\Documents and Settings\\a\\Application Data\\Microsoft\\Address Book\\a.wab";
+  live.favorites = L"C:\\Documents and Settings\\a\\Favorites";
+  live.history = L"C:\\Documents and Settings\\a\\Local Settings\\History\\History.IE5";
+  live.cookies = L"C:\\Documents and Settings\\a\\Cookies";
+  live.myDocuments = L"E:\\書類\\My Documents";
+  live.userDictionary = L"C:\\Documents and Settings\\a\\Application Data\\Microsoft\\IMJP8_1\\imjp81u.dic";
+  live.imeName = L"Microsoft IME Standard 2002";
+  live.specifiedFiles = {L"D:\\表計算\\見積.xls", L"E:\\書類\\My Documents\\memo.txt"};
+  return live;
+}
+
+}  // namespace
+
+// Every area of the layout maps a live path to its copy and the copy back,
+// letter case aside; My Documents wins over the drive it lies on.
+TEST(BackupLayout, LivePathsAndTheirCopiesMapBothWays) {
+  const LiveLocations live = Machine();
+  const struct {
+    const wchar_t* live;
+    ProtectedKind kind;
+    const wchar_t* copy;  // below kUser
+  } cases[] = {
+      {L"E:\\書類\\My Documents\\手紙\\挨拶.doc", ProtectedKind::MyDocuments, L"DR\\MyDoc\\手紙\\挨拶.doc"},
+      {L"E:\\書類\\My Documents", ProtectedKind::MyDocuments, L"DR\\MyDoc"},
+      {L"E:\\書類\\Other\\a.txt", ProtectedKind::DriveFolders, L"DR\\E\\書類\\Other\\a.txt"},
+      {L"C:\\Data\\Work\\ソ.txt", ProtectedKind::DriveFolders, L"DR\\C\\Data\\Work\\ソ.txt"},
+      {L"C:\\", ProtectedKind::DriveFolders, L"DR\\C"},
+      {L"C:\\Documents and Settings\\a\\Favorites\\News\\x.url", ProtectedKind::Favorites, L"IE\\Favorites\\News\\x.url"},
+      {L"C:\\Documents and Settings\\a\\Local Settings\\History\\History.IE5\\index.dat", ProtectedKind::History,
+       L"IE\\History.IE5\\index.dat"},
+      {L"C:\\Documents and Settings\\a\\cookies\\a@b.txt", ProtectedKind::Cookies, L"IE\\Cookies\\a@b.txt"},
+      {L"C:\\Documents and Settings\\a\\Local Settings\\Application Data\\Identities\\{X}\\Microsoft\\Outlook Express\\"
+       L"受信トレイ.dbx",
+       ProtectedKind::MailStore, L"OE\\Outlook Express\\受信トレイ.dbx"},
+      {L"C:\\Documents and Settings\\a\\Application Data\\Microsoft\\Address Book\\a.wab", ProtectedKind::AddressBook,
+       L"OE\\Address Book\\a.wab"},
+      {L"C:\\Documents and Settings\\a\\Application Data\\Microsoft\\IMJP8_1\\imjp81u.dic",
+       ProtectedKind::UserDictionary, L"UserDic\\Microsoft IME Standard 2002\\imjp81u.dic"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<BackupCopy> copies = BackupCopiesOf(kUser, c.live, live);
+    ASSERT_EQ(copies.size(), 1u) << c.live;
+    EXPECT_EQ(copies[0].kind, c.kind) << c.live;
+    EXPECT_EQ(copies[0].path, kUser + c.copy);
+    const LiveOrigin origin = LiveOriginOf(kUser, kUser + c.copy, live);
+    EXPECT_EQ(origin.kind, c.kind) << c.copy;
+    EXPECT_EQ(origin.reversal, Reversal::Mirror) << c.copy;
+    EXPECT_TRUE(IsWithinFolder(origin.livePath, c.live) && IsWithinFolder(c.live, origin.livePath))
+        << c.copy << " -> " << origin.livePath;
+  }
+  EXPECT_TRUE(BackupCopiesOf(kUser, L"", live).empty());
+  EXPECT_TRUE(BackupCopiesOf(kUser, L"\\\\server\\share\\a.txt", live).empty());
+  EXPECT_TRUE(BackupCopiesOf(kUser, L"a.txt", live).empty());
+}
+
+// "Files\" is flat: its copies map back only through the list of specified
+// files, and a specified file inside a protected tree has both copies.
+TEST(BackupLayout, SpecifiedFilesMapThroughTheirList) {
+  const LiveLocations live = Machine();
+  EXPECT_EQ(BackupCopiesOf(kUser, L"d:\\表計算\\見積.XLS", live).front().path, kUser + L"Files\\見積.XLS");
+  const std::vector<BackupCopy> both = BackupCopiesOf(kUser, L"E:\\書類\\My Documents\\memo.txt", live);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0].kind, ProtectedKind::SpecifiedFiles);
+  EXPECT_EQ(both[0].path, kUser + L"Files\\memo.txt");
+  EXPECT_EQ(both[1].path, kUser + L"DR\\MyDoc\\memo.txt");
+
+  const LiveOrigin listed = LiveOriginOf(kUser, kUser + L"files\\見積.xls", live);
+  EXPECT_EQ(listed.kind, ProtectedKind::SpecifiedFiles);
+  EXPECT_EQ(listed.reversal, Reversal::ByName);
+  EXPECT_EQ(listed.livePath, L"D:\\表計算\\見積.xls");
+  // No longer specified: its copy is known for one, but of no live file.
+  const LiveOrigin dropped = LiveOriginOf(kUser, kUser + L"Files\\old.txt", live);
+  EXPECT_EQ(dropped.kind, ProtectedKind::SpecifiedFiles);
+  EXPECT_EQ(dropped.reversal, Reversal::ByName);
+  EXPECT_EQ(dropped.livePath, L"");
+}
+
+TEST(BackupLayout, WhatMapsToNoLiveFile) {
+  const LiveLocations live = Machine();
+  const struct {
+    const wchar_t* copy;
+    std::optional<ProtectedKind> kind;
+    Reversal reversal;
+  } cases[] = {
+      {L"REG\\5,1\\Internet Account Manager.Reg", ProtectedKind::Accounts, Reversal::RegistryExport},
+      {L"REG\\5,1\\NetTrans0000.Reg", ProtectedKind::Network, Reversal::RegistryExport},
+      {L"REG\\4,10\\Location1.Reg", ProtectedKind::Telephony, Reversal::RegistryExport},
+      {L"reg\\5,1\\other.Reg", std::nullopt, Reversal::RegistryExport},
+      {L"IE\\History.IE5\\History.Reg", ProtectedKind::History, Reversal::RegistryExport},
+      {L"DR\\E\\書類\\Other\\a.qv~", ProtectedKind::DriveFolders, Reversal::Unfinished},
+      {L"Files\\見積.qv~", ProtectedKind::SpecifiedFiles, Reversal::Unfinished},
+      {L"IE\\Other\\x.url", std::nullopt, Reversal::Outside},  // a browser folder this machine does not name
+      {L"DR\\EE\\x.txt", std::nullopt, Reversal::Outside},
+      {L"Unknown\\x.txt", std::nullopt, Reversal::Outside},
+      {L"", std::nullopt, Reversal::Outside},
+  };
+  for (const auto& c : cases) {
+    const LiveOrigin origin = LiveOriginOf(kUser, kUser + c.copy, live);
+    EXPECT_EQ(origin.kind, c.kind) << c.copy;
+    EXPECT_EQ(origin.reversal, c.reversal) << c.copy;
+    EXPECT_EQ(origin.livePath, L"") << c.copy;
+  }
+  EXPECT_EQ(LiveOriginOf(kUser, L"D:\\karumoa\\bob\\DR\\C\\a.txt", live).reversal, Reversal::Outside);
 }

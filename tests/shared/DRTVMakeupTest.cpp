@@ -16,6 +16,7 @@
 #include "FolderTreeCommands.h"
 #include "IniFile.h"
 #include "PathText.h"
+#include "SettingsSchema.h"
 #include "TestSupport.h"
 #include "Text.h"
 #include "TreePaths.h"
@@ -65,7 +66,7 @@ NodeId Find(const CheckTreeModel& tree, const std::wstring& chain) {
 StringList ListItems(const IniFile& settings, const wchar_t* section) {
   StringList items;
   const int count = settings.ReadInteger(section, L"Count", -1);
-  for (int n = 0; n < count; ++n) items.push_back(settings.ReadString(section, IniFile::ItemKey(n), L"<none>"));
+  for (int n = 0; n < count; ++n) items.push_back(settings.ReadString(section, Settings::ItemKey(n), L"<none>"));
   return items;
 }
 
@@ -92,11 +93,11 @@ class FolderTree : public testing::Test {
   std::wstring DocsPath() const { return ExcludeTrailingBackslash(docs_.Path()); }
   void SetEntries(IniFile& settings, const StringList& entries) {
     settings.WriteInteger(L"DRTVL1", L"Count", static_cast<int>(entries.size()));
-    for (size_t n = 0; n < entries.size(); ++n) settings.WriteString(L"DRTVL1", IniFile::ItemKey(int(n)), entries[n]);
+    for (size_t n = 0; n < entries.size(); ++n) settings.WriteString(L"DRTVL1", Settings::ItemKey(int(n)), entries[n]);
   }
   void SetChecks(IniFile& settings, const StringList& items) {
     settings.WriteInteger(L"DRTV", L"Count", static_cast<int>(items.size()));
-    for (size_t n = 0; n < items.size(); ++n) settings.WriteString(L"DRTV", IniFile::ItemKey(int(n)), items[n]);
+    for (size_t n = 0; n < items.size(); ++n) settings.WriteString(L"DRTV", Settings::ItemKey(int(n)), items[n]);
   }
 
   ScratchFolder appData_;
@@ -333,8 +334,8 @@ TEST_F(FolderTree, StoredItemToPathTable) {
   };
   int n = 0;
   for (const auto& [item, path] : cases) {
-    settings.WriteString(L"DRTV", IniFile::ItemKey(n), item);
-    EXPECT_EQ(StoredItemToPath(settings, L"DRTV", IniFile::ItemKey(n)), path) << item;
+    settings.WriteString(L"DRTV", Settings::ItemKey(n), item);
+    EXPECT_EQ(StoredItemToPath(settings, L"DRTV", Settings::ItemKey(n)), path) << item;
     ++n;
   }
   EXPECT_EQ(StoredItemToPath(settings, L"DRTV", L"ITEM99"), L"");

@@ -11,7 +11,9 @@
 #include "DbxBuilder.h"
 #include "FileSystem.h"
 #include "IniFile.h"
+#include "MailTreeCommands.h"
 #include "PathText.h"
+#include "SettingsSchema.h"
 #include "TestSupport.h"
 
 using Harness::ScratchFolder;
@@ -71,7 +73,7 @@ class MailTree : public testing::Test {
   // The tree of a store holding these folders.
   void BuildWith(const std::vector<Folder>& folders) {
     WriteStore(folders);
-    BuildMailTree(tree_, list_, kLive, kCopy);
+    EXPECT_TRUE(BuildMailTree(tree_, list_, kLive, kCopy));
   }
 
   ScratchFolder store_;
@@ -91,12 +93,13 @@ BOOL CALLBACK FindIconStatic(HWND child, LPARAM found) {
   return FALSE;
 }
 
-// Waits for the message box of this process, reads it and answers it.
-std::future<MessageBoxSeen> AnswerMessageBox() {
-  return std::async(std::launch::async, [] {
+// Waits for the message box of this process, takes its picture, reads it and answers it.
+std::future<MessageBoxSeen> AnswerMessageBox(std::wstring screenshot) {
+  return std::async(std::launch::async, [screenshot] {
     MessageBoxSeen seen;
     HWND box = Harness::WaitForDialog(L"", 10000, GetCurrentProcessId());
     if (!box) return seen;
+    Harness::TakeScreenshot(screenshot);
     seen.text = Harness::WindowText(GetDlgItem(box, 0xFFFF));
     seen.caption = Harness::WindowText(box);
     HWND icon = nullptr;
@@ -144,12 +147,12 @@ TEST_F(MailTree, EmptyMissingAndUnregisteredStoresShowTheFixedNodes) {
 
   DeleteFileW((store_ / kLive).c_str());
   DeleteFileW((store_ / kCopy).c_str());
-  BuildMailTree(tree_, list_, kLive, kCopy);
+  EXPECT_TRUE(BuildMailTree(tree_, list_, kLive, kCopy));  // no store is no failure
   EXPECT_EQ(Dump(tree_), kFixedDump);
   EXPECT_FALSE(FileExists(store_ / kCopy));
 
   Harness::DeleteRegKey(HKEY_CURRENT_USER, kMailKey);
-  BuildMailTree(tree_, list_, kLive, kCopy);
+  EXPECT_TRUE(BuildMailTree(tree_, list_, kLive, kCopy));
   EXPECT_EQ(Dump(tree_), kFixedDump);
 }
 
@@ -173,8 +176,11 @@ TEST_F(MailTree, UnreadableStoreIsReportedAndKeepsTheStoredSelection) {
   settings.UpdateFile();
   const std::string stored = Harness::ReadFileBytes(data_ / L"alice.ini");
 
-  auto answered = AnswerMessageBox();
-  BuildMailTree(tree_, list_, kLive, kCopy);
+  // The tree itself shows nothing: the window that rebuilds it tells the user.
+  EXPECT_FALSE(BuildMailTree(tree_, list_, kLive, kCopy));
+  EXPECT_EQ(tree_.Count(), 0);
+  auto answered = AnswerMessageBox(L"mail-store-busy");
+  EXPECT_FALSE(RebuildMailTree(nullptr, tree_, list_, kLive, kCopy));
   const MessageBoxSeen seen = answered.get();
   EXPECT_EQ(seen.text, L"OutlookExpressが起動している場合は終了してください。");
   EXPECT_EQ(seen.caption, L"カルモア");
@@ -191,7 +197,7 @@ TEST_F(MailTree, SavedChecksAreLeafFirstPathsOfCheckedNodes) {
   BuildWith({{9, 1, "Work", "Work.dbx"}, {10, 9, "Sub", "Sub.dbx"}});
   IniFile settings(data_ / L"alice.ini");
   // A longer list from an earlier save.
-  for (int n = 0; n < 5; ++n) settings.WriteString(L"OETV", IniFile::ItemKey(n), L"T/stale");
+  for (int n = 0; n < 5; ++n) settings.WriteString(L"OETV", Settings::ItemKey(n), L"T/stale");
   for (int i = 0; i < tree_.Count(); ++i) {
     const auto node = tree_.NodeAt(i);
     if (tree_.Caption(node) == L"Sub(Sub.dbx)" || i == 2) tree_.SetState(node, 2);
@@ -218,7 +224,7 @@ TEST_F(MailTree, LoadedChecksFindTheFirstNodeOfAPathInAnyLetterCase) {
       L"T/Gone(g.dbx)/ローカル フォルダ/Outlook Express",
       L"T/送信トレイ(送信トレイ.dbx)/ローカル フォルダ/Outlook Express",  // beyond Count
   };
-  for (size_t n = 0; n < items.size(); ++n) settings.WriteString(L"OETV", IniFile::ItemKey(int(n)), items[n]);
+  for (size_t n = 0; n < items.size(); ++n) settings.WriteString(L"OETV", Settings::ItemKey(int(n)), items[n]);
   settings.WriteInteger(L"OETV", L"Count", 5);
 
   LoadMailChecks(tree_, settings, false);
@@ -263,8 +269,8 @@ TEST_F(MailTree, ReadCheckItemGivesFalseTrueOrTheCaption) {
       {kInboxItem, L"受信トレイ(受信トレイ.dbx)"},
   };
   for (int n = 0; n < int(std::size(cases)); ++n) {
-    settings.WriteString(L"IETV", IniFile::ItemKey(n), cases[n].first);
-    EXPECT_EQ(ReadCheckItem(settings, L"IETV", IniFile::ItemKey(n)), cases[n].second) << cases[n].first;
+    settings.WriteString(L"IETV", Settings::ItemKey(n), cases[n].first);
+    EXPECT_EQ(ReadCheckItem(settings, L"IETV", Settings::ItemKey(n)), cases[n].second) << cases[n].first;
   }
   EXPECT_EQ(ReadCheckItem(settings, L"OETV", L"ITEM99"), L"False");
 }

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "LookupNames.h"
+
 namespace {
 constexpr wchar_t kIni[] = L"alice";
 }  // namespace
@@ -21,7 +23,7 @@ TEST(SpoolNames, FolderEntriesTurnBackslashesThenColonsIntoNameCharacters) {
   };
   for (const auto& c : cases) EXPECT_EQ(FolderSubject(c.directory), c.subject) << c.directory;
   EXPECT_EQ(EntryName(SpoolKind::DriveFolder, FolderSubject(L"C:\\Data\\Work"), kIni), L"DC@_Data_Work.alice");
-  EXPECT_EQ(EntryName(SpoolKind::Registry, kNetTransItem, kIni), L"RNetTrans.alice");
+  EXPECT_EQ(EntryName(SpoolKind::Registry, Lookup::kNetTrans, kIni), L"RNetTrans.alice");
 }
 
 TEST(SpoolNames, EveryKindHasItsLetterAndTheFixedOnesTheirSubject) {
