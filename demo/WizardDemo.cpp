@@ -9,8 +9,10 @@
 //                             left none, walks the setup wizard through its
 //                             automatic run, announcing every page it passes
 //                             and taking a screenshot of each into the host
-//                             folder SHOTS, and waits for the monitor the
-//                             wizard starts with "/SETUP"
+//                             folder SHOTS, waits for the monitor the
+//                             wizard starts with "/SETUP", leaves its
+//                             settings window with OK and follows the
+//                             first backup until My Documents is on DEST
 #include <windows.h>
 
 #include <string>
@@ -26,14 +28,18 @@
 #include "RegKey.h"
 #include "RegistryNames.h"
 #include "SupportLib.h"
+#include "SettingsSchema.h"
 #include "SetupWizardDriver.h"
-#include "../monitor/settings/SettingsWindowIds.h"
 
 namespace {
 
 constexpr wchar_t kDemoMyDocuments[] = L"C:\\デモ\\マイドキュメント";
 constexpr DWORD kStepMs = 60000;
 constexpr DWORD kAnalysisMs = 180000;
+// The first backup copies My Documents after the registry exports.
+constexpr DWORD kFirstBackupMs = 300000;
+// The demo's documents, below My Documents.
+constexpr const wchar_t* kDocuments[] = {L"書類\\予定表.txt", L"写真\\旅行.txt"};
 
 // A host path as Wine's drive Z: shows it.
 std::wstring OnDriveZ(const std::wstring& hostPath) {
@@ -83,8 +89,8 @@ int Prepare(const std::wstring& destination) {
   const std::wstring folder = kDemoMyDocuments;
   ForceDirectories(folder + L"\\書類");
   ForceDirectories(folder + L"\\写真");
-  ReplaceFileContents(folder + L"\\書類\\予定表.txt", ToAnsi(L"来週の予定\r\n"));
-  ReplaceFileContents(folder + L"\\写真\\旅行.txt", ToAnsi(L"旅行の写真の一覧\r\n"));
+  ReplaceFileContents(folder + L"\\" + kDocuments[0], ToAnsi(L"来週の予定\r\n"));
+  ReplaceFileContents(folder + L"\\" + kDocuments[1], ToAnsi(L"旅行の写真の一覧\r\n"));
   DeleteFileW(GetSettingsFileName().c_str());
   DeleteFileW(IdentityFileOf(destination, Support::GetINIFName()).c_str());
   Print(L"  設定ファイルなし、" + destination + L" にこのユーザーのバックアップなし。マイドキュメント: " + folder);
@@ -163,36 +169,17 @@ bool WalkTheWizard(const std::wstring& shots) {
   return true;
 }
 
-// The settings window's status line, read as another program reads a control's text.
-std::wstring StatusLine(HWND main) {
-  wchar_t text[256] = {};
-  DWORD_PTR length = 0;
-  const HWND bar = GetDlgItem(main, IDC_SB);
-  if (!bar || !SendMessageTimeoutW(bar, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                                   &length))
-    return L"";
-  return text;
+// The backup destination the wizard wrote.
+std::wstring Destination() { return Settings::Read(IniFile(GetSettingsFileName()), Settings::kBackupFolder); }
+
+// Where the first backup puts a document of My Documents on the destination.
+std::wstring BackupCopyOf(const wchar_t* document) {
+  const std::wstring userFolder = UserBackupFolder(Destination(), Support::GetINIFName());
+  return MyDocTarget(userFolder, kDemoMyDocuments, kDemoMyDocuments) + L"\\" + document;
 }
 
-// The chosen folders reach the backup on their first change or at the check
-// timer; a new user's first full copy is a run-now from the settings window.
-bool RunNowOnce(HWND main, const std::wstring& shots) {
-  Print(L"  最初の全体コピーに「今すぐ実行」");
-  PostMessageW(main, WM_COMMAND, MAKEWPARAM(TB_Now, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, IDC_TB)));
-  if (!WaitFor(kStepMs, [] { return FindWindowW(L"TFRM_NowDlg", nullptr) != nullptr; })) {
-    Print(L"  時間切れ: 「今すぐ実行」の画面が出ませんでした");
-    return false;
-  }
-  Screenshot(shots, L"first-run-8-runnow");
-  if (!WaitFor(kAnalysisMs, [] { return FindWindowW(L"TFRM_NowDlg", nullptr) == nullptr; })) {
-    Print(L"  時間切れ: 「今すぐ実行」が終わりませんでした");
-    return false;
-  }
-  const std::wstring line = StatusLine(main);
-  Print(L"  " + line);
-  return line == L"「今すぐ実行」を完了しました。";
-}
-
+// The settings window confirmed with OK starts the first backup of
+// everything the wizard chose; nothing else needs pressing.
 bool WaitForMonitor(const std::wstring& shots) {
   HWND main = nullptr;
   if (!WaitFor(kStepMs, [&] {
@@ -204,13 +191,21 @@ bool WaitForMonitor(const std::wstring& shots) {
   }
   Print(L"モニターが \"/SETUP\" で起動し、設定画面を開きました。");
   Screenshot(shots, L"first-run-7-monitor");
-  if (!RunNowOnce(main, shots)) return false;
-  // Watching resumes once the user closes the window with OK.
   Print(L"  設定を確かめて「OK」");
   if (!SetupWizardDriver::PressIn(main, L"OK") || !WaitFor(kStepMs, [&] { return !IsWindowVisible(main); })) {
     Print(L"  時間切れ: 設定画面が閉じませんでした");
     return false;
   }
+  Print(L"  最初のバックアップ: 選んだものをすべて " + Destination() + L" にコピーします");
+  for (const wchar_t* document : kDocuments) {
+    const std::wstring copy = BackupCopyOf(document);
+    if (!WaitFor(kFirstBackupMs, [&] { return FileExists(copy); })) {
+      Print(L"  時間切れ: " + copy + L" ができませんでした");
+      return false;
+    }
+    Print(L"    " + std::wstring(kDemoMyDocuments) + L"\\" + document + L" -> " + copy);
+  }
+  Screenshot(shots, L"first-run-8-first-backup");
   return true;
 }
 

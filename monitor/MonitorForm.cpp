@@ -1,7 +1,9 @@
 #include "MonitorForm.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "AnsiText.h"
 #include "Application.h"
@@ -27,14 +29,13 @@
 #include "spool/WorkerGate.h"
 #include "startup/StartupWindow.h"
 #include "MonitorResources.h"
+#include "ScopedHandle.h"
 
 namespace {
 
 constexpr int kClientWidth = 646;  // the settings window, design pixels
 constexpr int kClientHeight = 514;
-// After the end of a pass, how often to look for the worker to be gone
-// before a start it held back is asked for again (the other timers are the form's).
-constexpr UINT_PTR kDeferredStartTimerId = 3;
+// How often a start held back while a worker runs looks for that worker to be gone.
 constexpr UINT kDeferredStartLookMs = 100;
 constexpr wchar_t kBackupFolderNotFound[] = L"バックアップフォルダが見つかりませんでした。";
 constexpr wchar_t kSpoolFolderFailed[] = L"スプールフォルダを作成できませんでした。";
@@ -215,20 +216,26 @@ void MonitorForm::MMEUpdate(int slot) {
   if (slot == MME.Slot()) return;
   const WorkerMessage message = ParseWorkerMessage(MME.Text());
   status_.OnWorkerMessage(message, MonitoringActive());
-  if (message.kind == WorkerMessage::Kind::Terminate) WorkerPassOver();
 }
 
 void MonitorForm::OpenSettingsFile() {
-  const std::wstring file = GetSettingsFileName();
   try {
-    settings_ = OpenMonitorSettingsFile(file, InstallIniName(), [](unsigned milliseconds) {
-      Ui::Application::Wait(milliseconds);
-      return !Ui::Application::Terminated();
-    });
+    UseSettingsFile(ReadSettingsFile());
   } catch (const Win32Error& error) {
     LogMain(error);
-    throw StartupFailure(kSettingsUnreadable + file + kSettingsUnreadableAdvice);
+    throw StartupFailure(kSettingsUnreadable + GetSettingsFileName() + kSettingsUnreadableAdvice);
   }
+}
+
+std::unique_ptr<MonitorSettingsFile> MonitorForm::ReadSettingsFile() {
+  return OpenMonitorSettingsFile(GetSettingsFileName(), InstallIniName(), [](unsigned milliseconds) {
+    Ui::Application::Wait(milliseconds);
+    return !Ui::Application::Terminated();
+  });
+}
+
+void MonitorForm::UseSettingsFile(std::unique_ptr<MonitorSettingsFile> settings) {
+  settings_ = std::move(settings);
   if (settings_) spooler_ = std::make_unique<Spooler>(static_cast<SpoolHost&>(*this), *settings_, iniName_);
 }
 
@@ -334,31 +341,50 @@ bool MonitorForm::DestinationConfirmed() { return settings_ && IsBackupFolder(se
 void MonitorForm::RequestWorkerStart() {
   if (!settings_) return;  // the setup wizard has the settings file
   WorkerGateState state;
-  state.workerRunning = FindWindowW(kWorkerWindowClass, kWorkerWindowTitle) != nullptr;
+  state.workerRunning = WorkerRunning();
   state.shutdownPending = shutdown_;
   state.cpuOption = settings_->Values().cpu;
   if (WorkerStartAllowed(state, *processorLoad_)) StartWorkerDirectly();
   // The running worker may have passed the spool before this change was
-  // written: the start is asked for again when its pass is over.
-  else if (state.workerRunning) startDeferred_ = true;
+  // written: the start is asked for again when that worker has gone.
+  else if (state.workerRunning) DeferStart(PendingStart::Gated);
 }
 
-// The worker posts the end of its pass a moment before its window goes.
-void MonitorForm::WorkerPassOver() {
-  if (!startDeferred_) return;
+// Looked for from now on, not from the worker's end of pass: a worker that
+// ends without reporting it (a crash) is found gone all the same.
+void MonitorForm::DeferStart(PendingStart start) {
+  pendingStart_ = std::max(pendingStart_, start);
   SetTimer(hwnd_, kDeferredStartTimerId, kDeferredStartLookMs, nullptr);
 }
 
 void MonitorForm::DeferredStartLook() {
   // A worker slow to go (a loaded machine) is waited for: giving up would
   // leave the change for some later one.
-  if (FindWindowW(kWorkerWindowClass, kWorkerWindowTitle)) return;
+  if (WorkerRunning()) return;
   KillTimer(hwnd_, kDeferredStartTimerId);
-  startDeferred_ = false;
-  RequestWorkerStart();
+  const PendingStart start = std::exchange(pendingStart_, PendingStart::None);
+  if (start == PendingStart::Direct) StartWorkerDirectly();
+  else if (start == PendingStart::Gated) RequestWorkerStart();
 }
 
-void MonitorForm::StartWorkerDirectly() { Support::ExecSHProg(hwnd_, ProgramFolder() + kTransferProgram, L""); }
+bool MonitorForm::WorkerRunning() {
+  if (FindWindowW(kWorkerWindowClass, kWorkerWindowTitle)) return true;
+  // Its window goes a moment before its process, which holds the lock until it has ended.
+  const ScopedHandle lock(OpenMutexW(SYNCHRONIZE, FALSE, WorkerMutexName(channelName_).c_str()));
+  return static_cast<bool>(lock);
+}
+
+void MonitorForm::StartWorkerDirectly() {
+  // A cancel still being delivered would stop the new worker.
+  StopCancelDelivery();
+  status_.BeginTransfer();
+  Support::ExecSHProg(hwnd_, ProgramFolder() + kTransferProgram, L"");
+}
+
+void MonitorForm::StartWorkerWhenFree() {
+  if (WorkerRunning()) DeferStart(PendingStart::Direct);
+  else StartWorkerDirectly();
+}
 
 void MonitorForm::LetMessagesRun() { Ui::Application::ProcessMessages(); }
 
@@ -402,6 +428,7 @@ void MonitorForm::OnTimer(UINT_PTR id) {
   if (id == kCheckTimerId && spooler_) spooler_->CheckTimerTick();
   else if (id == kAutoHideTimerId) TM_AutoHideTimer();
   else if (id == kDeferredStartTimerId) DeferredStartLook();
+  else if (id == kCancelDeliveryTimerId && !(cancelDelivery_ && cancelDelivery_->Round())) StopCancelDelivery();
 }
 
 void MonitorForm::ApplicationIdle() {
@@ -507,6 +534,8 @@ INT_PTR MonitorForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void MonitorForm::OnDestroy() {
   DFT.Revoke();
   KillTimer(hwnd_, kAutoHideTimerId);
+  KillTimer(hwnd_, kDeferredStartTimerId);
+  StopCancelDelivery();
   if (settings_) SetCheckTimerEnabled(false);
   if (spooler_) spooler_->SetWatching(false);
   MME.Deactivate();

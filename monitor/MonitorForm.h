@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "Messages.h"
 #include "tray/MonitorTray.h"
 #include "optimize/Optimize.h"
+#include "runnow/RunNowWait.h"
 #include "settings/OptionSettings.h"
 #include "ProcessorLoad.h"
 #include "settings/SettingsCommit.h"
@@ -49,7 +51,8 @@ class MonitorForm : public Ui::Dialog,
                   private StartupHost,
                   private SpoolHost,
                   private StatusView,
-                  private CommitHost {
+                  private CommitHost,
+                  private CancelDeliveryHost {
  public:
   explicit MonitorForm(ArgumentList arguments);
   ~MonitorForm() override;
@@ -63,6 +66,9 @@ class MonitorForm : public Ui::Dialog,
   // nothing holds the thread up for long; the folder tree and the figures
   // follow after it shows.
   void OpenSettingsWindow();
+  // The settings window at the end of the setup wizard ("/SETUP"): once the
+  // user leaves it with OK, everything it protects is backed up at once.
+  void OpenSettingsWindowAfterSetup();
 
   // The settings file: fills the monitor's state and the settings window
   // from the open settings object / writes them into it and to disk.
@@ -83,6 +89,8 @@ class MonitorForm : public Ui::Dialog,
  private:
   static constexpr UINT_PTR kCheckTimerId = 1;
   static constexpr UINT_PTR kAutoHideTimerId = 2;
+  static constexpr UINT_PTR kDeferredStartTimerId = 3;
+  static constexpr UINT_PTR kCancelDeliveryTimerId = 4;
   // The size meter has results or progress to show.
   static constexpr UINT kSizesMeasured = Ui::kFirstProgramMessage + 1;
   // The folders of the folder tree have been read from the disk.
@@ -96,7 +104,12 @@ class MonitorForm : public Ui::Dialog,
   void ShowStartupWindow();
   void SetStartupText(std::wstring_view text);
   void OpenTransferChannel();
+  // At start-up: a file that cannot be read ends the process with a message.
   void OpenSettingsFile();
+  // The file from disk (Win32Error when it cannot be read; null when the
+  // application ends meanwhile), and the spooler over it.
+  std::unique_ptr<MonitorSettingsFile> ReadSettingsFile();
+  void UseSettingsFile(std::unique_ptr<MonitorSettingsFile> settings);
   void FinishStartup();
   // Carries out a start-up decision; false when the process ends instead.
   bool Proceed(StartupOutcome outcome);
@@ -127,10 +140,13 @@ class MonitorForm : public Ui::Dialog,
   // The gate lets a start through only when no worker runs, no shutdown is
   // pending and, with "CPU" on, the processor load is at most 80 percent.
   void RequestWorkerStart() override;
-  // A start the gate held back because a worker ran is asked for again once
-  // that worker's pass is over and its window has gone.
-  void WorkerPassOver();
+  // A start held back because a worker ran is made once that worker has gone:
+  // through the gate again, or, for run-now and the first backup, without it.
+  enum class PendingStart { None, Gated, Direct };
+  void DeferStart(PendingStart start);
   void DeferredStartLook();
+  // A worker's window or its one-instance lock is there.
+  bool WorkerRunning() override;
   void LetMessagesRun() override;
   void ChangeSeen() override;
   bool RefreshMailTree() override;
@@ -164,6 +180,27 @@ class MonitorForm : public Ui::Dialog,
 
   // The end of start-up and run-now start the worker without the gate.
   void StartWorkerDirectly();
+  // Without the gate as well, but after a worker still running has ended:
+  // its one-instance lock would turn the new one away.
+  void StartWorkerWhenFree();
+
+  // What a full backup shows while it spools, and whether the user called it off.
+  struct FullBackupView {
+    std::function<void(std::wstring_view text)> show = [](std::wstring_view) {};
+    std::function<bool()> cancelled = [] { return false; };
+  };
+  // Every protected location spooled once with fresh registry snapshots, and
+  // a worker started for them (StartWorkerWhenFree): run-now, and the first
+  // backup after the setup wizard. False when nothing was started (called
+  // off before the start, or the application is ending).
+  bool BackUpEverything(const FullBackupView& view);
+
+  // CancelDeliveryHost: a cancelled run-now's request reaches its worker
+  // from a timer (RunNowWait.h) while the window is the user's again.
+  void Post(std::wstring_view text) override { MME.Post(text); }
+  bool TerminateSeen() override { return status_.TerminateSeen(); }
+  void DeliverCancel();
+  void StopCancelDelivery();
   // The worker's messages: progress, errors and the end of its pass.
   void MMEUpdate(int slot);
   bool MonitoringActive() const { return spooler_ && spooler_->Watching(); }
@@ -248,6 +285,7 @@ class MonitorForm : public Ui::Dialog,
   // The auto-hide timer: started after a run-now or an optimization.
   void StartAutoHide();
   void TM_AutoHideTimer();
+  bool OtherDialogOpen() const;
 
   static std::wstring InstallIniName();
 
@@ -264,7 +302,10 @@ class MonitorForm : public Ui::Dialog,
   bool openingSettings_ = false;  // OpenSettingsWindow is between its steps
   bool resumeRequest_ = false;
   bool shutdown_ = false;
-  bool startDeferred_ = false;  // a start was held back while a worker ran
+  PendingStart pendingStart_ = PendingStart::None;
+  std::unique_ptr<CancelDelivery> cancelDelivery_;
+  // Opened by "/SETUP" and not yet left with OK: the first backup is still to come.
+  bool firstBackupDue_ = false;
 
   // The settings window's own values: the options it shows until it saves.
   MonitorOptions options_;

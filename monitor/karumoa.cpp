@@ -32,7 +32,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const ArgumentList arguments = CommandLineArguments();
     MonitorForm mainForm(arguments);
     mainForm.Create();
-    if (!Ui::Application::Terminated() && IsSetupStart(arguments)) mainForm.OpenSettingsWindow();
+    if (!Ui::Application::Terminated() && IsSetupStart(arguments)) mainForm.OpenSettingsWindowAfterSetup();
     const int exitCode = Ui::Application::Run();
     mainForm.Destroy();
     return exitCode;

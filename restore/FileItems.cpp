@@ -41,7 +41,7 @@ void RestoreToolForm::BTN_HistoryClick() {
   if (IsRootedPath(live)) DeleteFileW((live + kHistoryExportName).c_str());
   const bool placed = PlaceReplacementIndex(backup, live);
   // Whether the editor merged the cache key is not known; a key refused for lack of rights is.
-  const bool merged = ImportRegFile(backup + kHistoryExportName) != Merge::NotPermitted;
+  const bool merged = ImportRegFile(backup + kHistoryExportName) != MergeResult::NotPermitted;
   const bool swapped = !placed || ScheduleSwap(L"KarumoaHistory", live + kReplacementIndex, live + kLiveIndex);
   if (merged && swapped) SetResult(L"履歴を登録しました。", false);
   else SetResult(L"履歴の登録に失敗しました。", true);

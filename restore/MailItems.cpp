@@ -67,7 +67,8 @@ void FillField(MailProgram& mail, HWND field, const std::wstring& text) {
 void RestoreToolForm::BTN_AccountClick() {
   const std::wstring path = RegistryExportFolder() + ExportName::kAccounts;
   if (!FileExists(path)) return SetResult(L"アカウントのバックアップがありません。", false);
-  if (ImportRegFile(path) != Merge::Done) return SetResult(L"アカウントの登録に失敗しました。(1)", true);
+  const MergeResult merge = ImportRegFile(path);
+  if (merge != MergeResult::Merged) return SetFailure(L"アカウントの登録に失敗しました。(1)", merge);
   if (Support::RegExists(Lookup::kAssociatedIdentity)) Support::DelRegItem(Lookup::kAssociatedIdentity);
   SetResult(L"アカウントを登録しました。", false);
 }
@@ -81,25 +82,25 @@ void RestoreToolForm::BTN_RuleClick() {
   // The rules live below the mail identity, which a new installation gives anew.
   ReplaceInLines(lines, FindStoredIdentity(lines), identity);
   const std::wstring temporary = GetDataFolder() + kTemporaryRules;
-  bool merged = false;
+  MergeResult merge = MergeResult::NotOpened;
   try {
     ReplaceFileContents(temporary, EncodeRegText(lines));
     Ui::Application::ProcessMessages();
     Pause(Pauses::kStepMs);
-    merged = ImportRegFile(temporary) == Merge::Done;
+    merge = ImportRegFile(temporary);
   } catch (const Win32Error&) {
     // Not written: nothing can be merged.
   }
   DeleteFileW(temporary.c_str());
-  if (merged) SetResult(L"ルールを登録しました。", false);
-  else SetResult(L"ルールの登録に失敗しました。", true);
+  if (merge == MergeResult::Merged) SetResult(L"ルールを登録しました。", false);
+  else SetFailure(L"ルールの登録に失敗しました。", merge);
 }
 
 void RestoreToolForm::BTN_AddressBookClick() {
   const std::wstring backup =
       RestoreSource::AddressBook(userFolder_, ExtractFileName(Support::GetRegFolder(Lookup::kAddressBook)));
   if (!FileExists(backup)) return SetResult(L"アドレス帳のバックアップがありません。", false);
-  MailProgram mail(hwnd_);
+  MailProgram mail(hwnd_, limits_);
   if (!mail.Start()) return SetResult(kCannotStart, true);
   try {
     const auto dialog = [&] { return mail.FindTop(nullptr, kAddressBookDialog); };
@@ -114,12 +115,12 @@ void RestoreToolForm::BTN_AddressBookClick() {
     ClickPosted(open);
     MailProgram::ProcessMessages();
     // The import runs until the mail program says it is done.
-    const HWND done = mail.WaitFor([&] { return mail.FindBoxHolding(L"Static", kImportDone); }, kMailImportLimitMs);
+    const HWND done = mail.WaitForImportEnd([&] { return mail.FindBoxHolding(L"Static", kImportDone); });
     MailProgram::ProcessMessages();
     const HWND ok = mail.WaitFor([&] { return FindChild(done, L"Button", L"OK"); });
     ClickPosted(ok);
   } catch (const MailProgramGaveUp&) {
-    return SetResult(L"アドレス帳の登録に失敗しました。", true);
+    return MailProgramTimedOut(mail, L"アドレス帳の登録に失敗しました。");
   }
   SetResult(L"アドレス帳を登録しました。", false);
 }
@@ -127,7 +128,7 @@ void RestoreToolForm::BTN_AddressBookClick() {
 void RestoreToolForm::BTN_OEMsgClick() {
   const std::wstring store = RestoreSource::MailStore(userFolder_);
   if (!DirectoryExists(store)) return SetResult(L"メッセージのバックアップがありません。", false);
-  MailProgram mail(hwnd_);
+  MailProgram mail(hwnd_, limits_);
   if (!mail.Start()) return SetResult(kCannotStart, true);
   mail.Step();
   mail.Step();
@@ -192,12 +193,12 @@ void RestoreToolForm::BTN_OEMsgClick() {
     MailProgram::ProcessMessages();
     ClickSent(button);
     // The import runs until the wizard offers to finish.
-    button = mail.WaitFor([&] { return FindChild(wizard(), L"Button", kFinish); }, kMailImportLimitMs);
+    button = mail.WaitForImportEnd([&] { return FindChild(wizard(), L"Button", kFinish); });
     mail.Step();
     MailProgram::ProcessMessages();
     ClickPosted(button);
   } catch (const MailProgramGaveUp&) {
-    return SetResult(L"メッセージの登録に失敗しました。", true);
+    return MailProgramTimedOut(mail, L"メッセージの登録に失敗しました。");
   }
   SetResult(L"メッセージを登録しました。", false);
 }

@@ -47,7 +47,7 @@ bool MailProgram::Start() {
   main_ = FindMainWindow();
   if (!main_) {
     if (!Launch()) return false;
-    const Deadline deadline(kMailWindowLimitMs);
+    const Deadline deadline(limits_.mailWindowMs);
     for (int polls = 0; !(main_ = FindMainWindow()); ++polls) {
       if (deadline.Passed()) return false;
       if (polls >= kPollsBeforeRestart) {
@@ -73,7 +73,7 @@ void MailProgram::SendMenuKeys(char itemKey) const {
 }
 
 HWND MailProgram::OpenImportDialog(char itemKey, const std::function<HWND()>& find) {
-  const Deadline deadline(kMailWindowLimitMs);
+  const Deadline deadline(limits_.mailWindowMs);
   bool keysSent = false;
   int polls = 0;
   for (;;) {
@@ -113,10 +113,35 @@ void MailProgram::WaitUntil(const std::function<bool()>& condition, unsigned lim
   }
 }
 
-HWND MailProgram::WaitFor(const std::function<HWND()>& find, unsigned limitMs) {
+void MailProgram::WaitUntil(const std::function<bool()>& condition) { WaitUntil(condition, limits_.mailWindowMs); }
+
+HWND MailProgram::WaitFor(const std::function<HWND()>& find) {
   HWND window = nullptr;
-  WaitUntil([&] { return (window = find()) != nullptr; }, limitMs);
+  WaitUntil([&] { return (window = find()) != nullptr; }, limits_.mailWindowMs);
   return window;
+}
+
+HWND MailProgram::WaitForImportEnd(const std::function<HWND()>& find) {
+  HWND window = nullptr;
+  WaitUntil([&] { return (window = find()) != nullptr; }, limits_.mailImportMs);
+  return window;
+}
+
+void MailProgram::CloseDialogs() const {
+  if (!processId_) return;
+  struct Search {
+    DWORD processId;
+    HWND main;
+  } search{processId_, main_};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        const auto& s = *reinterpret_cast<const Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s.processId && window != s.main && IsWindowVisible(window)) PostMessageW(window, WM_CLOSE, 0, 0);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
 }
 
 HWND MailProgram::FindTop(const wchar_t* cls, const wchar_t* title) const {

@@ -6,21 +6,20 @@
 // window is in front.
 //
 // Every wait polls with the step pause (or without, where noted) and
-// processes the tool's messages. A window must turn up within
-// kMailWindowLimitMs of the start of its wait, the end of an import within
-// kMailImportLimitMs; past that MailProgramGaveUp is thrown.
+// processes the tool's messages. A window must turn up within the limits'
+// mailWindowMs of the start of its wait, the end of an import within
+// mailImportMs; past that MailProgramGaveUp is thrown.
 #include <windows.h>
 
 #include <functional>
 
-inline constexpr unsigned kMailWindowLimitMs = 60000;
-inline constexpr unsigned kMailImportLimitMs = 60 * 60 * 1000;
+#include "RestorePauses.h"
 
 struct MailProgramGaveUp {};
 
 class MailProgram {
  public:
-  explicit MailProgram(HWND owner) : owner_(owner) {}
+  MailProgram(HWND owner, const TimeLimits& limits) : owner_(owner), limits_(limits) {}
 
   // Finds or starts the mail program and brings its main window to the front;
   // false when it cannot be started or shows no main window within the limit.
@@ -32,9 +31,14 @@ class MailProgram {
   HWND OpenImportDialog(char itemKey, const std::function<HWND()>& find);
 
   // Polls until find() returns a window.
-  HWND WaitFor(const std::function<HWND()>& find, unsigned limitMs = kMailWindowLimitMs);
+  HWND WaitFor(const std::function<HWND()>& find);
+  // The same for the window that tells an import is over.
+  HWND WaitForImportEnd(const std::function<HWND()>& find);
   // Polls until condition() holds.
-  void WaitUntil(const std::function<bool()>& condition, unsigned limitMs = kMailWindowLimitMs);
+  void WaitUntil(const std::function<bool()>& condition);
+  // After giving up: every window of the mail program but its main window is
+  // closed, as its close button does, so no dialog waits for the user.
+  void CloseDialogs() const;
 
   // A top-level window of the mail program (cls null: any class).
   HWND FindTop(const wchar_t* cls, const wchar_t* title) const;
@@ -46,10 +50,12 @@ class MailProgram {
 
  private:
   HWND FindMainWindow() const;
+  void WaitUntil(const std::function<bool()>& condition, unsigned limitMs);
   bool Launch() const;
   void SendMenuKeys(char itemKey) const;
 
   HWND owner_;
+  TimeLimits limits_;
   HWND main_ = nullptr;
   DWORD processId_ = 0;
 };

@@ -6,9 +6,14 @@
 
 #include <string>
 
-// True when the file does not exist (nothing is done), when both boxes were
-// answered, or when the editor ended without showing them (some editors merge
-// silently). False when the shell cannot open the file, or when the editor
-// neither ends nor shows its next box within Pauses::kRegistryEditorLimitMs.
-// Only boxes of the editor process the shell started are answered.
-bool ImportRegFile(HWND owner, const std::wstring& path);
+enum class MergeResult {
+  Merged,     // both boxes answered, the editor ended without them (some merge silently), or no such file
+  NotOpened,  // the shell cannot open the file
+  TimedOut,   // the editor neither ended nor showed its next box within the limit
+  NotPermitted,  // a key of the file is one this process may not write: not handed to the editor
+};
+
+// Only boxes of the editor process the shell started are answered. When the
+// limit passes, the editor is left waiting for nothing: a question still
+// open is answered "いいえ(&N)" (nothing is merged), and the editor is ended.
+MergeResult ImportRegFile(HWND owner, const std::wstring& path, unsigned limitMs);

@@ -21,7 +21,7 @@ void RestoreToolForm::BTN_NetworkClick() {
   const std::wstring folder = RegistryExportFolder();
   bool permitted = true;
   const auto merge = [&](const std::wstring& path) {
-    if (ImportRegFile(path) == Merge::NotPermitted) permitted = false;
+    if (ImportRegFile(path) == MergeResult::NotPermitted) permitted = false;
   };
   merge(folder + ExportName::kInternetSettings);
   if (!ImportMatchingRegFiles(ExportName::kNetTrans)) permitted = false;
@@ -58,7 +58,8 @@ void RestoreToolForm::BTN_TelephonyClick() {
 
 void RestoreToolForm::BTN_RemoteAccessClick() {
   const std::wstring path = RegistryExportFolder() + ExportName::kRemoteAccess;
-  if (!FileExists(path)) SetResult(L"リモートアクセスのバックアップがありません。", false);
-  else if (ImportRegFile(path) == Merge::Done) SetResult(L"リモートアクセスを登録しました。", false);
-  else SetResult(L"リモートアクセスの登録に失敗しました。", true);
+  if (!FileExists(path)) return SetResult(L"リモートアクセスのバックアップがありません。", false);
+  const MergeResult merge = ImportRegFile(path);
+  if (merge == MergeResult::Merged) SetResult(L"リモートアクセスを登録しました。", false);
+  else SetFailure(L"リモートアクセスの登録に失敗しました。", merge);
 }

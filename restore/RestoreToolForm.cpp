@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "FileSystem.h"
 #include "KarumoaCommon.h"
+#include "MailProgram.h"
 #include "PathText.h"
 #include "ProgramNames.h"
 #include "RestorePauses.h"
@@ -20,6 +21,8 @@ constexpr wchar_t kFormClass[] = L"TFRM_Main";
 constexpr wchar_t kFolderNotConfirmed[] = L"バックアップフォルダを確認できません。";
 constexpr wchar_t kRunOnceKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 constexpr wchar_t kNotPermitted[] = L"Restore:レジストリに書き込む権限がありません。";
+constexpr wchar_t kEditorTimedOut[] = L"レジストリ エディタの応答がないため中止しました。";
+constexpr wchar_t kMailTimedOut[] = L"Outlook Expressの応答がないため中止しました。";
 
 }  // namespace
 
@@ -76,9 +79,21 @@ void RestoreToolForm::SetResult(std::wstring_view text, bool failed) {
 // Without the rights to a key the editor would ask for them in a prompt the
 // window automation cannot answer, or merge nothing without a word: such a
 // file is not handed over at all.
-RestoreToolForm::Merge RestoreToolForm::ImportRegFile(const std::wstring& path) {
-  if (KeyNotPermitted(path)) return Merge::NotPermitted;
-  return ::ImportRegFile(hwnd_, path) ? Merge::Done : Merge::Failed;
+MergeResult RestoreToolForm::ImportRegFile(const std::wstring& path) {
+  if (KeyNotPermitted(path)) return MergeResult::NotPermitted;
+  const MergeResult result = ::ImportRegFile(hwnd_, path, limits_.registryEditorMs);
+  if (result == MergeResult::TimedOut) WriteLogQuietly(L"Restore:" + std::wstring(kEditorTimedOut) + L" " + path);
+  return result;
+}
+
+void RestoreToolForm::SetFailure(std::wstring_view text, MergeResult cause) {
+  SetResult(cause == MergeResult::TimedOut ? std::wstring(text) + L"\r\n" + kEditorTimedOut : std::wstring(text), true);
+}
+
+void RestoreToolForm::MailProgramTimedOut(MailProgram& mail, std::wstring_view text) {
+  mail.CloseDialogs();
+  WriteLogQuietly(L"Restore:" + std::wstring(kMailTimedOut));
+  SetResult(std::wstring(text) + L"\r\n" + kMailTimedOut, true);
 }
 
 bool RestoreToolForm::ImportMatchingRegFiles(const std::wstring& pattern) {
@@ -86,7 +101,7 @@ bool RestoreToolForm::ImportMatchingRegFiles(const std::wstring& pattern) {
   bool permitted = true;
   DirectoryEntry entry;
   for (DirectoryEnumerator list(folder, pattern); list.Next(entry);)
-    if (ImportRegFile(folder + entry.name) == Merge::NotPermitted) permitted = false;
+    if (ImportRegFile(folder + entry.name) == MergeResult::NotPermitted) permitted = false;
   return permitted;
 }
 

@@ -10,7 +10,9 @@
 #include <string_view>
 
 #include "RegistryAccess.h"
+#include "RegistryEditor.h"
 #include "RestoreCopy.h"
+#include "RestorePauses.h"
 #include "Window.h"
 
 class RestoreToolForm : public Ui::CustomWindow {
@@ -25,6 +27,9 @@ class RestoreToolForm : public Ui::CustomWindow {
   // Runs the routine of "1" … "14"; any other argument runs nothing. Without
   // a known backup destination no routine runs and the run has failed.
   void Run(std::wstring_view argument);
+
+  // How long other programs' windows are waited for (generous by default).
+  void SetTimeLimits(const TimeLimits& limits) { limits_ = limits; }
 
   const std::wstring& ResultText() const { return resultText_; }
   bool Failed() const { return failed_; }
@@ -54,13 +59,14 @@ class RestoreToolForm : public Ui::CustomWindow {
 
   void FindUserBackupFolder();
   void SetResult(std::wstring_view text, bool failed);
-  // How the merge of one registry file ended.
-  enum class Merge {
-    Done,          // merged, or there was no such file
-    Failed,        // the shell could not open it, or the editor did not answer
-    NotPermitted,  // a key of the file is one this process may not write: nothing was merged
-  };
-  Merge ImportRegFile(const std::wstring& path);
+  // A failure text, with what did not answer in time when that was the cause.
+  void SetFailure(std::wstring_view text, MergeResult cause);
+  // A merge the editor did not answer in time is logged; a file with a key
+  // this process may not write is not handed to the editor at all. Every
+  // item decides what the result means for it.
+  MergeResult ImportRegFile(const std::wstring& path);
+  // The mail program did not answer in time: its dialogs are closed and the item fails with text.
+  void MailProgramTimedOut(class MailProgram& mail, std::wstring_view text);
   // Imports every file of the registry export folder matching pattern; false
   // when one of them was not permitted.
   bool ImportMatchingRegFiles(const std::wstring& pattern);
@@ -86,4 +92,5 @@ class RestoreToolForm : public Ui::CustomWindow {
   TimeStep backupTimeStep_ = TimeStep::Exact;  // of the backup's volume
   std::wstring resultText_;
   bool failed_ = false;
+  TimeLimits limits_;
 };

@@ -24,16 +24,10 @@ constexpr wchar_t kClassName[] = L"TFRM_Main";
 constexpr wchar_t kCaption[] = L"カルモア ウィザード";
 constexpr int kClientWidth = 667;  // design pixels
 constexpr int kClientHeight = 456;
-constexpr int kHeaderHeight = 58;
-constexpr int kFooterTop = 404;
 constexpr int kIconSize = 32;
 
 constexpr const wchar_t* kPageTitles[] = {L"カルモア 復元ウィザードの開始/バックアップの復元をおこないます。",
                                           L"カルモア 復元ウィザード/　"};
-constexpr wchar_t kBack[] = L"< 戻る(&B)";
-constexpr wchar_t kNext[] = L"次へ >(&N)";
-constexpr wchar_t kFinish[] = L"完了(&E)";
-constexpr wchar_t kCancel[] = L"キャンセル";
 constexpr wchar_t kWarning[] = L"異なるパソコンでバックアップした\r\nデータで復元はしないでください。";
 constexpr wchar_t kStarting[] = L"復元を開始します。";
 constexpr wchar_t kFinished[] = L"終了しました。";
@@ -59,13 +53,9 @@ constexpr int kImageRunning = 0;
 constexpr int kImageDone = 1;
 constexpr int kImageFailed = 2;
 
+// The frame's controls have ids below 110.
 enum : UINT {
-  IDC_HEADER = 100,
-  IDC_HEADER_LINE,
-  IDC_FOOTER_LINE,
-  IDC_BACK,
-  IDC_NEXT,
-  IDC_WARNING,
+  IDC_WARNING = 110,
   IDC_INFO,
   IDC_ANIMATION,
   IDC_REPORT,
@@ -78,14 +68,19 @@ struct GroupLayout {
   RestoreGroup group;
   const wchar_t* caption;
   UINT icon;
-  Ui::Bounds bounds;
+  Ui::Bounds bounds;  // in the pages' room
 };
 constexpr GroupLayout kGroups[] = {
-    {RestoreGroup::Mail, L"OEの設定", IDI_GRP_MAIL, {20, 70, 306, 156}},
-    {RestoreGroup::Browser, L"IEの設定", IDI_GRP_BROWSER, {341, 70, 306, 156}},
-    {RestoreGroup::FoldersAndFiles, L"フォルダ／ファイルの設定", IDI_GRP_FOLDERS, {20, 236, 306, 160}},
-    {RestoreGroup::Network, L"ネットワークの設定", IDI_GRP_NETWORK, {341, 236, 306, 160}},
+    {RestoreGroup::Mail, L"OEの設定", IDI_GRP_MAIL, {20, 10, 306, 156}},
+    {RestoreGroup::Browser, L"IEの設定", IDI_GRP_BROWSER, {341, 10, 306, 156}},
+    {RestoreGroup::FoldersAndFiles, L"フォルダ／ファイルの設定", IDI_GRP_FOLDERS, {20, 176, 306, 160}},
+    {RestoreGroup::Network, L"ネットワークの設定", IDI_GRP_NETWORK, {341, 176, 306, 160}},
 };
+
+// A place in the pages' room, on the window.
+Ui::Bounds In(const Ui::Bounds& area, const Ui::Bounds& bounds) {
+  return {area.left + bounds.left, area.top + bounds.top, bounds.width, bounds.height};
+}
 constexpr int kBoxLeft = 64;  // inside a group
 constexpr int kBoxTop = 26;
 constexpr int kBoxPitch = 28;
@@ -93,23 +88,17 @@ constexpr int kBoxPitch = 28;
 }  // namespace
 
 RestoreWizardForm::RestoreWizardForm(std::wstring argument, std::wstring programFolder)
-    : Dialog(Options{kClassName, 0, LoadIconW(Ui::Application::Instance(), MAKEINTRESOURCEW(IDI_MENDARO)), kCaption,
-                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME, WS_EX_APPWINDOW,
-                     kClientWidth, kClientHeight}),
+    : Dialog(Ui::WizardFrame::WindowOptions(kClassName, IDI_MENDARO, kCaption, kClientWidth, kClientHeight)),
       argument_(std::move(argument)),
       programFolder_(std::move(programFolder)) {}
 
 void RestoreWizardForm::OnInit() {
   CenterOnScreen();
-  logo_ = Ui::LoadIconResource(IDI_MENDARO, Px(Ui::WizardHeader::kLogoSize));
-  header_.Create(hwnd_, IDC_HEADER, {0, 0, kClientWidth, kHeaderHeight}, logo_.Get());
-  header_.SetOnLogoDoubleClick([this] { OpenHomePage(hwnd_); });
-  headerLine_.Create(hwnd_, IDC_HEADER_LINE, {0, kHeaderHeight, kClientWidth, 2});
-  footerLine_.Create(hwnd_, IDC_FOOTER_LINE, {0, kFooterTop, kClientWidth, 2});
-  CreatePageControls();
-  BTN_Back.Create(hwnd_, IDC_BACK, kBack, {372, 416, 88, 26});
-  BTN_Next.Create(hwnd_, IDC_NEXT, kNext, {460, 416, 88, 26}, true);
-  BTN_Cancel.Create(hwnd_, IDCANCEL, kCancel, {559, 416, 88, 26});
+  frame_.Create(*this, IDI_MENDARO, kClientWidth, kClientHeight, [this](const Ui::Bounds& area) {
+    CreateSelectionPage(area);
+    CreateRunPage(area);
+  });
+  frame_.Header().SetOnLogoDoubleClick([this] { OpenHomePage(hwnd_); });
 
   FindUserBackupFolder();
   LoadIdentityFile();
@@ -117,18 +106,14 @@ void RestoreWizardForm::OnInit() {
   ShowPage(0);
 }
 
-void RestoreWizardForm::CreatePageControls() {
-  CreateSelectionPage();
-  CreateRunPage();
-}
-
-void RestoreWizardForm::CreateSelectionPage() {
+void RestoreWizardForm::CreateSelectionPage(const Ui::Bounds& area) {
   for (size_t g = 0; g < std::size(kGroups); ++g) {
     const GroupLayout& layout = kGroups[g];
-    groups_[g].Create(hwnd_, IDC_GROUP0 + static_cast<UINT>(g), layout.caption, layout.bounds);
+    const Ui::Bounds group = In(area, layout.bounds);
+    groups_[g].Create(hwnd_, IDC_GROUP0 + static_cast<UINT>(g), layout.caption, group);
     groupIcons_[g] = Ui::LoadIconResource(layout.icon, Px(kIconSize));
     groupPictures_[g].Create(hwnd_, IDC_PICTURE0 + static_cast<UINT>(g),
-                             {layout.bounds.left + 16, layout.bounds.top + kBoxTop, kIconSize, kIconSize});
+                             {group.left + 16, group.top + kBoxTop, kIconSize, kIconSize});
     groupPictures_[g].SetIcon(groupIcons_[g].Get());
     // The boxes of a group in the order of their item numbers.
     int row = 0;
@@ -137,25 +122,25 @@ void RestoreWizardForm::CreateSelectionPage() {
       if (box.group != layout.group) continue;
       const int position = FixedPosition(info.kind);
       boxes_[position].Create(hwnd_, IDC_BOX0 + static_cast<UINT>(info.restoreItem), box.caption,
-                              {layout.bounds.left + kBoxLeft, layout.bounds.top + kBoxTop + row * kBoxPitch,
-                               layout.bounds.width - kBoxLeft - 12, 20});
+                              {group.left + kBoxLeft, group.top + kBoxTop + row * kBoxPitch,
+                               group.width - kBoxLeft - 12, 20});
       ++row;
     }
     if (layout.group == RestoreGroup::Network) {
       LBL_Warning.Create(hwnd_, IDC_WARNING, kWarning,
-                         {layout.bounds.left + kBoxLeft, layout.bounds.top + kBoxTop + row * kBoxPitch + 6,
-                          layout.bounds.width - kBoxLeft - 12, 34});
+                         {group.left + kBoxLeft, group.top + kBoxTop + row * kBoxPitch + 6,
+                          group.width - kBoxLeft - 12, 34});
       LBL_Warning.SetFont(Ui::UiFont(Dpi(), true));
       SetLabelColor(LBL_Warning.Handle(), kWarningColor);
     }
   }
 }
 
-void RestoreWizardForm::CreateRunPage() {
-  LBL_Info.Create(hwnd_, IDC_INFO, kStarting, {20, 80, 540, 20});
-  ANI_Search.Create(hwnd_, IDC_ANIMATION, {595, 66, 48, 48}, GetSysColor(COLOR_BTNFACE));
+void RestoreWizardForm::CreateRunPage(const Ui::Bounds& area) {
+  LBL_Info.Create(hwnd_, IDC_INFO, kStarting, In(area, {20, 20, 540, 20}));
+  ANI_Search.Create(hwnd_, IDC_ANIMATION, In(area, {595, 6, 48, 48}), GetSysColor(COLOR_BTNFACE));
   // The first column is wide enough for the longest caption with its picture.
-  LV_Report.Create(hwnd_, IDC_REPORT, {20, 124, 627, 268}, {{L"項目", 200}, {L"結果", 300}});
+  LV_Report.Create(hwnd_, IDC_REPORT, In(area, {20, 64, 627, 268}), {{L"項目", 200}, {L"結果", 300}});
   stateImages_.Create(Px(16), 3);
   for (UINT icon : {IDI_ST_RUN, IDI_ST_DONE, IDI_ST_FAILED})
     stateImages_.AddIcon(Ui::LoadIconResource(icon, Px(16)).Get());
@@ -214,17 +199,17 @@ void RestoreWizardForm::ShowPage(int page) {
   LV_Report.Show(run);
   StringList titles;
   SplitPath(kPageTitles[page], titles);
-  header_.SetTitles(titles[0], titles.size() > 1 ? titles[1] : L"");
+  frame_.Header().SetTitles(titles[0], titles.size() > 1 ? titles[1] : L"");
 }
 
 void RestoreWizardForm::SetButtons() {
   BTN_Back.Enable(false);
   if (page_ == 0) {
-    BTN_Next.SetText(kNext);
+    BTN_Next.SetText(Ui::WizardFrame::kNextCaption);
     BTN_Next.Enable(true);
     BTN_Cancel.Enable(true);
   } else {
-    BTN_Next.SetText(kFinish);
+    BTN_Next.SetText(Ui::WizardFrame::kFinishCaption);
     BTN_Next.Enable(!running_);
     BTN_Cancel.Enable(false);
   }
@@ -232,7 +217,7 @@ void RestoreWizardForm::SetButtons() {
 }
 
 void RestoreWizardForm::OnCommand(UINT id, UINT code, HWND control) {
-  if (id == IDC_NEXT && code == BN_CLICKED) {
+  if (id == Ui::WizardFrame::kNextId && code == BN_CLICKED) {
     if (!running_) BTN_NextClick();
     return;
   }
@@ -243,11 +228,12 @@ void RestoreWizardForm::OnCancel() {
   if (page_ == 0 && !running_) Close(IDCANCEL);
 }
 
-// Closing from the title bar is cancelling; it is not possible while items run.
+// Closing from the title bar is cancelling on the first page and 完了, with
+// its restart question, on the last; it is not possible while items run.
 void RestoreWizardForm::OnClose() {
   if (running_) return;
   if (page_ == 0) Close(IDCANCEL);
-  else Close(IDOK);
+  else BTN_NextClick();
 }
 
 void RestoreWizardForm::BTN_NextClick() {

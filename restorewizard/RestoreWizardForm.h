@@ -1,6 +1,7 @@
 #pragma once
-// RestoreWizardForm (window class TFRM_Main), the restore wizard's window: page 0 shows which items have a
-// backup and lets the user tick the ones to bring back; page 1 runs the
+// RestoreWizardForm (window class TFRM_Main), the restore wizard's window, in
+// the wizard frame: page 0 shows which items have a backup and lets the user
+// tick the ones to bring back; page 1 runs the
 // restore tool once per ticked item, in a fixed order, lists the outcomes,
 // rewrites the backup identity file and offers to restart Windows.
 #include <windows.h>
@@ -15,7 +16,7 @@
 #include "ReportView.h"
 #include "RestoreChoice.h"
 #include "SearchAnimation.h"
-#include "WizardHeader.h"
+#include "WizardFrame.h"
 
 class RestoreWizardForm : public Ui::Dialog {
  public:
@@ -33,9 +34,8 @@ class RestoreWizardForm : public Ui::Dialog {
   void OnDpiChanged(UINT dpi) override;
 
  private:
-  void CreatePageControls();
-  void CreateSelectionPage();
-  void CreateRunPage();
+  void CreateSelectionPage(const Ui::Bounds& area);
+  void CreateRunPage(const Ui::Bounds& area);
   void FindUserBackupFolder();
   void LoadIdentityFile();
   void SetPresenceChecks();
@@ -57,13 +57,13 @@ class RestoreWizardForm : public Ui::Dialog {
   int page_ = 0;
   bool running_ = false;
 
-  ScopedIcon logo_;
   std::array<ScopedIcon, 4> groupIcons_;
   Ui::ImageList stateImages_;
 
-  Ui::WizardHeader header_;
-  Ui::Separator headerLine_, footerLine_;
-  Ui::Button BTN_Back, BTN_Next, BTN_Cancel;
+  Ui::WizardFrame frame_;
+  Ui::Button& BTN_Back = frame_.Back();
+  Ui::Button& BTN_Next = frame_.Next();
+  Ui::Button& BTN_Cancel = frame_.Cancel();
   // Page 0: the four groups and the boxes in the order of the fixed array.
   std::array<Ui::GroupBox, 4> groups_;
   std::array<Ui::Picture, 4> groupPictures_;

@@ -37,21 +37,12 @@ namespace {
 
 constexpr int kClientWidth = 667;  // design pixels
 constexpr int kClientHeight = 482;
-constexpr int kHeaderHeight = 58;
-constexpr int kPageTop = kHeaderHeight + 2;
-constexpr int kPageHeight = 368;
-constexpr int kFooterTop = kPageTop + kPageHeight;
 constexpr int kMargin = 24;
 constexpr int kPageWidth = kClientWidth - 2 * kMargin;
 constexpr int kHalfWidth = (kPageWidth - 16) / 2;
 
 enum : UINT {
-  IDC_HEADER = 100,
-  IDC_HEADERLINE,
-  IDC_FOOTERLINE,
-  IDC_PREV,
-  IDC_NEXT,
-  IDC_FIRSTPAGE = 120,  // W0 ... W11
+  IDC_FIRSTPAGE = 120,  // W0 ... W11; the frame's controls have ids below
   IDC_LBL_W0 = 200,
   IDC_RG_SELECT,
   IDC_LABEL2,
@@ -142,9 +133,8 @@ class BusyScope {
 }  // namespace
 
 SetupWizardForm::SetupWizardForm(ArgumentList arguments)
-    : Dialog(Options{L"TFRM_Main", 0, LoadIconW(Ui::Application::Instance(), MAKEINTRESOURCEW(IDI_PLANDOR)),
-                     Ui::Application::Title(), WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_CLIPCHILDREN,
-                     WS_EX_APPWINDOW | WS_EX_CONTROLPARENT, kClientWidth, kClientHeight}),
+    : Dialog(Ui::WizardFrame::WindowOptions(L"TFRM_Main", IDI_PLANDOR, Ui::Application::Title(), kClientWidth,
+                                            kClientHeight)),
       arguments_(std::move(arguments)) {
   startedByMonitor_ = arguments_.size() == 1 && UpperCase(arguments_[0]) == kMainArgument;
 }
@@ -185,15 +175,9 @@ void SetupWizardForm::Create() {
 
 void SetupWizardForm::OnInit() {
   Ui::Application::SetMainWindow(hwnd_);
-  logo_ = Ui::LoadIconResource(IDI_PLANDOR, Px(Ui::WizardHeader::kLogoSize));
-  header_.Create(hwnd_, IDC_HEADER, {0, 0, kClientWidth, kHeaderHeight}, logo_.Get());
-  header_.SetOnLogoDoubleClick([this] { IMG_CompanyDblClick(); });
-  headerLine_.Create(hwnd_, IDC_HEADERLINE, {0, kHeaderHeight, kClientWidth, 2});
-  CreatePages();
-  footerLine_.Create(hwnd_, IDC_FOOTERLINE, {0, kFooterTop, kClientWidth, 2});
-  BTN_Prev.Create(hwnd_, IDC_PREV, kPrevCaption, {341, kFooterTop + 14, 100, 26});
-  BTN_Next.Create(hwnd_, IDC_NEXT, kNextCaption, {441, kFooterTop + 14, 100, 26}, true);
-  BTN_Cancel.Create(hwnd_, IDCANCEL, kCancelCaption, {553, kFooterTop + 14, 100, 26});
+  frame_.Create(*this, IDI_PLANDOR, kClientWidth, kClientHeight,
+                [this](const Ui::Bounds& area) { CreatePages(area); });
+  frame_.Header().SetOnLogoDoubleClick([this] { IMG_CompanyDblClick(); });
   SetBoldFonts(Dpi());
   SetActivePage(Page::W0);
   CenterOnScreen();
@@ -216,10 +200,9 @@ void SetupWizardForm::OnShow() {
 // ---------------------------------------------------------------------------
 // Controls
 
-void SetupWizardForm::CreatePages() {
+void SetupWizardForm::CreatePages(const Ui::Bounds& area) {
   for (int page = 0; page <= kLastPage; ++page)
-    PC[page].CreatePage(hwnd_, IDC_FIRSTPAGE + page, L"W" + std::to_wstring(page),
-                    {0, kPageTop, kClientWidth, kPageHeight});
+    PC[page].CreatePage(hwnd_, IDC_FIRSTPAGE + page, L"W" + std::to_wstring(page), area);
   CreateStartPage(PC[Page::W0].Handle());
   CreateMailSetupPage(PC[Page::W1].Handle());
   CreateMailFolderPage(PC[Page::W2].Handle());
@@ -361,9 +344,9 @@ void SetupWizardForm::OnCommand(UINT id, UINT code, HWND control) {
   // While a page action runs, only Cancel answers.
   if (busy_ && id != IDCANCEL) return;
   switch (id) {
-    case IDC_PREV:
+    case Ui::WizardFrame::kBackId:
       return BTN_Click(false);
-    case IDC_NEXT:
+    case Ui::WizardFrame::kNextId:
       return BTN_Click(true);
     case IDC_PAGE2_REGET: {
       const BusyScope busy(busy_);
@@ -409,13 +392,13 @@ void SetupWizardForm::SetActivePage(int page) {
 
 void SetupWizardForm::ShowTitle(int titleIndex) {
   if (titleIndex < 0 || titleIndex >= static_cast<int>(std::size(kTitles))) {
-    header_.SetTitles(L"", L"");
+    frame_.Header().SetTitles(L"", L"");
     return;
   }
   StringList parts;
   SplitPath(kTitles[titleIndex], parts);
-  header_.SetTitles(parts[0], parts.size() > 1 ? parts[1] : L"");
-  header_.Repaint();
+  frame_.Header().SetTitles(parts[0], parts.size() > 1 ? parts[1] : L"");
+  frame_.Header().Repaint();
   if (titleIndex == kMailShortTitle) {
     Label9.SetText(kMailShortTextA);
     Label13.Hide();
@@ -519,16 +502,16 @@ void SetupWizardForm::UpdateButtons() {
   if (ActivePage() == Page::W0) {
     BTN_Prev.Enable(false);
     BTN_Next.Enable(true);
-    BTN_Next.SetText(kNextCaption);
+    BTN_Next.SetText(Ui::WizardFrame::kNextCaption);
   } else if (ActivePage() == kLastPage) {
     BTN_Prev.Enable(false);
     BTN_Next.Enable(true);
-    BTN_Next.SetText(kFinishCaption);
+    BTN_Next.SetText(Ui::WizardFrame::kFinishCaption);
     if (startedByMonitor_) RG_MainExec.Hide();
     if (!IsStandardIME()) TFRM_UserDicInfo().ShowModal(hwnd_);
     TFRM_Confirm().ShowModal(hwnd_);
   } else {
-    BTN_Next.SetText(kNextCaption);
+    BTN_Next.SetText(Ui::WizardFrame::kNextCaption);
   }
   SetFocus(BTN_Next.Handle());
 }
@@ -679,6 +662,8 @@ void SetupWizardForm::AnalyzeUsage() {
 
   if (review) {
     // The user looks at the destination and starts again; the answers stay.
+    // Also where the analysis ran on leaving W5: the move after it goes to W0.
+    nextPage_ = Page::W0;
     ShowTitle(Page::W0);
     SetActivePage(Page::W0);
   } else {

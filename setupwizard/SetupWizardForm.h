@@ -1,7 +1,7 @@
 #pragma once
-// SetupWizardForm (window class TFRM_Main), the setup wizard's window: a header, twelve pages W0 ... W11 of
-// which one is shown, and the buttons Back, Next (Finish on the last page)
-// and Cancel. Where each button leads is decided by Navigation.h and
+// SetupWizardForm (window class TFRM_Main), the setup wizard's window: in the
+// wizard frame (header, Back, Next (Finish on the last page) and Cancel),
+// twelve pages W0 ... W11 of which one is shown. Where each button leads is decided by Navigation.h and
 // UsageAnalysis.h; this window carries out what needs its trees and
 // controls: building the trees, measuring the usage, and the finish.
 //
@@ -26,7 +26,7 @@
 #include "ScopedHandle.h"
 #include "SearchAnimation.h"
 #include "UsageAnalysis.h"
-#include "WizardHeader.h"
+#include "WizardFrame.h"
 #include "WizardState.h"
 #include "uoexpress.h"
 
@@ -53,7 +53,7 @@ class SetupWizardForm : public Ui::Dialog {
 
  private:
   // Controls.
-  void CreatePages();
+  void CreatePages(const Ui::Bounds& area);
   void CreateStartPage(HWND page);
   void CreateMailSetupPage(HWND page);
   void CreateMailFolderPage(HWND page);
@@ -122,11 +122,11 @@ class SetupWizardForm : public Ui::Dialog {
   bool shortageFlag_ = false;
   TFRM_NoBackup noBackup_;
 
-  ScopedIcon logo_;
-  Ui::WizardHeader header_;
-  Ui::Separator headerLine_, footerLine_;
+  Ui::WizardFrame frame_;
+  Ui::Button& BTN_Prev = frame_.Back();
+  Ui::Button& BTN_Next = frame_.Next();
+  Ui::Button& BTN_Cancel = frame_.Cancel();
   std::array<Ui::Panel, kLastPage + 1> PC;  // the pages W0 ... W11
-  Ui::Button BTN_Prev, BTN_Next, BTN_Cancel;
 
   // W0
   Ui::Label LBL_W0;

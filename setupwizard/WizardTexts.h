@@ -39,16 +39,12 @@ inline constexpr wchar_t kMailShortRemark[] = L"「カルモア重要」フォ�
 inline constexpr wchar_t kMailShortReminder[] = L"(OutlookExpressを起動して「カルモア重要」フォルダを作成し、重要なメールを移動するのを忘れないでください。)";
 inline constexpr wchar_t kFinishText[] = L"以上で標準的な設定が完了しました。\r\n設定内容を変更したい場合は、設定画面で変更してから「OK」をクリックしてください。\r\nウィザードを完了するには「完了」クリックします。";
 
-// Buttons.
-inline constexpr wchar_t kNextCaption[] = L"次へ >(&N)";
-inline constexpr wchar_t kFinishCaption[] = L"完了(&E)";
+// Buttons of the pages (the frame's are WizardFrame's).
 inline constexpr wchar_t kOutlookExecCaption[] = L"OutlookExpressを起動する";
 inline constexpr wchar_t kReGetCaption[] = L"最新を取得する";
 inline constexpr wchar_t kReloadCaption[] = L"最新取得";
 inline constexpr wchar_t kAddCaption[] = L"登録";
 inline constexpr wchar_t kDeleteCaption[] = L"削除";
-inline constexpr wchar_t kPrevCaption[] = L"< 戻る(&B)";
-inline constexpr wchar_t kCancelCaption[] = L"キャンセル";
 
 // Status texts of the folder search and the usage analysis.
 inline constexpr wchar_t kSearchStarted[] = L"検索を開始しました。";

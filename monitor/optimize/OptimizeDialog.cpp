@@ -89,7 +89,7 @@ void TFRM_Opt::OnCancel() {
 }
 
 void TFRM_Opt::BTN_StartClick() {
-  if (state_ != OptimizeDialogState::Closed || !confirmed_) return;
+  if (state_ != OptimizeDialogState::Ready || !confirmed_) return;
   if (Ui::ShowMessage(hwnd_, kConfirm, Ui::MessageIcon::Warning, Ui::MessageButtons::YesNo) != Ui::MessageResult::Yes)
     return;
   state_ = OptimizeDialogState::Working;

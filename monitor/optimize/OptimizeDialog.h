@@ -47,7 +47,7 @@ class TFRM_Opt : public Ui::Dialog {
   OptimizeSelection selection_;
   bool confirmed_;
   Host host_;
-  OptimizeDialogState state_ = OptimizeDialogState::Closed;
+  OptimizeDialogState state_ = OptimizeDialogState::Ready;
   Ui::Label LBL_Head;
   Ui::Label LBL;
   Ui::SearchAnimation ANI;

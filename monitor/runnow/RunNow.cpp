@@ -1,11 +1,12 @@
 // MonitorForm's run-now (MonitorForm.h): from the tool button "今すぐ実行" and from the
 // tray item of that name. Every protected location is spooled at once with
-// fresh registry snapshots, the worker is started without the gate and asked
-// to copy with the shell, and the run-now dialog shows its progress until
-// the worker ends its pass (RunNowWait).
+// fresh registry snapshots and the worker is started without the gate
+// (BackUpEverything, which the first backup after the setup wizard uses as
+// well); the worker is asked to copy with the shell, and the run-now dialog
+// shows its progress until the worker ends its pass (RunNowWait). A cancel
+// closes the dialog at once and is delivered to the worker afterwards.
 #include "Application.h"
 #include "ChannelMessages.h"
-#include "InstanceNames.h"
 #include "MainLog.h"
 #include "RunNowDialog.h"
 #include "RunNowWait.h"
@@ -37,10 +38,9 @@ class RunNowSession final : public RunNowWaitHost {
     dialog_.ShowAgain();
   }
   bool TransferDone() override { return main_.status_.TransferDone(); }
-  bool TerminateSeen() override { return main_.status_.TerminateSeen(); }
+  bool StartPending() override { return main_.pendingStart_ == MonitorForm::PendingStart::Direct; }
   bool CancelPressed() override { return dialog_.CancelPressed(); }
   void Cancelling() override { dialog_.Hide(); }
-  bool WorkerRunning() override { return FindWindowW(kWorkerWindowClass, kWorkerWindowTitle) != nullptr; }
   void StartWorker() override { main_.StartWorkerDirectly(); }
   bool Ended() override { return Ui::Application::Terminated(); }
 
@@ -48,6 +48,38 @@ class RunNowSession final : public RunNowWaitHost {
   MonitorForm& main_;
   TFRM_NowDlg& dialog_;
 };
+
+bool MonitorForm::BackUpEverything(const FullBackupView& view) {
+  firstBackupDue_ = false;
+  view.show(kReleasingTriggers);
+  spooler_->BuildWatchList(StoreFiles());
+  SaveSettings();
+
+  const std::vector<WatchEntry> locations = spooler_->WatchList();
+  for (size_t index = 1; index < locations.size(); ++index) {
+    Ui::Application::ProcessMessages();
+    if (Ui::Application::Terminated()) return false;
+    try {
+      spooler_->SpoolLocation(locations[index].directory, locations[index].kind);
+    } catch (const std::exception& error) {
+      LogMain(error);
+    }
+  }
+
+  view.show(kPreparingCopy);
+  spooler_->WriteMailRegistryEntries(controls_.MailSetup());
+  view.show(kCheckingRegistry);
+  spooler_->WriteSystemEntries();
+
+  view.show(kStartingCopy);
+  Ui::Application::ProcessMessages();
+  Ui::Application::Wait(500);
+  // A cancel before the start reaches no worker (a new one only reads later
+  // posts): none is started, and the entries wait in the spool for the next pass.
+  if (Ui::Application::Terminated() || view.cancelled()) return false;
+  StartWorkerWhenFree();
+  return true;
+}
 
 void MonitorForm::TB_NowClick() { RunNow(); }
 
@@ -62,49 +94,39 @@ void MonitorForm::RunNow() {
   nowDlg_ = std::make_unique<TFRM_NowDlg>();
   nowDlg_->OnCancelPressed = [this] { MME.Post(kCancelRequest); };
   nowDlg_->Open(hwnd_);
-  nowDlg_->SetInformation(kReleasingTriggers);
-  spooler_->BuildWatchList(StoreFiles());
-  SaveSettings();
-
-  const std::vector<WatchEntry> locations = spooler_->WatchList();
-  for (size_t index = 1; index < locations.size() && !Ui::Application::Terminated(); ++index) {
-    Ui::Application::ProcessMessages();
-    try {
-      spooler_->SpoolLocation(locations[index].directory, locations[index].kind);
-    } catch (const std::exception& error) {
-      LogMain(error);
-    }
-  }
+  FullBackupView view;
+  view.show = [this](std::wstring_view text) { nowDlg_->SetInformation(text); };
+  view.cancelled = [this] { return nowDlg_->CancelPressed(); };
+  const bool started = BackUpEverything(view);
   if (Ui::Application::Terminated()) {
     nowDlg_.reset();
     return;
   }
 
-  nowDlg_->SetInformation(kPreparingCopy);
-  spooler_->WriteMailRegistryEntries(controls_.MailSetup());
-  nowDlg_->SetInformation(kCheckingRegistry);
-  spooler_->WriteSystemEntries();
-
-  nowDlg_->SetInformation(kStartingCopy);
-  Ui::Application::ProcessMessages();
-  Ui::Application::Wait(500);
-  // A cancel before the start reaches no worker (a new one only reads later
-  // posts): none is started, and the entries wait in the spool for the next pass.
-  const bool cancelledEarly = nowDlg_->CancelPressed();
-  if (!cancelledEarly) {
-    StartWorkerDirectly();
-    status_.BeginTransfer();
-  }
-
   RunNowSession session(*this, *nowDlg_);
-  const RunNowEnd end = cancelledEarly ? RunNowEnd::Cancelled : RunNowWait(session).Run();
+  const RunNowEnd end = started ? RunNowWait(session).Run() : RunNowEnd::Cancelled;
   nowDlg_.reset();
   if (end == RunNowEnd::Ended) return;
+  if (end == RunNowEnd::Cancelled && started) DeliverCancel();
 
   controls_.SetStatusText(status_.ErrorSeen() ? status_.LastProgress() : std::wstring(kRunNowDone));
   Show(SW_SHOW);
   StartAutoHide();
   controls_.toolbar.EnableRunButtons(true);
+}
+
+// A start still waiting for an earlier worker is dropped with the cancel:
+// its entries wait in the spool for the next pass.
+void MonitorForm::DeliverCancel() {
+  if (pendingStart_ == PendingStart::Direct) pendingStart_ = PendingStart::None;
+  cancelDelivery_ = std::make_unique<CancelDelivery>(static_cast<CancelDeliveryHost&>(*this));
+  if (cancelDelivery_->Round()) SetTimer(hwnd_, kCancelDeliveryTimerId, CancelDelivery::kRoundMs, nullptr);
+  else StopCancelDelivery();
+}
+
+void MonitorForm::StopCancelDelivery() {
+  KillTimer(hwnd_, kCancelDeliveryTimerId);
+  cancelDelivery_.reset();
 }
 
 // The window goes back to the tray afterwards unless the commit sent the user back to the settings.

@@ -1,21 +1,30 @@
 #pragma once
-// The wait of a run-now for the copy worker. Each round lets messages run
-// for a short, fixed time (kRoundMs), asks the worker for the shell copy
-// ("N") and shows the latest progress; after kRestartRounds rounds without
-// the end of the pass the worker is started again (one still running ends
-// the new one through its mutex), so with 20 ms rounds a silent worker is
-// restarted about every 100 seconds.
+// The wait of a run-now for the copy worker, and the delivery of its cancel.
 //
-// The channel keeps only its latest text, so a "CCancel" can be overwritten
-// by the worker's own progress before the worker reads it: after a cancel
-// the request is posted again every round until the worker ends its pass
-// ("TTerminate"), its window is gone (kWorkerGoneRounds rounds without it),
-// no worker has shown up (kWorkerStartRounds rounds: a start on a busy
-// machine takes a while), or kRestartRounds rounds have passed.
+// RunNowWait: each round lets messages run for a short, fixed time
+// (kRoundMs), asks the worker for the shell copy ("N") and shows the latest
+// progress; after kRestartRounds rounds without the end of the pass the
+// worker is started again (one still running ends the new one through its
+// mutex), so with 20 ms rounds a silent worker is restarted about every 100
+// seconds. While the run-now's own worker waits for an earlier one to end
+// (its start is pending), the rounds wait without counting and the earlier
+// worker's end of pass is not taken for the run-now's.
 //
-// Everything it does goes through RunNowWaitHost, so it is tested without
+// CancelDelivery: the channel keeps only its latest text, so a "CCancel" can
+// be overwritten by the worker's own progress before the worker reads it.
+// After a cancel the request is posted again every round until the worker
+// ends its pass ("TTerminate"), its window is gone (kWorkerGoneRounds rounds
+// without it), no worker has shown up (kWorkerStartRounds rounds: a start on
+// a busy machine takes a while), or kRestartRounds rounds have passed. The
+// monitor drives the rounds from a timer, so the settings window is the
+// user's again as soon as the run-now dialog has gone.
+//
+// Everything they do goes through their hosts, so they are tested without
 // windows, channel or worker.
 #include <string_view>
+
+inline constexpr unsigned kRunNowRoundMs = 20;
+inline constexpr int kRunNowRestartRounds = 5001;
 
 class RunNowWaitHost {
  public:
@@ -26,12 +35,11 @@ class RunNowWaitHost {
   virtual void ShowProgress() = 0;
   // The worker ended its pass or reported an error since it was started.
   virtual bool TransferDone() = 0;
-  // The worker posted "TTerminate" since it was started.
-  virtual bool TerminateSeen() = 0;
+  // The run-now's worker waits for an earlier one to end.
+  virtual bool StartPending() = 0;
   virtual bool CancelPressed() = 0;
-  // The cancel was seen: the dialog goes while the request is delivered.
+  // The cancel was seen: the dialog goes; the request is delivered afterwards.
   virtual void Cancelling() = 0;
-  virtual bool WorkerRunning() = 0;
   virtual void StartWorker() = 0;
   // The application is ending.
   virtual bool Ended() = 0;
@@ -44,22 +52,48 @@ enum class RunNowEnd { Done, Cancelled, Ended };
 
 class RunNowWait {
  public:
-  static constexpr unsigned kRoundMs = 20;
-  static constexpr int kRestartRounds = 5001;
-  static constexpr int kWorkerGoneRounds = 25;
-  static constexpr int kWorkerStartRounds = 1500;
+  static constexpr unsigned kRoundMs = kRunNowRoundMs;
+  static constexpr int kRestartRounds = kRunNowRestartRounds;
 
   explicit RunNowWait(RunNowWaitHost& host) : host_(host) {}
 
-  // Waits until the pass is over, the user cancels or the application ends;
-  // after a cancel, sees that the worker got the request.
+  // Waits until the pass is over, the user cancels or the application ends.
   RunNowEnd Run();
   // How often the worker was started again.
   int Restarts() const { return restarts_; }
 
  private:
-  void DeliverCancel();
-
   RunNowWaitHost& host_;
   int restarts_ = 0;
+};
+
+class CancelDeliveryHost {
+ public:
+  virtual void Post(std::wstring_view text) = 0;
+  // The worker posted "TTerminate" since it was started.
+  virtual bool TerminateSeen() = 0;
+  virtual bool WorkerRunning() = 0;
+
+ protected:
+  ~CancelDeliveryHost() = default;
+};
+
+class CancelDelivery {
+ public:
+  static constexpr unsigned kRoundMs = kRunNowRoundMs;
+  static constexpr int kWorkerGoneRounds = 25;
+  static constexpr int kWorkerStartRounds = 1500;
+  static constexpr int kLastRound = kRunNowRestartRounds;
+
+  explicit CancelDelivery(CancelDeliveryHost& host) : host_(host) {}
+
+  // One round, every kRoundMs: the request is posted again unless the
+  // worker got it. False once it needs no more rounds.
+  bool Round();
+
+ private:
+  CancelDeliveryHost& host_;
+  int rounds_ = 0;
+  int roundsWithoutWorker_ = 0;
+  bool workerSeen_ = false;
 };

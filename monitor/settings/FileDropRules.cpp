@@ -30,10 +30,15 @@ FileDropDecision DecideFileDrop(const std::vector<std::wstring>& listed, const s
   std::vector<std::wstring> fresh;
   for (const std::wstring& path : dropped)
     if (!Contains(listed, path) && !Contains(fresh, path)) fresh.push_back(path);
-  // Only names of the list count: two new files of one name are both taken.
-  if (std::any_of(fresh.begin(), fresh.end(), [&](const std::wstring& p) { return NameListed(listed, p); })) {
-    decision.refusal = DropRefusal::SameName;
-    return decision;
+  // The backup keeps these files side by side under their names: two of one
+  // name, listed or dropped together, would overwrite each other's copy.
+  std::vector<std::wstring> named = listed;
+  for (const std::wstring& path : fresh) {
+    if (NameListed(named, path)) {
+      decision.refusal = DropRefusal::SameName;
+      return decision;
+    }
+    named.push_back(path);
   }
   if (listed.size() + fresh.size() > static_cast<size_t>(capacity)) {
     decision.refusal = DropRefusal::TooMany;

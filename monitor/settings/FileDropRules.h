@@ -3,7 +3,8 @@
 // in the order of the drop, or the whole drop is refused with a message.
 // Refused: anything that is not an existing file (a folder, for instance);
 // a file whose name (without its folder) is already listed from another
-// folder (the backup keeps specified files side by side under their names);
+// folder, or comes twice from two folders in the drop (the backup keeps
+// specified files side by side under their names);
 // more files than the list holds. Paths already listed are passed over
 // quietly. Windowless: the settings window shows the refusal.
 #include <functional>

@@ -1,5 +1,7 @@
 #include "OptionsDialog.h"
 
+#include <iterator>
+
 #include "InputBox.h"
 #include "SettingsFile.h"
 
@@ -25,6 +27,10 @@ enum : UINT {
   IDC_STATUS,
 };
 
+// What the page shown is for, in the status bar until something goes wrong.
+constexpr const wchar_t* kPageHints[] = {L"バックアップの方法と巡回の間隔を設定します。",
+                                         L"お知らせを表示する場合を設定します。"};
+
 }  // namespace
 
 TFRM_Option::TFRM_Option(const MonitorOptions& options, MonitorSettingsFile& settings)
@@ -43,6 +49,7 @@ void TFRM_Option::OnInit() {
   BTN_OK.Create(hwnd_, IDOK, L"OK", {186, 204, 86, 26}, true);
   BTN_Cancel.Create(hwnd_, IDCANCEL, L"キャンセル", {278, 204, 86, 26});
   SB.Create(hwnd_, IDC_STATUS);
+  ShowPageHint();
 
   CB_BKNow.SetChecked(options_.now);
   CB_CPU.SetChecked(options_.cpu);
@@ -115,8 +122,13 @@ void TFRM_Option::OnCommand(UINT id, UINT code, HWND control) {
   }
 }
 
+void TFRM_Option::ShowPageHint() {
+  const int tab = PC.SelectedTab();
+  SB.SetText(tab >= 0 && tab < static_cast<int>(std::size(kPageHints)) ? kPageHints[tab] : L"");
+}
+
 void TFRM_Option::OnOK() {
-  SB.SetText(L"");
+  ShowPageHint();
   if (SE_BKTime.Value() < 0) {
     SB.SetText(L"マイナス指定は出来ません");
     return;
@@ -142,6 +154,9 @@ void TFRM_Option::SaveMaskLists() {
 }
 
 INT_PTR TFRM_Option::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NOTIFY && PC.HandleNotify(*reinterpret_cast<const NMHDR*>(lParam))) return TRUE;
+  if (message == WM_NOTIFY && PC.HandleNotify(*reinterpret_cast<const NMHDR*>(lParam))) {
+    ShowPageHint();
+    return TRUE;
+  }
   return Dialog::HandleMessage(message, wParam, lParam);
 }

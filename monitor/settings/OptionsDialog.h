@@ -38,6 +38,7 @@ class TFRM_Option : public Ui::Dialog {
   FileMaskList MaskList(const Ui::CheckListBox& list) const;
   void AddMask(const Ui::CheckListBox& list);
   void SaveMaskLists();
+  void ShowPageHint();
 
   MonitorOptions options_;
   MonitorSettingsFile& settings_;

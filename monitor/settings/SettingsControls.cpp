@@ -64,8 +64,8 @@ void SettingsControls::ShowDestination(std::wstring_view destination) {
 std::wstring_view SizeLabelPrefix(SizeFigure figure) {
   switch (figure) {
     case SizeFigure::MailTotal:
+    case SizeFigure::BrowserTotal:
     case SizeFigure::FolderTotal: return L"総データ: ";
-    case SizeFigure::BrowserTotal: return L"総データ ";
     case SizeFigure::MailSelection:
     case SizeFigure::BrowserSelection:
     case SizeFigure::FolderSelection:

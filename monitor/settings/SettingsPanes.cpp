@@ -52,7 +52,7 @@ void SettingsPanes::Create(const Ui::Window& form, const SettingsToolbar& pictur
   pane = b.PNL_IE.Handle();
   b.IETV = MakeTree(b.PNL_IE, IDC_IETV, {8, 52, 236, 88}, false);
   FillFixedTree(b.IETV->Model(), L"Internet Explorer", {L"お気に入り", L"履歴", L"クッキー"});
-  b.LBL_IESize.Create(pane, IDC_LBL_IESIZE, L"総データ ", {8, 152, 236, 16});
+  b.LBL_IESize.Create(pane, IDC_LBL_IESIZE, L"総データ: ", {8, 152, 236, 16});
   b.LBL_SIESize.Create(pane, IDC_LBL_SIESIZE, L"選択データ: ", {8, 172, 236, 16});
 
   FoldersPane& f = folders;

@@ -1,7 +1,11 @@
 // MonitorForm as the settings window (MonitorForm.h): opening it, its panes and
 // their figures, the commit of OK and Cancel, the options dialog, the setup
 // wizard run from the toolbar and the auto-hide timer.
+#include <windows.h>
+#include <commctrl.h>
+
 #include <algorithm>
+#include <string_view>
 
 #include "Application.h"
 #include "DRTVMakeup.h"
@@ -15,6 +19,7 @@
 #include "WaitWindow.h"
 #include "OETVMakeup.h"
 #include "OptionsDialog.h"
+#include "optimize/OptimizeDialog.h"
 #include "PathText.h"
 #include "ProgramNames.h"
 #include "SettingsSchema.h"
@@ -35,6 +40,9 @@ constexpr wchar_t kUseAsDestination[] = L"バックアップ先が存在しま�
 constexpr wchar_t kMediaUnavailable[] = L"メディアを確認できません。";
 constexpr wchar_t kCheckDriveSpace[] = L"ドライブ容量を確認してください。";
 constexpr wchar_t kWizardNotStarted[] = L"設定ウィザードを起動できませんでした。";
+constexpr wchar_t kWizardSettingsUnreadable[] =
+    L"設定ファイルを読み込めませんでした。\r\n設定ウィザードを実行する前の設定で続けます。\r\n\r\n";
+constexpr wchar_t kWizardSettingsAdvice[] = L"\r\n\r\n他のプログラムがファイルを使用していないか確認してください。";
 constexpr wchar_t kMeasuring[] = L"サイズを計算しています: ";
 constexpr wchar_t kListingFolders[] = L"フォルダの一覧を読み込んでいます。";
 
@@ -105,6 +113,11 @@ void MonitorForm::OpenSettingsWindow() {
   if (shown) SetForegroundWindow(hwnd_);
   else tray_.SetMouseEnabled(true);
   CloseWaitWindow();
+}
+
+void MonitorForm::OpenSettingsWindowAfterSetup() {
+  firstBackupDue_ = true;
+  OpenSettingsWindow();
 }
 
 // A destination on a drive that is not there leaves the box empty and the destination as it is.
@@ -383,6 +396,9 @@ CommitOutcome MonitorForm::Commit(CommitCaller caller) {
   if (caller != CommitCaller::CancelButton && !WaitForFolderTree()) return CommitOutcome::Stays;
   const CommitOutcome outcome = CommitSettings(*this, caller);
   if (outcome == CommitOutcome::SentBack) sentBackToSettings_ = true;
+  // What the setup wizard planned, as the user confirmed it, is backed up now
+  // rather than location by location at the check timer's ticks.
+  if (outcome == CommitOutcome::Saved && firstBackupDue_) BackUpEverything({});
   // The window stays open for the user: the tray keeps out of the way again.
   if (outcome == CommitOutcome::SentBack || outcome == CommitOutcome::Stays) tray_.SetMouseEnabled(false);
   return outcome;
@@ -456,19 +472,30 @@ void MonitorForm::TB_OptionClick() {
   SetCheckTimerInterval(options_.time);
 }
 
-// The wizard rewrites the settings file: the monitor lets go of it until the wizard ends.
+// The wizard rewrites the settings file: the monitor lets go of it until the
+// wizard ends. A file it cannot read then is reported, and the window and
+// monitoring go on with the settings from before.
 void MonitorForm::TB_WizClick() {
   if (!settings_) return;
   controls_.toolbar.EnableRunButtons(false);
   SaveSettings();
   const int triggerIndex = spooler_->TriggerIndex();
   spooler_.reset();
-  settings_.reset();
+  std::unique_ptr<MonitorSettingsFile> before = std::move(settings_);
   Ui::Application::Wait(500);
   const bool ran = RunSetupWizard();
   if (Ui::Application::Terminated()) return;
   Ui::Application::Wait(500);
-  OpenSettingsFile();
+  std::unique_ptr<MonitorSettingsFile> after;
+  bool readable = true;
+  try {
+    after = ReadSettingsFile();
+  } catch (const Win32Error& error) {
+    LogMain(error);
+    readable = false;
+  }
+  if (Ui::Application::Terminated()) return;
+  UseSettingsFile(readable ? std::move(after) : std::move(before));
   spooler_->SetTriggerIndex(triggerIndex);
   LoadSettings();
   ReloadFolderTree();
@@ -480,6 +507,9 @@ void MonitorForm::TB_WizClick() {
   status_.LeaveAttention();
   controls_.toolbar.EnableRunButtons(true);
   if (!ran) Ui::ShowMessage(hwnd_, kWizardNotStarted, Ui::MessageIcon::Warning);
+  if (!readable)
+    Ui::ShowMessage(hwnd_, kWizardSettingsUnreadable + GetSettingsFileName() + kWizardSettingsAdvice,
+                    Ui::MessageIcon::Warning);
 }
 
 // While the wizard runs the window paints and answers but takes no input:
@@ -513,10 +543,36 @@ void MonitorForm::StartAutoHide() {
 
 void MonitorForm::StopAutoHide() { KillTimer(hwnd_, kAutoHideTimerId); }
 
+// A window of the monitor's own besides the settings window and the
+// optimizer: a dialog, a question, the wait window, the tray menu. The
+// window disabled without the optimizer is the setup wizard at work.
+bool MonitorForm::OtherDialogOpen() const {
+  const HWND optimizer = optDlg_ ? optDlg_->Handle() : nullptr;
+  if (!optimizer && !IsWindowEnabled(hwnd_)) return true;
+  struct Search {
+    HWND main, optimizer;
+    bool found;
+  } search{hwnd_, optimizer, false};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        wchar_t cls[32] = {};
+        GetClassNameW(window, cls, 32);
+        if (window == s.main || window == s.optimizer || !IsWindowVisible(window) ||
+            std::wstring_view(cls) == TOOLTIPS_CLASSW)
+          return TRUE;
+        s.found = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 void MonitorForm::TM_AutoHideTimer() {
   POINT mouse{};
   GetCursorPos(&mouse);
-  const AutoHideAction action = autoHide_.Tick({mouse.x, mouse.y}, OptimizeState());
+  const AutoHideAction action = autoHide_.Tick({mouse.x, mouse.y}, OptimizeState(), OtherDialogOpen());
   if (action == AutoHideAction::None) return;
   if (action == AutoHideAction::CloseOptimizeThenHide) CloseOptimizeDialog();
   controls_.toolbar.EnableRunButtons(true);

@@ -1,8 +1,8 @@
 // A new user's first run with the real programs, from start to finish: the
 // monitor finds no settings file and asks for the backup drive, hands over
 // to the setup wizard, the wizard's automatic run writes the settings and
-// starts the monitor with "/SETUP", and the monitor's first copy pass brings
-// the protected items to the backup disk.
+// starts the monitor with "/SETUP", and OK in its settings window starts the
+// first backup, which brings every protected item to the backup disk.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@ namespace {
 constexpr wchar_t kIniName[] = L"firstrun";
 constexpr wchar_t kChannel[] = L"{A3C95E10-6B7F-4D28-9E41-7F0B2C5D8A16}";
 constexpr wchar_t kMonitoring[] = L"カルモア - 監視中";
+constexpr wchar_t kCopying[] = L"カルモア - コピー中 ";
 constexpr DWORD kStepMs = 60000;
 // The monitor's first pass exports the registry items, which takes a while under Wine.
 constexpr DWORD kPassMs = 180000;
@@ -121,8 +122,8 @@ TEST_F(FirstRunTest, FromTheDriveChoiceThroughTheWizardToTheFirstBackup) {
   ASSERT_TRUE(wizard.WaitForPage(L"W11", kStepMs));
   ASSERT_TRUE(wizard.Press(L"完了(&E)"));
 
-  // The monitor, started with "/SETUP", opens its settings window; watching
-  // resumes once the user closes it with OK.
+  // The monitor, started with "/SETUP", opens its settings window; the user
+  // looks at what will be backed up and closes it with OK.
   HWND settingsWindow = nullptr;
   ASSERT_TRUE(WaitFor(kStepMs, [&] {
     for (DWORD id : Ours(L"karumoa.exe"))
@@ -134,15 +135,30 @@ TEST_F(FirstRunTest, FromTheDriveChoiceThroughTheWizardToTheFirstBackup) {
   Harness::TakeScreenshot(L"first-run-3-settings");
   ASSERT_TRUE(SetupWizardDriver::PressIn(settingsWindow, L"OK"));
 
-  // Then it watches the backup disk the user chose.
   DWORD monitor = 0;
   ASSERT_TRUE(WaitFor(kStepMs, [&] {
     for (DWORD id : Ours(L"karumoa.exe"))
-      if (Harness::FindTopWindow(kTrayClass, kMonitoring, id)) monitor = id;
+      if (Harness::FindTopWindow(kTrayClass, L"", id)) monitor = id;
     return monitor != 0;
-  })) << "no monitor watching";
+  })) << "no monitor";
   const std::wstring commandLine = Harness::ProcessCommandLine(monitor);
   EXPECT_TRUE(commandLine.ends_with(L" /SETUP")) << ToAnsi(commandLine);
+
+  // OK starts the first backup of everything the wizard chose: My Documents
+  // reaches the backup disk without a press of 今すぐ実行, and the tray shows the copying.
+  const std::wstring copy = std::wstring(L"D:\\karumoa\\") + kIniName + L"\\DR\\MyDoc\\書類\\見積.txt";
+  bool copyingShown = false;
+  EXPECT_TRUE(WaitFor(kPassMs, [&] {
+    const HWND tray = Harness::FindTopWindow(kTrayClass, L"", monitor);
+    if (tray && Harness::WindowText(tray).starts_with(kCopying)) copyingShown = true;
+    return FileExists(copy);
+  })) << ToAnsi(copy);
+  EXPECT_EQ(Harness::ReadFileBytes(copy), ToAnsi(L"見積書\r\n"));
+  EXPECT_TRUE(copyingShown);
+
+  // Then it watches the backup disk the user chose.
+  EXPECT_TRUE(WaitFor(kPassMs, [&] { return Harness::FindTopWindow(kTrayClass, kMonitoring, monitor) != nullptr; }))
+      << "not watching";
   Harness::TakeScreenshot(L"first-run-4-monitor");
 
   const IniFile settings(GetSettingsFileName());

@@ -22,6 +22,7 @@
 #include "KarumoaCommon.h"
 #include "MonitorTesting.h"
 #include "OutlookBar.h"
+#include "optimize/OptimizeDialog.h"
 #include "settings/SettingsWindowIds.h"
 #include "TestSupport.h"
 
@@ -294,7 +295,7 @@ TEST_F(SettingsWindowTest, PanesShowTheirTreesAndFigures) {
   ShowPane(kPaneBrowser);
   Sleep(300);
   Harness::TakeScreenshot(L"settings-ie");
-  EXPECT_EQ(Text(IDC_LBL_IESIZE), L"総データ 70 バイト");
+  EXPECT_EQ(Text(IDC_LBL_IESIZE), L"総データ: 70 バイト");
   EXPECT_EQ(Text(IDC_LBL_SIESIZE), L"選択データ: 50 バイト");
 
   ShowPane(kPaneFolders);
@@ -526,6 +527,141 @@ TEST_F(SettingsWindowTest, TheSetupWizardFromTheToolbarIsWaitedForWhileTheWindow
   Click(IDC_BTN_OK);
   ASSERT_TRUE(WaitForHidden());
   EXPECT_EQ(Saved().ReadString(L"Files", L"ITEM0", L""), L"E:\\後.txt");
+  CloseMonitor();
+}
+
+// The wizard run from the toolbar leaves a settings file that cannot be read
+// (another program holds it): the user is told, and the window and
+// monitoring go on with the settings from before.
+TEST_F(SettingsWindowTest, ASettingsFileTheWizardLeftUnreadableKeepsTheWindowUsable) {
+  WriteSettings(L"Information=0", L"[Files]\r\nCount=1\r\nITEM0=E:\\前.txt\r\n" + std::wstring(kWorkChecked));
+  Harness::WriteFileBytes(L"E:\\前.txt", "1");
+  StartMonitoring();
+  OpenByDoubleClick();
+  const std::wstring hold = program_ / L"Plandor.hold";
+  Harness::WriteFileBytes(hold, "");
+  Click(TB_Wiz);
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return FileExists(program_ / L"Plandor.started"); }));
+  HANDLE held = CreateFileW(SettingsFile().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  DeleteFileW(hold.c_str());
+  const bool told = Answer(L"設定ファイルを読み込めませんでした。\r\n設定ウィザードを実行する前の設定で続けます。\r\n\r\n" +
+                               SettingsFile() + L"\r\n\r\n他のプログラムがファイルを使用していないか確認してください。",
+                           IDOK);
+  CloseHandle(held);
+  ASSERT_TRUE(told);
+
+  ASSERT_TRUE(WaitForOpen());
+  EXPECT_EQ(ListBoxLines(Item(IDC_CLB_FILES)), std::vector<std::wstring>{L"E:\\前.txt"});
+  const HWND toolbar = Item(IDC_TB);
+  for (int id : {TB_Now, TB_Wiz, TB_Opt}) EXPECT_NE(SendMessageW(toolbar, TB_ISBUTTONENABLED, id, 0), 0) << id;
+  Click(IDC_BTN_CANCEL);
+  ASSERT_TRUE(WaitForHidden());
+  EXPECT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return Hint() == kMonitoring; })) << ToAnsi(Hint());
+  // Watching the folders of those settings.
+  Touch(std::wstring(kWork) + L"\\後で.txt");
+  EXPECT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return FileExists(SpoolFolderPath() + kWorkEntry); }));
+  CloseMonitor();
+}
+
+// The auto-hide timer, running after an optimization, sends the window back
+// to the tray when the mouse has rested; while a dialog of the window is open
+// it leaves everything as it is.
+TEST_F(SettingsWindowTest, TheAutoHideWaitsWhileADialogIsOpen) {
+  WriteSettings(L"Information=0");
+  StartMonitoring();
+  OpenByDoubleClick();
+  SetCursorPos(600, 700);  // the mouse rests from here on
+  // A tick of the auto-hide timer, as its 5 minutes would bring it (its id is the window's).
+  constexpr UINT_PTR kAutoHideTimer = 2;
+  const auto tick = [&] {
+    PostMessageW(Main(), WM_TIMER, kAutoHideTimer, 0);
+    Pause(500);
+  };
+  const auto openOptimizer = [&] {
+    Click(TB_Opt);
+    return Harness::WaitForWindow(L"TFRM_Opt", L"最適化", kTimeoutMs, monitor_.Id());
+  };
+
+  // An optimization that finishes starts the timer.
+  HWND optimizer = openOptimizer();
+  ASSERT_NE(optimizer, nullptr);
+  PostMessageW(optimizer, WM_COMMAND, MAKEWPARAM(TFRM_Opt::IDC_BTN_START, BN_CLICKED), 0);
+  ASSERT_TRUE(Answer(L"", IDYES));  // the question before it starts
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] {
+    return Harness::WindowText(GetDlgItem(optimizer, TFRM_Opt::IDC_LBL)) == L"最適化を完了しました。";
+  }));
+  PostMessageW(optimizer, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return !IsWindow(optimizer); }));
+
+  // The optimizer open again but not started, then the options: the window stays.
+  optimizer = openOptimizer();
+  ASSERT_NE(optimizer, nullptr);
+  tick();
+  tick();
+  EXPECT_TRUE(IsWindowVisible(Main()));
+  EXPECT_TRUE(IsWindow(optimizer));
+  EXPECT_EQ(Hint(), kStopped);
+  PostMessageW(optimizer, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return !IsWindow(optimizer); }));
+  Click(TB_Option);
+  const HWND options = Harness::WaitForWindow(L"TFRM_Option", L"オプション", kTimeoutMs, monitor_.Id());
+  ASSERT_NE(options, nullptr);
+  tick();
+  EXPECT_TRUE(IsWindowVisible(Main()));
+  EXPECT_EQ(Hint(), kStopped);
+  PostMessageW(options, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return !IsWindow(options); }));
+
+  // With no dialog left, the resting mouse sends the window back and monitoring resumes.
+  tick();
+  ASSERT_TRUE(WaitForHidden());
+  EXPECT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return Hint() == kMonitoring; })) << ToAnsi(Hint());
+  CloseMonitor();
+}
+
+// A worker that does not answer the cancel (a long file on a slow disk): the
+// run-now dialog goes and the toolbar is the user's again at once; the next
+// run-now waits for that worker to end before it starts its own.
+TEST_F(SettingsWindowTest, ACancelledRunNowGivesTheWindowBackAtOnce) {
+  WriteSettings(L"Information=0", kWorkChecked);
+  StartMonitoring();
+  const std::wstring taken = program_ / L"taken\\";
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return FileExists(taken + L"1.done"); }));  // start-up's pass
+  OpenByDoubleClick();
+  const HWND toolbar = Item(IDC_TB);
+  const auto runNowEnabled = [&] { return SendMessageW(toolbar, TB_ISBUTTONENABLED, TB_Now, 0) != 0; };
+  const auto nowDialog = [&] { return Harness::FindTopWindow(L"TFRM_NowDlg", L"", monitor_.Id()); };
+  const auto workerRunning = [] { return Harness::FindTopWindow(L"TApplication", L"Transfer") != nullptr; };
+  const std::wstring hold = program_ / L"Transfer.hold";
+  Harness::WriteFileBytes(hold, "");
+
+  Click(TB_Now);
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return nowDialog() && workerRunning(); }));
+  EXPECT_FALSE(runNowEnabled());
+  const HWND dialog = nowDialog();
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  EXPECT_TRUE(Harness::WaitUntil(5000, [&] { return !nowDialog() && runNowEnabled(); }));
+  EXPECT_TRUE(workerRunning());
+  EXPECT_TRUE(WindowOpen());
+
+  // Again: its entries are spooled, and its worker waits for the one still running.
+  Touch(std::wstring(kWork) + L"\\二回目.txt");
+  Click(TB_Now);
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return nowDialog() != nullptr; }));
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return FileExists(SpoolFolderPath() + kWorkEntry); }));
+  Pause(2000);
+  EXPECT_FALSE(FileExists(taken + L"refused.txt")) << "a worker was started while the other one ran";
+  EXPECT_FALSE(DirectoryExists(taken + L"3"));
+  DeleteFileW(hold.c_str());
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return FileExists(taken + L"3.done"); }));
+  EXPECT_TRUE(FileExists(taken + L"3\\" + kWorkEntry));
+  EXPECT_FALSE(FileExists(taken + L"refused.txt"));
+
+  // The stand-in never reports the end of its pass: the dialog is cancelled.
+  if (const HWND second = nowDialog())
+    PostMessageW(second, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(second, IDCANCEL)));
+  EXPECT_TRUE(Harness::WaitUntil(5000, [&] { return !nowDialog() && runNowEnabled(); }));
   CloseMonitor();
 }
 

@@ -22,6 +22,9 @@ namespace {
 // The dialog's controls, found as a user finds them: by kind and caption.
 HWND Box(HWND dialog, const wchar_t* caption) { return Harness::FindChildWindow(dialog, L"Button", caption); }
 HWND TimerField(HWND dialog) { return Harness::FindChildWindow(dialog, L"Edit", L""); }
+std::wstring StatusLine(HWND dialog) {
+  return Harness::WindowText(Harness::FindChildWindow(dialog, STATUSCLASSNAMEW, L""));
+}
 bool Checked(HWND dialog, const wchar_t* caption) {
   return SendMessageW(Box(dialog, caption), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
@@ -67,6 +70,8 @@ TEST_F(MonitorWindowsTest, OptionsShowTheValuesAndCancelStillWritesBothMaskLists
     EXPECT_TRUE(Checked(shown, kNow));
     EXPECT_FALSE(Checked(shown, kCpu));
     EXPECT_EQ(Harness::WindowText(TimerField(shown)), L"30");
+    // The status bar tells what the page shown is for.
+    EXPECT_EQ(StatusLine(shown), L"バックアップの方法と巡回の間隔を設定します。");
     // The lists were read when the dialog opened, and the file written.
     EXPECT_EQ(IniFile(file).ReadString(L"Main", L"BackupFolder", L""), L"D:\\");
     Harness::TakeScreenshot(L"options-backup");
@@ -80,6 +85,7 @@ TEST_F(MonitorWindowsTest, OptionsShowTheValuesAndCancelStillWritesBothMaskLists
     EXPECT_TRUE(IsWindowVisible(Box(shown, kInformation)));
     EXPECT_TRUE(Checked(shown, kInformation));
     EXPECT_FALSE(Checked(shown, kTransferInfo));
+    EXPECT_EQ(StatusLine(shown), L"お知らせを表示する場合を設定します。");
     Harness::TakeScreenshot(L"options-notice");
     SendMessageW(Box(shown, kTransferInfo), BM_CLICK, 0, 0);
     PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);

@@ -1,6 +1,6 @@
 // The run-now's wait for the worker: the end of the pass, the restart of a
-// silent worker, and a cancel that keeps being asked for until the worker
-// has ended its pass.
+// silent worker, a worker that waits for an earlier one, and a cancel that
+// keeps being asked for until the worker has ended its pass.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,10 +23,9 @@ class ScriptedHost : public RunNowWaitHost {
   void Post(std::wstring_view text) override { posts.emplace_back(text); }
   void ShowProgress() override { ++progressShown; }
   bool TransferDone() override { return done; }
-  bool TerminateSeen() override { return terminated; }
+  bool StartPending() override { return pending; }
   bool CancelPressed() override { return cancelled; }
   void Cancelling() override { ++cancellings; }
-  bool WorkerRunning() override { return workerRunning; }
   void StartWorker() override { starts.push_back(round); }
   bool Ended() override { return ended; }
 
@@ -41,14 +40,14 @@ class ScriptedHost : public RunNowWaitHost {
   unsigned long long waitedMs = 0;
   int progressShown = 0;
   int cancellings = 0;
-  bool done = false, terminated = false, cancelled = false, workerRunning = true, ended = false;
+  bool done = false, pending = false, cancelled = false, ended = false;
   std::vector<std::wstring> posts;
   std::vector<int> starts;
 };
 
 TEST(RunNowWaitTest, AsksForTheShellCopyEveryRoundUntilThePassEnds) {
   ScriptedHost host;
-  host.onRound = [](ScriptedHost& h) { h.done = h.terminated = h.round == 3; };
+  host.onRound = [](ScriptedHost& h) { h.done = h.round == 3; };
   EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Done);
   EXPECT_EQ(host.posts, std::vector<std::wstring>(3, kShellCopyRequest));
   EXPECT_EQ(host.progressShown, 3);
@@ -76,57 +75,33 @@ TEST(RunNowWaitTest, ASilentWorkerIsStartedAgainAfterEveryRestartCount) {
   EXPECT_EQ(host.starts[1], 2 * RunNowWait::kRestartRounds + 1);
 }
 
-TEST(RunNowWaitTest, ACancelIsPostedAgainUntilTheWorkerEndsItsPass) {
-  // The worker's progress overwrites the first two requests; the third gets through.
+// An earlier worker (a pass of the gate's, or one still stopping after a
+// cancel) holds the worker's mutex: the run-now's own start waits for its
+// end, and the earlier one's end of pass is not the run-now's.
+TEST(RunNowWaitTest, AnEarlierWorkersPassIsWaitedForWithoutCountingTowardsARestart) {
   ScriptedHost host;
-  int cancelsSeen = 0;
-  host.onRound = [&](ScriptedHost& h) {
-    if (h.round == 2) h.cancelled = true;
-    if (!h.posts.empty() && h.posts.back() == kCancelRequest && ++cancelsSeen == 3) h.done = h.terminated = true;
+  host.pending = true;
+  host.done = true;  // the earlier worker's "TTerminate"
+  const int startsAt = RunNowWait::kRestartRounds + 100;
+  host.onRound = [startsAt](ScriptedHost& h) {
+    if (h.round == startsAt) h.pending = h.done = false;  // started: a pass of its own begins
+    if (h.round == startsAt + 3) h.done = true;
   };
+  RunNowWait wait(host);
+  EXPECT_EQ(wait.Run(), RunNowEnd::Done);
+  EXPECT_EQ(host.round, startsAt + 3);
+  EXPECT_EQ(wait.Restarts(), 0);
+  EXPECT_EQ(host.Count(kShellCopyRequest), startsAt + 3);
+}
+
+// The dialog goes at once; the request is the delivery's business.
+TEST(RunNowWaitTest, ACancelEndsTheWaitAtOnce) {
+  ScriptedHost host;
+  host.onRound = [](ScriptedHost& h) { h.cancelled = h.round == 2; };
   EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Cancelled);
-  EXPECT_EQ(host.Count(kCancelRequest), 3);
-  EXPECT_EQ(host.posts.back(), kCancelRequest);
+  EXPECT_EQ(host.round, 2);
   EXPECT_EQ(host.cancellings, 1);
-}
-
-TEST(RunNowWaitTest, ACancelReachesAWorkerThatShowsUpLate) {
-  // Pressed before the worker's window exists; it appears after a second and takes the fourth request.
-  ScriptedHost host;
-  host.cancelled = true;
-  host.workerRunning = false;
-  int cancelsSeen = 0;
-  host.onRound = [&](ScriptedHost& h) {
-    if (h.round == 50) h.workerRunning = true;
-    if (h.workerRunning && h.posts.back() == kCancelRequest && ++cancelsSeen == 4) h.terminated = true;
-  };
-  EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Cancelled);
-  EXPECT_TRUE(host.terminated);
-  EXPECT_EQ(host.round, 53);
-}
-
-TEST(RunNowWaitTest, ACancelIsGivenUpWhenNoWorkerShowsUp) {
-  ScriptedHost host;
-  host.cancelled = true;
-  host.workerRunning = false;
-  EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Cancelled);
-  EXPECT_EQ(host.Count(kCancelRequest), RunNowWait::kWorkerStartRounds);
-}
-
-TEST(RunNowWaitTest, ACancelEndsSoonAfterTheWorkersWindowIsGone) {
-  // The worker's end of pass was overwritten by a request; its window goes at round 10.
-  ScriptedHost host;
-  host.cancelled = true;
-  host.onRound = [](ScriptedHost& h) { h.workerRunning = h.round < 10; };
-  EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Cancelled);
-  EXPECT_EQ(host.Count(kCancelRequest), 10 + RunNowWait::kWorkerGoneRounds);
-}
-
-TEST(RunNowWaitTest, AWorkerThatIgnoresTheCancelIsGivenUpAfterTheRestartCount) {
-  ScriptedHost host;
-  host.cancelled = true;
-  EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Cancelled);
-  EXPECT_EQ(host.Count(kCancelRequest), RunNowWait::kRestartRounds);
+  EXPECT_EQ(host.Count(kCancelRequest), 0);
 }
 
 TEST(RunNowWaitTest, TheEndOfTheApplicationEndsTheWait) {
@@ -134,6 +109,75 @@ TEST(RunNowWaitTest, TheEndOfTheApplicationEndsTheWait) {
   host.onRound = [](ScriptedHost& h) { h.ended = h.round == 4; };
   EXPECT_EQ(RunNowWait(host).Run(), RunNowEnd::Ended);
   EXPECT_EQ(host.round, 4);
+}
+
+// ---------------------------------------------------------------------------
+// The cancel's delivery, one round per timer tick.
+
+class DeliveryHost : public CancelDeliveryHost {
+ public:
+  void Post(std::wstring_view text) override { posts.emplace_back(text); }
+  bool TerminateSeen() override { return terminated; }
+  bool WorkerRunning() override { return workerRunning; }
+
+  // Rounds until the delivery needs no more; onRound after each, as the timer's messages run.
+  int Deliver() {
+    CancelDelivery delivery(*this);
+    int rounds = 0;
+    while (delivery.Round()) {
+      ++rounds;
+      if (onRound) onRound(*this, rounds);
+    }
+    return rounds;
+  }
+
+  std::function<void(DeliveryHost&, int)> onRound;
+  bool terminated = false, workerRunning = true;
+  std::vector<std::wstring> posts;
+};
+
+TEST(CancelDeliveryTest, TheRequestIsPostedAgainUntilTheWorkerEndsItsPass) {
+  // The worker's progress overwrites the first two requests; the third gets through.
+  DeliveryHost host;
+  host.onRound = [](DeliveryHost& h, int round) { h.terminated = round == 3; };
+  EXPECT_EQ(host.Deliver(), 3);
+  EXPECT_EQ(host.posts, std::vector<std::wstring>(3, kCancelRequest));
+}
+
+TEST(CancelDeliveryTest, TheRequestReachesAWorkerThatShowsUpLate) {
+  // Pressed before the worker's window exists; it appears after a second and takes the fourth request.
+  DeliveryHost host;
+  host.workerRunning = false;
+  int seen = 0;
+  host.onRound = [&](DeliveryHost& h, int round) {
+    if (round == 50) h.workerRunning = true;
+    if (h.workerRunning && ++seen == 4) h.terminated = true;
+  };
+  EXPECT_EQ(host.Deliver(), 53);
+  EXPECT_TRUE(host.terminated);
+}
+
+TEST(CancelDeliveryTest, RoundsEndWhenTheWorkerIsGoneOrNeverCame) {
+  struct Case {
+    const char* name;
+    std::function<bool(int round)> running;  // whether the worker's window is there after a round
+    bool runningAtFirst;
+    size_t posts;
+  };
+  const Case cases[] = {
+      // Its end of pass was overwritten by a request; its window goes after round 10.
+      {"gone", [](int round) { return round < 10; }, true, 10 + CancelDelivery::kWorkerGoneRounds},
+      {"never came", [](int) { return false; }, false, CancelDelivery::kWorkerStartRounds},
+      {"ignores the request", [](int) { return true; }, true, CancelDelivery::kLastRound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeliveryHost host;
+    host.workerRunning = c.runningAtFirst;
+    host.onRound = [&](DeliveryHost& h, int round) { h.workerRunning = c.running(round); };
+    host.Deliver();
+    EXPECT_EQ(host.posts.size(), c.posts);
+  }
 }
 
 }  // namespace

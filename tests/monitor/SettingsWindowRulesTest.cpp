@@ -48,11 +48,10 @@ TEST(FileDropRules, DropsAreTakenWholeOrRefusedWhole) {
       {"only paths listed already", listed, {L"D:\\表.xls"}, DropRefusal::None, {}},
       {"a listed name from another folder", listed, {L"E:\\b.txt", L"E:\\旧\\報告.doc"}, DropRefusal::SameName, {}},
       {"a listed name in other letter case", {L"C:\\a\\Memo.TXT"}, {L"D:\\memo.txt"}, DropRefusal::SameName, {}},
-      {"two new files of one name are both taken",
-       listed,
-       {L"E:\\一\\同じ.txt", L"E:\\二\\同じ.txt"},
-       DropRefusal::None,
-       {L"E:\\一\\同じ.txt", L"E:\\二\\同じ.txt"}},
+      // Their copies would collide in the backup: the second would replace the first.
+      {"two new files of one name", listed, {L"E:\\一\\同じ.txt", L"E:\\二\\同じ.txt"}, DropRefusal::SameName, {}},
+      {"two new files of one name in other letter case", listed, {L"E:\\一\\Same.txt", L"E:\\二\\SAME.TXT"},
+       DropRefusal::SameName, {}},
       {"one path twice in a drop is taken once", listed, {L"E:\\b.txt", L"e:\\B.txt"}, DropRefusal::None,
        {L"E:\\b.txt"}},
       {"45 + 5 fit", fortyFive, Numbered(5, L"E:\\他\\x"), DropRefusal::None, Numbered(5, L"E:\\他\\x")},
@@ -289,19 +288,23 @@ TEST(OptionSettings, MaskListsLoadStoredOrDefaultAndSaveAsCheckItems) {
 // ---------------------------------------------------------------------------
 // Auto-hide
 
-TEST(AutoHide, AStillMouseSendsTheWindowBackUnlessTheOptimizerWorks) {
+TEST(AutoHide, AStillMouseSendsTheWindowBackUnlessADialogIsOpen) {
   AutoHideSampler sampler;
   const MousePoint here{100, 200}, there{101, 200};
   using State = OptimizeDialogState;
   // The first tick of a round only samples, even where an earlier round left the mouse.
-  EXPECT_EQ(sampler.Tick(here, State::Closed), AutoHideAction::None);
-  EXPECT_EQ(sampler.Tick(there, State::Closed), AutoHideAction::None);  // moved
-  EXPECT_EQ(sampler.Tick(there, State::Working), AutoHideAction::None);
-  EXPECT_EQ(sampler.Tick(there, State::Finished), AutoHideAction::CloseOptimizeThenHide);
-  EXPECT_EQ(sampler.Tick(there, State::Closed), AutoHideAction::Hide);
+  EXPECT_EQ(sampler.Tick(here, State::Closed, false), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Closed, false), AutoHideAction::None);  // moved
+  // The optimizer open but not started, or at work, and any other dialog keep the window.
+  EXPECT_EQ(sampler.Tick(there, State::Ready, false), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Working, false), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Closed, true), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Finished, true), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Finished, false), AutoHideAction::CloseOptimizeThenHide);
+  EXPECT_EQ(sampler.Tick(there, State::Closed, false), AutoHideAction::Hide);
   sampler.Restart();
-  EXPECT_EQ(sampler.Tick(there, State::Closed), AutoHideAction::None);
-  EXPECT_EQ(sampler.Tick(there, State::Closed), AutoHideAction::Hide);
+  EXPECT_EQ(sampler.Tick(there, State::Closed, false), AutoHideAction::None);
+  EXPECT_EQ(sampler.Tick(there, State::Closed, false), AutoHideAction::Hide);
 }
 
 }  // namespace

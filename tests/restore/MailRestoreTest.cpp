@@ -63,6 +63,7 @@ class MailRestore : public testing::Test {
   };
   Outcome Run(std::wstring_view argument) {
     RestoreToolForm tool(machine_.Program().Path());
+    tool.SetTimeLimits(limits_);
     tool.Run(argument);
     return {tool.ResultText(), tool.ExitCode()};
   }
@@ -93,6 +94,7 @@ class MailRestore : public testing::Test {
   }
 
   Machine machine_;
+  TimeLimits limits_;
   Harness::ScratchFolder mailFolder_;
   Harness::ChildProcess mail_;
 };
@@ -204,18 +206,40 @@ TEST_F(MailRestore, NoMailProgramOrNoBackup) {
 }
 
 // A mail program that never opens its dialog: the keys are sent again after
-// each 2000 polls, and after the limit the item fails.
+// each 2000 polls, and after the limit (shortened here) the item fails.
 TEST_F(MailRestore, AMailProgramThatNeverOpensItsDialogFailsTheItemAfterTheLimit) {
+  EXPECT_GE(TimeLimits{}.mailWindowMs, 5u * 60 * 1000);  // a slow machine's mail program is waited for
   ForceDirectories(Machine::Backup(L"OE\\Outlook Express"));
   SetMode("deaf");
   StartMailProgram();
+  limits_.mailWindowMs = 15000;
   const ULONGLONG start = GetTickCount64();
   const Outcome outcome = Run(L"4");
-  EXPECT_GE(GetTickCount64() - start, 60000u);
-  EXPECT_EQ(outcome.text, L"メッセージの登録に失敗しました。");
+  EXPECT_GE(GetTickCount64() - start, 15000u);
+  EXPECT_EQ(outcome.text, L"メッセージの登録に失敗しました。\r\nOutlook Expressの応答がないため中止しました。");
   EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   const std::vector<std::string> log = MailLog();
   EXPECT_GE(std::count(log.begin(), log.end(), "menu ignored"), 2);
+}
+
+// An import that never ends: after its limit the item fails, and the import
+// wizard is closed rather than left open for the user to find later.
+TEST_F(MailRestore, AnImportThatNeverEndsFailsTheItemAndClosesTheWizard) {
+  ForceDirectories(Machine::Backup(L"OE\\Outlook Express"));
+  SetMode("endless");
+  StartMailProgram();
+  limits_.mailImportMs = 5000;
+  const Outcome outcome = Run(L"4");
+  EXPECT_EQ(outcome.text, L"メッセージの登録に失敗しました。\r\nOutlook Expressの応答がないため中止しました。");
+  EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
+  EXPECT_TRUE(Harness::WaitUntil(5000, [&] {
+    const std::vector<std::string> log = MailLog();
+    return std::find(log.begin(), log.end(), "import wizard closed") != log.end();
+  }));
+  EXPECT_TRUE(Harness::WaitUntil(5000, [&] {
+    return !Harness::FindTopWindow(L"#32770", L"Outlook Express インポート", mail_.Id());
+  }));
+  EXPECT_TRUE(Harness::FindTopWindow(kMainClass, L"", mail_.Id()));  // the user's mail program stays
 }
 
 }  // namespace

@@ -64,11 +64,13 @@ class RestoreItems : public testing::Test {
   };
   Outcome Run(std::wstring_view argument, RegistryAccess& registry = SystemRegistry()) {
     RestoreToolForm tool(machine_.Program().Path(), registry);
+    tool.SetTimeLimits(limits_);
     tool.Run(argument);
     return {tool.ResultText(), tool.ExitCode()};
   }
 
   Machine machine_;
+  TimeLimits limits_;
 };
 
 TEST_F(RestoreItems, FavoritesOverwriteEveryFileWhoseTimeDiffersAndSkipUnfinishedCopies) {
@@ -488,16 +490,23 @@ TEST_F(RestoreItems, OnlyTheStartedEditorsBoxesAreAnswered) {
   EXPECT_FALSE(decoy.Wait(0));
 }
 
-// An editor that shows nothing and does not end is given up after the time limit.
-TEST_F(RestoreItems, AnEditorThatNeverAnswersFailsTheMergeAfterTheTimeLimit) {
+// An editor that shows nothing and does not end is given up after the time
+// limit (shortened here), and ended: it cannot show its question later, when
+// nobody waits for it. The result says why the item failed, and so does the log.
+TEST_F(RestoreItems, AnEditorThatNeverAnswersFailsTheMergeAfterTheTimeLimitAndIsEnded) {
+  EXPECT_GE(TimeLimits{}.registryEditorMs, 5u * 60 * 1000);  // a slow machine's editor is waited for
   WriteFileBytes(Machine::Backup(L"REG\\5,1\\RemoteAccess.Reg"), "REGEDIT4\r\n");
   StandInRegistryEditor editor(L"mute");
+  limits_.registryEditorMs = 5000;
   const ULONGLONG start = GetTickCount64();
   const Outcome outcome = Run(L"11");
-  EXPECT_GE(GetTickCount64() - start, 60000u);
-  EXPECT_EQ(outcome.text, L"リモートアクセスの登録に失敗しました。");
+  EXPECT_GE(GetTickCount64() - start, 5000u);
+  EXPECT_EQ(outcome.text, L"リモートアクセスの登録に失敗しました。\r\nレジストリ エディタの応答がないため中止しました。");
   EXPECT_EQ(outcome.exitCode, RestoreToolForm::kExitFailed);
   EXPECT_TRUE(editor.Merged().empty());
+  EXPECT_TRUE(Harness::ProcessIds(L"RegEditStandIn.exe").empty());
+  EXPECT_NE(ReadFileBytes(machine_.LogFile()).find(ToAnsi(L"Restore:レジストリ エディタの応答がないため中止しました。")),
+            std::string::npos);
 }
 
 // Without any destination the source paths would depend on the current

@@ -54,6 +54,7 @@ Machine::~Machine() {
 }
 
 std::wstring Machine::SettingsFile() const { return GetDataFolder() + kIniName + L".ini"; }
+std::wstring Machine::LogFile() const { return GetDataFolder() + kIniName + L".Log"; }
 
 std::optional<std::wstring> RunOnceValue(std::wstring_view name, HKEY root) {
   wchar_t value[2048] = {};

@@ -33,6 +33,8 @@ class Machine {
   std::wstring Cookies() const { return live_ / L"Cookies\\"; }
   std::wstring MyDocuments() const { return live_ / L"My Documents\\"; }
   std::wstring SettingsFile() const;
+  // The suite's log, where the restore tool notes what did not answer in time.
+  std::wstring LogFile() const;
   // A program folder of its own (install.ini, and what a test copies there).
   const Harness::ScratchFolder& Program() const { return program_; }
   // A file in the user backup folder.

@@ -154,6 +154,19 @@ TEST_F(RestoreWizard, NothingTickedStillRewritesTheIdentityFile) {
   const std::string text = Harness::ReadFileBytes(kIdentityFile);
   EXPECT_TRUE(text.starts_with("{") && text.ends_with("}\r\n5,1\r\n")) << text;
   EXPECT_NE(text, ToAnsi(std::wstring(kIdentity) + L"\r\n5,1\r\n"));
+
+  // Closed from its title bar on the last page, it asks about the restart as 完了 does.
+  PostMessageW(wizard.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  wizard.Answer(kRestartQuestion, IDNO);
+  EXPECT_EQ(wizard_.Wait(kTimeoutMs), std::optional<DWORD>(0));
+}
+
+TEST_F(RestoreWizard, ClosedFromItsTitleBarOnTheFirstPageItEndsWithoutAsking) {
+  PrepareBackups();
+  const RestoreWizardDriver wizard = Start();
+  PostMessageW(wizard.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(wizard_.Wait(kTimeoutMs), std::optional<DWORD>(0));
+  EXPECT_EQ(Runs(), "");
 }
 
 }  // namespace

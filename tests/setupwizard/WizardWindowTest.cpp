@@ -478,4 +478,41 @@ TEST_F(WizardWindowTest, TooLargeMyDocumentsLeadToAnImportantFolder) {
   EXPECT_EQ(saved.ReadString(L"DRTV", L"ITEM0", L""), L"T/カルモア重要/マイドキュメント/作成したファイルのあるフォルダ");
 }
 
+// From W5 in the important mode the analysis runs at once. When the
+// shortage question then sends the user to look at the destination, the
+// wizard starts again at W0, as from W6.
+TEST_F(WizardWindowTest, ReviewingTheDestinationAfterTheImportantFolderGoesBackToTheStart) {
+  const long long room = RoomOnD();
+  ASSERT_GT(room, 0) << "D: has no room at all";
+  if (!MakeSparseFile(myDocs_ / L"書類\\大きな.dat", 2 * room)) GTEST_SKIP() << "no sparse files of " << 2 * room << " bytes here";
+
+  StartWizard();
+  ASSERT_TRUE(Next(L"W7"));
+  ASSERT_TRUE(driver_.Choose(kChoice, L"「カルモア重要」サブフォルダを作成し、重要なファイルのみバックアップできるようにします。"));
+  ASSERT_TRUE(Next(L"W5"));
+  // From now on the drive allows the backup less than is used on it already.
+  Harness::SetMakerValue(L"BackupShare", L"1");
+  if (RoomOnD() > 0) GTEST_SKIP() << "D: is almost empty here: 1 percent of it still leaves room";
+  const std::vector<DWORD> explorersBefore = Harness::ProcessIds(L"explorer.exe");
+  ASSERT_TRUE(driver_.Press(kNext));
+  const HWND question = driver_.WaitForDialog(L"TFRM_NoBackup", kPageMs);
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(SetupWizardDriver::PressIn(question, L"OK"));  // "バックアップ先の内容を確認して設定をやり直す"
+  EXPECT_TRUE(driver_.WaitForPage(L"W0", kPageMs)) << ToAnsi(driver_.Page());
+  // And stays there: the move that ran the analysis is over.
+  Sleep(2000);
+  EXPECT_EQ(driver_.Page(), L"W0");
+  EXPECT_FALSE(driver_.Enabled(kBack));
+  Shot(L"W0-review");
+
+  // The folder window the shell opened on D: for the look goes with the test.
+  for (DWORD id : Harness::ProcessIds(L"explorer.exe")) {
+    if (std::find(explorersBefore.begin(), explorersBefore.end(), id) != explorersBefore.end()) continue;
+    if (HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+      TerminateProcess(process, 0);
+      CloseHandle(process);
+    }
+  }
+}
+
 }  // namespace
