@@ -138,7 +138,7 @@ class CopierTest : public testing::Test {
 // The new copy is on the disk with its source's time before it takes the old
 // one's place, in one rename of the temporary file.
 TEST_F(CopierTest, ACopyReplacesTheOldOneOnlyWhenItIsCompleteAndOnTheDisk) {
-  EXPECT_TRUE(copier_.CopyOne(L"F1", source_, target_));
+  EXPECT_TRUE(copier_.CopyOne(ProtectedKind::SpecifiedFiles, source_, target_));
   EXPECT_EQ(ReadFileBytes(target_), std::string(100000, 's'));
   EXPECT_TRUE(HasTime(target_, TimeAt(2)));
   EXPECT_EQ(TargetFolder(), (std::vector<std::wstring>{L"表計算.xls"}));
@@ -184,7 +184,7 @@ TEST_F(CopierTest, ASourceChangedDuringTheCopyIsCopiedAgainOrReported) {
   system_.afterRead = [&] {
     if (changes-- > 0) Append(source_, "saved again");
   };
-  EXPECT_TRUE(copier_.CopyOne(L"F08", source_, target_));
+  EXPECT_TRUE(copier_.CopyOne(ProtectedKind::Favorites, source_, target_));
   EXPECT_EQ(ReadFileBytes(target_), std::string(100000, 's') + "saved again");
   EXPECT_EQ(Count(Pauses::kBeforeRetryMs), 1u);
   EXPECT_TRUE(host_.posted.empty());
@@ -193,7 +193,7 @@ TEST_F(CopierTest, ASourceChangedDuringTheCopyIsCopiedAgainOrReported) {
   Harness::SetFileTime(target_, TimeAt(1));
   host_.pauses.clear();
   system_.afterRead = [&] { Append(source_, "x"); };
-  EXPECT_FALSE(copier_.CopyOne(L"F08", source_, target_));
+  EXPECT_FALSE(copier_.CopyOne(ProtectedKind::Favorites, source_, target_));
   EXPECT_TRUE(OldCopyKept());
   EXPECT_EQ(TargetFolder(), (std::vector<std::wstring>{L"表計算.xls"}));
   EXPECT_EQ(host_.posted, (std::vector<std::wstring>{CannotCopy(L"F08")}));
@@ -209,7 +209,7 @@ TEST_F(CopierTest, AFullDiskStopsThePassAndKeepsTheOldCopy) {
     host_.pauses.clear();
     system_.written = 0;
     system_.fullAfterBytes = fullAfter;
-    EXPECT_FALSE(copier_.CopyOne(L"F10", source_, target_));
+    EXPECT_FALSE(copier_.CopyOne(ProtectedKind::DriveFolders, source_, target_));
     EXPECT_TRUE(flags_.abort);
     EXPECT_TRUE(OldCopyKept());
     EXPECT_EQ(TargetFolder(), (std::vector<std::wstring>{L"表計算.xls"}));
@@ -221,7 +221,7 @@ TEST_F(CopierTest, AFullDiskStopsThePassAndKeepsTheOldCopy) {
 // Over the allowance the capacity message follows every copy attempt, and copying goes on.
 TEST_F(CopierTest, OverTheAllowanceEveryCopyIsFollowedByTheCapacityMessage) {
   system_.allowance = 0;
-  EXPECT_TRUE(copier_.CopyOne(L"F1", source_, target_));
+  EXPECT_TRUE(copier_.CopyOne(ProtectedKind::SpecifiedFiles, source_, target_));
   EXPECT_EQ(ReadFileBytes(target_), std::string(100000, 's'));
   EXPECT_EQ(host_.posted,
             (std::vector<std::wstring>{ErrorMessage(L"バックアップスペースが「カルモア」規定容量を超えました。E:F1 C:BKS")}));
