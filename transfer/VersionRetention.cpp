@@ -15,13 +15,6 @@ std::vector<StoredVersion> ExpiredVersions(const std::vector<StoredVersion>& ver
   return expired;
 }
 
-size_t OldestCovering(const std::vector<StoredVersion>& oldestFirst, unsigned long long bytes) {
-  unsigned long long freed = 0;
-  size_t count = 0;
-  while (count < oldestFirst.size() && freed < bytes) freed += oldestFirst[count++].size;
-  return count;
-}
-
 bool SweepDue(std::optional<UtcSeconds> lastSweep, UtcSeconds now) {
   return !lastSweep || *lastSweep > now || now - *lastSweep >= kSecondsPerDay;
 }

@@ -27,9 +27,6 @@ struct StoredVersion {
 // The versions displaced more than days days before now; none when days is
 // 0 or less (kept until the room is needed).
 std::vector<StoredVersion> ExpiredVersions(const std::vector<StoredVersion>& versions, UtcSeconds now, int days);
-// How many of the versions, oldest first, free at least bytes; all of them
-// when together they do not.
-size_t OldestCovering(const std::vector<StoredVersion>& oldestFirst, unsigned long long bytes);
 // A sweep by days is due when none is known, a day has passed since the
 // last one, or the last one lies ahead of now (the clock was put back).
 bool SweepDue(std::optional<UtcSeconds> lastSweep, UtcSeconds now);

@@ -96,7 +96,8 @@ WorkerForm::WorkerForm() : system_(MakeCopySystem()), copier_(*this, flags_, *sy
 #ifdef KARUMOA_TEST_HOOKS
   channel_.SetJournalFile(EnvironmentValue(kJournalVariable));
   const std::wstring fault = EnvironmentValue(kFaultVariable);
-  if (const size_t colon = fault.find(L':'); colon != std::wstring::npos) {
+  const size_t colon = fault.find(L':');
+  if (colon != std::wstring::npos && (fault.rfind(L"error:", 0) == 0 || fault.rfind(L"crash:", 0) == 0)) {
     faultKind_ = fault.substr(0, colon);
     faultFile_ = L"\\" + fault.substr(colon + 1);
   }
@@ -269,7 +270,7 @@ void WorkerForm::HandleRegistry(bool netTrans) {
 
 // A sweep cut short by a cancel is not recorded: the next pass does it again.
 void WorkerForm::SweepVersions() {
-  if (flags_.cancel || flags_.abort || versions_.days <= 0) return;
+  if (flags_.cancel || flags_.abort || versions_.days <= 0 || !DirectoryExists(VersionsFolder(userFolder_))) return;
   const std::wstring stampFile = GetDataFolder() + iniName_ + kSweepStampExtension;
   const UtcSeconds now = copier_.Now();
   std::optional<UtcSeconds> last;
