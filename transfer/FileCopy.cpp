@@ -63,10 +63,7 @@ void Copier::SetVersions(const Settings::VersionSettings& versions, std::wstring
 
 void Copier::BeginPass() { timeStep_ = VolumeTimeStep(destination_); }
 
-UtcSeconds Copier::Now() {
-  const FILETIME now = system_.Now();
-  return UtcSecondsOfFileTime((static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
-}
+UtcSeconds Copier::Now() { return UtcSecondsOf(system_.Now()); }
 
 void Copier::Pause(DWORD ms) {
   host_.Pause(ms);

@@ -6,6 +6,7 @@
 #include "AnsiText.h"
 #include "BackupVersions.h"
 #include "FileSystem.h"
+#include "KarumoaCommon.h"
 #include "PathText.h"
 #include "WorkerFixture.h"
 
@@ -16,12 +17,6 @@ namespace {
 constexpr wchar_t kFaultVariable[] = L"KARUMOA_WORKER_FAULT";
 constexpr DWORD kKilledExitCode = 9;
 constexpr wchar_t kOverAllowance[] = L"Eバックアップスペースが「カルモア」規定容量を超えました。E:F1 C:BKS";
-
-UtcSeconds UtcNow() {
-  FILETIME now{};
-  GetSystemTimeAsFileTime(&now);
-  return UtcSecondsOfFileTime((static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
-}
 
 struct Version {
   std::wstring path;
