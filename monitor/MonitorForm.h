@@ -180,6 +180,7 @@ class MonitorForm : public Ui::Dialog,
   void LoadFolderTree();
   // The three totals with the free space, and the four selections.
   void ShowTotals();
+  void ShowDestinationSpace();
   void RefreshSelections();
   void MeasureMailSelection();
   void MeasureBrowserSelection();

@@ -167,7 +167,13 @@ void MonitorForm::ShowTotals() {
   Measure(SizeFigure::BrowserTotal, BrowserTotal(sources));
   Measure(SizeFigure::FolderTotal,
           FolderTotal(sources, controls_.FolderTree().Model(), ReadFolderMasks(settings_->Ini())));
+  ShowDestinationSpace();
+}
+
+// The destination's free space, and what the previous versions take of it.
+void MonitorForm::ShowDestinationSpace() {
   controls_.ShowFreeSpace(Support::GetSizeFormat(GetDestinationFree()));
+  Measure(SizeFigure::Versions, VersionsOnDestination(settings_->Destination(), iniName_));
 }
 
 void MonitorForm::RefreshSelections() {
@@ -306,7 +312,7 @@ void MonitorForm::CBX_DRVChange() {
   const wchar_t letter = controls_.DriveBox().SelectedLetter();
   if (!letter) return;
   settings_->SetDestination(std::wstring{letter, L':', L'\\'});
-  controls_.ShowFreeSpace(Support::GetSizeFormat(GetDestinationFree()));
+  ShowDestinationSpace();
 }
 
 void MonitorForm::OnCommand(UINT id, UINT code, HWND control) {
