@@ -235,6 +235,7 @@ class MonitorForm : public Ui::Dialog,
   bool WaitForFolderTree();
   // The three totals with the free space, and the four selections.
   void ShowTotals();
+  void ShowDestinationSpace();
   void RefreshSelections();
   void MeasureMailSelection();
   void MeasureBrowserSelection();

@@ -755,7 +755,7 @@ bool SetupWizardForm::MeasureDestination(bool& review) {
 
   if (!shortageFlag_) {
     if (const auto room = RoomOnDestination(possibleSize_, usedSize_, figures->existing)) {
-      possibleSize_ = *room;
+      possibleSize_ = RoomForSelection(*room, Settings::ReadVersionSettings(*settings_).keep);
       return true;
     }
     shortageFlag_ = true;

@@ -88,6 +88,10 @@ std::optional<long long> RoomOnDestination(long long allowance, long long used, 
   return std::nullopt;
 }
 
+long long RoomForSelection(long long room, bool keepVersions) {
+  return keepVersions ? room - room / 100 * kVersionMarginPercent : room;
+}
+
 int Recommend(const RecommendFigures& figures, WizardState& state, MailSelection& mail) {
   WizardAnswers& answers = state.answers;
   if (figures.selected < figures.possible) return Page::W11;

@@ -58,6 +58,13 @@ int DriveNumberOf(std::wstring_view destination);
 // not above 0.
 std::optional<long long> RoomOnDestination(long long allowance, long long used, long long existing);
 
+// With previous versions kept (BackupVersions.h), this share of the room is
+// left to them: the selection is planned into the rest, so the backup does
+// not fill the allowance with the first replaced copies.
+inline constexpr long long kVersionMarginPercent = 20;
+// The room the selection is planned into.
+long long RoomForSelection(long long room, bool keepVersions);
+
 struct RecommendFigures {
   long long selected = 0;   // SelSize
   long long possible = 0;   // PossibleSize

@@ -35,5 +35,7 @@ void SaveWizardSettings(IniFile& settings, WizardState& state, const std::wstrin
 
   WriteItemTree(settings, Settings::kMailSetupTree, a.addressBook, a.account, a.rules);
   WriteItemTree(settings, Settings::kBrowserTree, a.favorites, a.history, a.cookie);
+  // The defaults on a first run; what an earlier run or the options chose stays.
+  Settings::WriteVersionSettings(settings, Settings::ReadVersionSettings(settings));
   settings.UpdateFile();
 }

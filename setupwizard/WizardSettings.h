@@ -1,6 +1,7 @@
 #pragma once
 // What the wizard's finish writes into the settings file: the destination,
-// the timing, the mail and folder choices and the item trees' states, each
+// the timing, the mail and folder choices, the item trees' states and the
+// previous versions' section (its defaults on a first run), each
 // in the form the monitor reads. Other sections and keys stay as they were.
 #include <string>
 

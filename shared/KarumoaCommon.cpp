@@ -31,6 +31,16 @@ std::wstring GetDataFolder() {
 
 std::wstring GetSettingsFileName() { return GetDataFolder() + Support::GetINIFName() + L".ini"; }
 
+UtcSeconds UtcSecondsOf(const FILETIME& time) {
+  return UtcSecondsOfFileTime((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+UtcSeconds UtcNow() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return UtcSecondsOf(now);
+}
+
 std::wstring GetOSVersionText() {
   int major = 0, minor = 0;
   Support::GetOSVersion(major, minor);

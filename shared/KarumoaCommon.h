@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "BackupVersions.h"
+
 class IniFile;
 
 using StringList = std::vector<std::wstring>;
@@ -17,6 +19,10 @@ using StringList = std::vector<std::wstring>;
 std::wstring GetDataFolder();
 // The user's settings file: the data folder + ini name + ".ini".
 std::wstring GetSettingsFileName();
+// Whole seconds of UTC since 1601 of a file time, and of the time now: how
+// previous versions are dated (BackupVersions.h).
+UtcSeconds UtcSecondsOf(const FILETIME& time);
+UtcSeconds UtcNow();
 // "major,minor", for example "5,1".
 std::wstring GetOSVersionText();
 // Deletes the "*.Reg" files of a folder that passes IsBackupFolder; always true.

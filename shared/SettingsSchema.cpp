@@ -47,6 +47,16 @@ void Write(IniFile& file, const IntKey& key, int value) { file.WriteInteger(key.
 
 void Write(IniFile& file, const FlagKey& key, bool value) { file.WriteBool(key.section, key.name, value); }
 
+VersionSettings ReadVersionSettings(const IniFile& file) {
+  return {Read(file, kKeepVersions), std::max(Read(file, kVersionDays), 0), std::max(Read(file, kVersionMinutes), 0)};
+}
+
+void WriteVersionSettings(IniFile& file, const VersionSettings& versions) {
+  Write(file, kKeepVersions, versions.keep);
+  Write(file, kVersionDays, versions.days);
+  Write(file, kVersionMinutes, versions.minutes);
+}
+
 std::wstring ItemKey(int n) { return std::wstring(kItemPrefix) + std::to_wstring(n); }
 
 std::optional<int> StoredCount(const IniFile& file, const List& list) {

@@ -88,6 +88,27 @@ inline constexpr size_t kMaxSpecifiedFiles = 50;
 inline constexpr List kIncludeMasks{L"CLB_Tar"};
 inline constexpr List kExcludeMasks{L"CLB_Neg"};
 
+// ---- The settings file, section "Versions" (BackupVersions.h) ----
+inline constexpr std::wstring_view kVersionsSection = L"Versions";
+// "以前の版を残す": a backup copy that is replaced, or that the optimizer
+// would delete, moves into Versions instead of being lost.
+inline constexpr FlagKey kKeepVersions{kVersionsSection, L"Keep", true};
+// "保存期間", in days: older versions are deleted; 0 keeps them until the room is needed.
+inline constexpr IntKey kVersionDays{kVersionsSection, L"Days", 30};
+// At most one version of a file in this many minutes; 0: one at every replace.
+inline constexpr IntKey kVersionMinutes{kVersionsSection, L"Minutes", 60};
+
+// The section as one value; a file without it holds the defaults, and a
+// number below 0 reads as 0.
+struct VersionSettings {
+  bool keep = kKeepVersions.fallback;
+  int days = kVersionDays.fallback;
+  int minutes = kVersionMinutes.fallback;
+  bool operator==(const VersionSettings&) const = default;
+};
+VersionSettings ReadVersionSettings(const IniFile& file);
+void WriteVersionSettings(IniFile& file, const VersionSettings& versions);
+
 // The nodes of the two small item trees, as their lists number them.
 inline constexpr int kTreeRootNode = 0;
 inline constexpr int kAddressBookNode = 1;  // kMailSetupTree

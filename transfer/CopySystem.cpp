@@ -1,5 +1,6 @@
 #include "CopySystem.h"
 
+#include "DirectoryEnumerator.h"
 #include "FileSystem.h"
 #include "PathText.h"
 #include "SupportLib.h"
@@ -81,9 +82,39 @@ bool CopySystem::Replace(const std::wstring& temporary, const std::wstring& targ
          FALSE;
 }
 
-void CopySystem::Delete(const std::wstring& path) { DeleteFileW(Long(path).c_str()); }
+MoveOutcome CopySystem::MoveAside(const std::wstring& from, const std::wstring& to) {
+  if (MoveFileExW(Long(from).c_str(), Long(to).c_str(), MOVEFILE_WRITE_THROUGH)) return MoveOutcome::Moved;
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveOutcome::NameTaken : MoveOutcome::Failed;
+}
+
+bool CopySystem::Delete(const std::wstring& path) {
+  const std::wstring file = Long(path);
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesW(file.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  return DeleteFileW(file.c_str()) != FALSE;
+}
 
 bool CopySystem::MakeFolder(const std::wstring& folder) { return ForceDirectories(Long(folder)); }
+
+bool CopySystem::RemoveFolder(const std::wstring& folder) {
+  return RemoveDirectoryW(Long(ExcludeTrailingBackslash(folder)).c_str()) != FALSE;
+}
+
+std::vector<std::wstring> CopySystem::FileNames(const std::wstring& folder, const std::wstring& pattern) {
+  std::vector<std::wstring> names;
+  DirectoryEntry entry;
+  for (DirectoryEnumerator list(Long(IncludeTrailingBackslash(folder)), pattern); list.Next(entry);)
+    if (!entry.IsFolder()) names.push_back(std::move(entry.name));
+  return names;
+}
+
+FILETIME CopySystem::Now() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  return now;
+}
 
 bool CopySystem::DriveSpace(const std::wstring& root, ULARGE_INTEGER& available, ULARGE_INTEGER& total) {
   NoCriticalErrorBoxes quiet;

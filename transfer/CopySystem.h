@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "BackupVersions.h"
 #include "ScopedHandle.h"
 
 // Last-write time and size of a file.
@@ -45,8 +47,18 @@ class CopySystem {
   // loss leaves the old file or the new one, never neither. A read-only
   // target is made writable first.
   virtual bool Replace(const std::wstring& temporary, const std::wstring& target);
-  virtual void Delete(const std::wstring& path);
+  // One rename on the same volume that never replaces (NameTaken when to
+  // exists), written through: how a copy moves into Versions and back.
+  virtual MoveOutcome MoveAside(const std::wstring& from, const std::wstring& to);
+  // A file, read-only or not; true when it is gone.
+  virtual bool Delete(const std::wstring& path);
   virtual bool MakeFolder(const std::wstring& folder);
+  // An empty folder.
+  virtual bool RemoveFolder(const std::wstring& folder);
+  // The names of the files in folder that match pattern (the system's wildcards).
+  virtual std::vector<std::wstring> FileNames(const std::wstring& folder, const std::wstring& pattern);
+  // The time now, in UTC.
+  virtual FILETIME Now();
 
   // The drive's free and total bytes (root such as "D:\"); no system box.
   virtual bool DriveSpace(const std::wstring& root, ULARGE_INTEGER& available, ULARGE_INTEGER& total);

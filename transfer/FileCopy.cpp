@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "BackupLayout.h"
+#include "BackupVersions.h"
 #include "ChannelMessages.h"
 #include "CopyPauses.h"
 #include "FileSystem.h"
@@ -56,7 +57,15 @@ void Copier::SetNamedFiles(const StringList& names) {
   for (const std::wstring& name : names) namedFiles_.insert(UpperCase(name));
 }
 
+void Copier::SetVersions(const Settings::VersionSettings& versions, std::wstring userFolder) {
+  versions_ = versions;
+  userFolder_ = std::move(userFolder);
+  retention_.SetVersionsFolder(userFolder_.empty() ? std::wstring() : VersionsFolder(userFolder_));
+}
+
 void Copier::BeginPass() { timeStep_ = VolumeTimeStep(destination_); }
+
+UtcSeconds Copier::Now() { return UtcSecondsOf(system_.Now()); }
 
 void Copier::Pause(DWORD ms) {
   host_.Pause(ms);
@@ -83,7 +92,8 @@ bool Copier::KeepResponsive() {
   return !flags_.cancel && !flags_.abort;
 }
 
-bool Copier::CopyOne(std::wstring_view code, const std::wstring& source, const std::wstring& target) {
+bool Copier::CopyOne(ProtectedKind kind, const std::wstring& source, const std::wstring& target) {
+  const std::wstring_view code = InfoOf(kind).copyCode;
   FileStamp from;
   if (!system_.Stamp(source, from)) return true;
   if (smallFileWarning_) {
@@ -93,7 +103,7 @@ bool Copier::CopyOne(std::wstring_view code, const std::wstring& source, const s
     if (NeedsSmallFileWarning(WarningSize(from.size), targetSize) && !host_.ConfirmSmallerCopy(source)) return true;
   }
 
-  bool copied = CopyOnce(source, target);
+  bool copied = CopyOnce(kind, source, target);
   // A destination that went away ends the pass: the entries not yet taken wait for it.
   if (!copied && !flags_.abort && DestinationGone()) {
     host_.Post(ErrorMessage(kNoDestinationText));
@@ -102,22 +112,22 @@ bool Copier::CopyOne(std::wstring_view code, const std::wstring& source, const s
   if (!copied && !flags_.abort) {
     Pause(Pauses::kBeforeRetryMs);
     AwaitLogOffAnswer();
-    copied = CopyOnce(source, target);
+    copied = CopyOnce(kind, source, target);
     if (!copied) host_.Post(ProgressMessage(kCannotCopy + std::wstring(code) + L" " + source));
   }
   CheckCapacity(code);
   return copied;
 }
 
-bool Copier::CopyOnce(const std::wstring& source, const std::wstring& target) {
-  return flags_.shellCopyMode ? ShellCopy(source, target) : BlockCopy(source, target);
+bool Copier::CopyOnce(ProtectedKind kind, const std::wstring& source, const std::wstring& target) {
+  return flags_.shellCopyMode ? ShellCopy(kind, source, target) : BlockCopy(kind, source, target);
 }
 
 bool Copier::CopyIfChanged(ProtectedKind kind, const std::wstring& source, const std::wstring& target) {
   FileStamp from, to;
   if (!system_.Stamp(source, from)) return true;
   if (system_.Stamp(target, to) && SameWriteTime(from.written, to.written, timeStep_)) return true;
-  return CopyOne(InfoOf(kind).copyCode, source, target);
+  return CopyOne(kind, source, target);
 }
 
 void Copier::DiskFull() {
@@ -125,7 +135,7 @@ void Copier::DiskFull() {
   flags_.abort = true;
 }
 
-bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
+bool Copier::BlockCopy(ProtectedKind kind, const std::wstring& source, const std::wstring& target) {
   // Missing, or held exclusively by another program: skipped without a
   // word; the next spooling of its location tries again.
   ScopedHandle in = system_.OpenSource(source);
@@ -152,7 +162,7 @@ bool Copier::BlockCopy(const std::wstring& source, const std::wstring& target) {
     system_.Delete(temporary);
     return false;
   }
-  return ReplaceTarget(temporary, target);
+  return ReplaceCopy(kind, temporary, target);
 }
 
 bool Copier::CopyBlocks(HANDLE in, HANDLE out, const FileStamp& start) {
@@ -181,7 +191,7 @@ bool Copier::CopyBlocks(HANDLE in, HANDLE out, const FileStamp& start) {
   }
 }
 
-bool Copier::ShellCopy(const std::wstring& source, const std::wstring& target) {
+bool Copier::ShellCopy(ProtectedKind kind, const std::wstring& source, const std::wstring& target) {
   FileStamp start;
   if (!system_.Stamp(source, start)) return true;
   const std::wstring temporary = TemporaryName(target);
@@ -200,7 +210,7 @@ bool Copier::ShellCopy(const std::wstring& source, const std::wstring& target) {
     system_.Delete(temporary);
     return false;
   }
-  return ReplaceTarget(temporary, target);
+  return ReplaceCopy(kind, temporary, target);
 }
 
 // The time is read back: a copy the backup disk cannot give the source's
@@ -216,16 +226,51 @@ bool Copier::FinishTemporary(HANDLE file, const FILETIME& time) {
   return SameWriteTime(time, kept, timeStep_);
 }
 
-// One rename that replaces, written through: a crash or a power loss leaves
-// the old copy or the new one, never neither. When the rename fails the old
-// copy stays and the copy counts as failed.
-bool Copier::ReplaceTarget(const std::wstring& temporary, const std::wstring& target) {
+// The copy is on the disk (flushed) before anything is renamed. Then, with
+// a version, two renames on the backup's volume, each written through: the
+// old copy into Versions, the new copy into its place. Whatever moment a
+// crash or a power cut strikes, the old copy is under its name or in
+// Versions (between the two renames the target's name is free, and the
+// next pass copies the file again), and the new copy is complete wherever
+// it lies. Without a version, one rename that replaces, as before.
+bool Copier::ReplaceCopy(ProtectedKind kind, const std::wstring& temporary, const std::wstring& target) {
+  std::optional<std::wstring> version;
+  if (MakesVersion(kind, target)) {
+    const VersionMover mover{[this](const std::wstring& folder) { return system_.MakeFolder(folder); },
+                             [this](const std::wstring& from, const std::wstring& to) {
+                               return system_.MoveAside(from, to);
+                             }};
+    version = MoveIntoVersions(userFolder_, target, Now(), mover);
+    // The old copy cannot be moved (another program holds it open): it
+    // stays as it is, and the new copy waits for the next pass.
+    if (!version) {
+      system_.Delete(temporary);
+      return false;
+    }
+  }
   if (!system_.Replace(temporary, target)) {
+    // Back under its name, so the mirror stays whole; should that fail too, it is safe in Versions.
+    if (version) system_.MoveAside(*version, target);
     system_.Delete(temporary);
     return false;
   }
   Pause(Pauses::kAfterReplaceMs);
   return true;
+}
+
+bool Copier::MakesVersion(ProtectedKind kind, const std::wstring& target) {
+  if (!versions_.keep || !KeepsVersions(kind) || userFolder_.empty()) return false;
+  FileStamp old;
+  if (!system_.Stamp(target, old)) return false;  // nothing is displaced
+  const std::optional<std::wstring> folder = VersionFolderOf(userFolder_, target);
+  if (!folder) return false;
+  const std::wstring name = ExtractFileName(target);
+  const std::optional<VersionStamp> newest = NewestVersionOf(system_.FileNames(*folder, VersionSearchPattern(name)), name);
+  return DueForVersion(newest, Now(), versions_.minutes);
+}
+
+VersionRetention::Deleted Copier::DeleteExpiredVersions() {
+  return retention_.DeleteExpired(Now(), versions_.days, [this] { return KeepResponsive(); });
 }
 
 bool Copier::DestinationGone() const {
@@ -238,12 +283,20 @@ bool Copier::FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const {
   return system_.DriveSpace(destination_.substr(0, 2) + L"\\", available, total);
 }
 
-void Copier::CheckCapacity(std::wstring_view code) {
+unsigned long long Copier::OverAllowance() {
   ULARGE_INTEGER available{}, total{};
-  if (!FreeSpace(available, total)) return;
+  if (!FreeSpace(available, total)) return 0;
   const long long allowance = system_.BackupAllowance(destination_[0]);
   const long long used = static_cast<long long>(total.QuadPart - available.QuadPart);
-  if (allowance < used) host_.Post(ErrorMessage(kOverAllowance + std::wstring(code) + L" " + kOverAllowanceCode));
+  return allowance < used ? static_cast<unsigned long long>(used - allowance) : 0;
+}
+
+void Copier::CheckCapacity(std::wstring_view code) {
+  unsigned long long over = OverAllowance();
+  // Each round frees what the disk said was too much; a round that deletes
+  // nothing (no versions left) ends it.
+  while (over > 0 && retention_.DeleteOldest(over, [this] { return KeepResponsive(); }).files > 0) over = OverAllowance();
+  if (over > 0) host_.Post(ErrorMessage(kOverAllowance + std::wstring(code) + L" " + kOverAllowanceCode));
 }
 
 // An export that failed, or left out a part it could not read, leaves a line
@@ -284,24 +337,23 @@ void Copier::CopyChanged(ProtectedKind kind, const std::wstring& from, const std
                          const std::wstring& name) {
   const std::wstring source = from + name;
   const std::wstring target = to + name;
-  const std::wstring_view code = InfoOf(kind).copyCode;
   switch (WalkModeOf(kind)) {
     case WalkMode::AllFiles:
       host_.Post(ProgressMessage(source));
       system_.MakeFolder(to);
-      CopyOne(code, source, target);
+      CopyOne(kind, source, target);
       break;
     case WalkMode::NamedFiles:
       if (!namedFiles_.count(UpperCase(name))) break;
       host_.Post(ProgressMessage(source));
       system_.MakeFolder(to);
-      CopyOne(code, source, target);
+      CopyOne(kind, source, target);
       break;
     case WalkMode::Masks:
       host_.Post(ProgressMessage(source));
       if (Support::MatchMask(name, includeMasks_) && !Support::MatchMask(name, excludeMasks_)) {
         system_.MakeFolder(to);
-        CopyOne(code, source, target);
+        CopyOne(kind, source, target);
       }
       break;
   }

@@ -4,7 +4,10 @@
 // suite's one walker, TreeWalk.h) and the registry exports. A backup copy
 // is only ever replaced by a complete copy that is on the disk and carries
 // its source's time, in one step, so the backup holds the old copy or the
-// new one at every moment, also after a power loss.
+// new one at every moment, also after a power loss. A copy it displaces
+// moves into Versions first (BackupVersions.h), when the kind keeps them:
+// the old copy is under its name or in Versions at every moment. The
+// retention of the versions (VersionRetention.h) runs from here too.
 //
 // The worker around the copying is a CopyHost (its channel, its messages,
 // its pauses, the small-file question), the system under it a CopySystem;
@@ -18,7 +21,9 @@
 #include "CopyRules.h"
 #include "CopySystem.h"
 #include "ProtectedKinds.h"
+#include "SettingsSchema.h"
 #include "TreeWalk.h"
+#include "VersionRetention.h"
 
 // The error posted when the backup destination fails the identity test or
 // disappears during a pass.
@@ -71,13 +76,16 @@ class Copier {
   void SetMasks(const StringList& include, const StringList& exclude);
   // The names a walk of the mail store copies (letter case ignored).
   void SetNamedFiles(const StringList& names);
+  // Previous versions as the settings have them, kept in the user backup
+  // folder's Versions (userFolder with its trailing backslash).
+  void SetVersions(const Settings::VersionSettings& versions, std::wstring userFolder);
   // Asks the destination's volume how finely it keeps file times; once a pass.
   void BeginPass();
 
   // Copies source over target; true on success and when there was nothing
-  // to do (source missing or locked, the user kept the old copy). code is
-  // the kind's copy code (ProtectedKinds.h).
-  bool CopyOne(std::wstring_view code, const std::wstring& source, const std::wstring& target);
+  // to do (source missing or locked, the user kept the old copy). Messages
+  // name the kind's copy code (ProtectedKinds.h).
+  bool CopyOne(ProtectedKind kind, const std::wstring& source, const std::wstring& target);
   // CopyOne, but only when the copy is not unchanged (IsUnchanged).
   bool CopyIfChanged(ProtectedKind kind, const std::wstring& source, const std::wstring& target);
   // Copies what changed of the kind's tree (WalkModeOf) below sourceFolder
@@ -86,19 +94,37 @@ class Copier {
   // Exports key into file (ExportRegKey) when the destination has room for it.
   void ExportRegistry(const std::wstring& key, const std::wstring& file);
 
+  // The durable replace, the one way a copy takes a target's place: the
+  // finished temporary copy, on the disk with its source's time, replaces
+  // target; a copy it displaces moves into Versions first when the kind
+  // keeps versions and the file's newest version is older than the
+  // settings' minutes. False when target keeps its old copy (the temporary
+  // file is gone then).
+  bool ReplaceCopy(ProtectedKind kind, const std::wstring& temporary, const std::wstring& target);
+  // Deletes the versions older than the settings' days (none with 0); the
+  // worker does this at the end of a pass, at most once a day.
+  VersionRetention::Deleted DeleteExpiredVersions();
+  // The time now in UTC, by the system's clock.
+  UtcSeconds Now();
+
  private:
   void CopyChanged(ProtectedKind kind, const std::wstring& from, const std::wstring& to, const std::wstring& name);
-  bool CopyOnce(const std::wstring& source, const std::wstring& target);
-  bool BlockCopy(const std::wstring& source, const std::wstring& target);
+  bool CopyOnce(ProtectedKind kind, const std::wstring& source, const std::wstring& target);
+  bool BlockCopy(ProtectedKind kind, const std::wstring& source, const std::wstring& target);
   // The block loop of BlockCopy; false when the copy cannot be used.
   bool CopyBlocks(HANDLE in, HANDLE out, const FileStamp& start);
-  bool ShellCopy(const std::wstring& source, const std::wstring& target);
+  bool ShellCopy(ProtectedKind kind, const std::wstring& source, const std::wstring& target);
   // Gives the finished temporary copy its source's time and puts it on the disk.
   bool FinishTemporary(HANDLE file, const FILETIME& time);
-  bool ReplaceTarget(const std::wstring& temporary, const std::wstring& target);
+  // Whether the copy at target, about to be displaced, becomes a version.
+  bool MakesVersion(ProtectedKind kind, const std::wstring& target);
   void DiskFull();
   bool DestinationGone() const;
+  // Over the allowance, the oldest versions go until the destination is
+  // below it again; the message follows only when that is not enough.
   void CheckCapacity(std::wstring_view code);
+  // How far the destination's used space is over the allowance; 0 when it is not.
+  unsigned long long OverAllowance();
   bool FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const;
   void Pause(DWORD ms);
   // While a log-off query is pending, up to Pauses::kLogOffAnswerMs.
@@ -114,6 +140,9 @@ class Copier {
   std::wstring backupFolder_;
   TimeStep timeStep_ = TimeStep::Exact;
   bool smallFileWarning_ = true;
+  Settings::VersionSettings versions_;
+  std::wstring userFolder_;
+  VersionRetention retention_{system_};
   std::wstring includeMasks_ = L"*\r\n";
   std::wstring excludeMasks_;
   std::unordered_set<std::wstring> namedFiles_;  // upper case

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "AnsiText.h"
 #include "Application.h"
 #include "BackupLayout.h"
+#include "BackupVersions.h"
 #include "ChannelMessages.h"
 #include "CopyPauses.h"
 #include "DirectoryEnumerator.h"
@@ -30,9 +32,53 @@ constexpr wchar_t kHistoryCacheKey[] =
 // environment names one: the channel keeps only the latest, the tests read them all.
 constexpr wchar_t kJournalVariable[] = L"KARUMOA_CHANNEL_JOURNAL";
 // For the tests of the failure paths: "error:NAME" or "crash:NAME" makes the
-// worker fail, by an exception or by a crash, as it announces the file NAME.
+// worker fail, by an exception or by a crash, as it announces the file NAME;
+// "kill:STEP" and "kill-after:STEP" end it at once, as a kill would, just
+// before or just after the copy engine's first system call STEP
+// (MoveAside, Replace: the steps of a replace).
 constexpr wchar_t kFaultVariable[] = L"KARUMOA_WORKER_FAULT";
+constexpr UINT kKilledExitCode = 9;
+
+class KillingCopySystem final : public CopySystem {
+ public:
+  KillingCopySystem(std::wstring step, bool after) : step_(std::move(step)), after_(after) {}
+  MoveOutcome MoveAside(const std::wstring& from, const std::wstring& to) override {
+    At(L"MoveAside", false);
+    const MoveOutcome outcome = CopySystem::MoveAside(from, to);
+    At(L"MoveAside", true);
+    return outcome;
+  }
+  bool Replace(const std::wstring& temporary, const std::wstring& target) override {
+    At(L"Replace", false);
+    const bool replaced = CopySystem::Replace(temporary, target);
+    At(L"Replace", true);
+    return replaced;
+  }
+
+ private:
+  void At(std::wstring_view step, bool after) const {
+    if (step == step_ && after == after_) TerminateProcess(GetCurrentProcess(), kKilledExitCode);
+  }
+  std::wstring step_;
+  bool after_;
+};
 #endif
+
+// The system the copy engine works on; in a test build the one a kill fault asks for.
+std::unique_ptr<CopySystem> MakeCopySystem() {
+#ifdef KARUMOA_TEST_HOOKS
+  const std::wstring fault = EnvironmentValue(kFaultVariable);
+  for (const bool after : {false, true}) {
+    const std::wstring prefix = after ? L"kill-after:" : L"kill:";
+    if (fault.rfind(prefix, 0) == 0) return std::make_unique<KillingCopySystem>(fault.substr(prefix.size()), after);
+  }
+#endif
+  return std::make_unique<CopySystem>();
+}
+
+// Holds the time of the last sweep of the versions by days ("YYYY_MM_DD
+// HH_MM_SS", UTC): data folder + ini name + this.
+constexpr wchar_t kSweepStampExtension[] = L".Versions";
 
 bool HasDriveLetter(std::wstring_view path) {
   if (path.size() < 2 || path[1] != L':') return false;
@@ -42,7 +88,7 @@ bool HasDriveLetter(std::wstring_view path) {
 
 }  // namespace
 
-WorkerForm::WorkerForm() : copier_(*this, flags_, system_) {
+WorkerForm::WorkerForm() : system_(MakeCopySystem()), copier_(*this, flags_, *system_) {
   CreateHandle({kFormClass}, L"", WS_POPUP, 0, {}, nullptr);
   // A close request to the application window comes here.
   Ui::Application::SetMainWindow(hwnd_);
@@ -50,7 +96,8 @@ WorkerForm::WorkerForm() : copier_(*this, flags_, system_) {
 #ifdef KARUMOA_TEST_HOOKS
   channel_.SetJournalFile(EnvironmentValue(kJournalVariable));
   const std::wstring fault = EnvironmentValue(kFaultVariable);
-  if (const size_t colon = fault.find(L':'); colon != std::wstring::npos) {
+  const size_t colon = fault.find(L':');
+  if (colon != std::wstring::npos && (fault.rfind(L"error:", 0) == 0 || fault.rfind(L"crash:", 0) == 0)) {
     faultKind_ = fault.substr(0, colon);
     faultFile_ = L"\\" + fault.substr(colon + 1);
   }
@@ -74,6 +121,7 @@ void WorkerForm::ReadSettings() {
   destination_ = IncludeTrailingBackslash(Settings::Read(settings, Settings::kBackupFolder));
   copier_.SetDestination(destination_);
   copier_.SetSmallFileWarning(Settings::Read(settings, Settings::kTransferInfo));
+  versions_ = Settings::ReadVersionSettings(settings);
 
   std::wstring channelName = Support::GetRegFolder(Lookup::kChannelName);
   for (int tries = 0; channelName.empty() && tries < Pauses::kChannelNameTries; ++tries) {
@@ -107,8 +155,10 @@ void WorkerForm::RunSpoolPass() {
   if (!DirectoryExists(userFolder_) && !ForceDirectories(userFolder_)) return;
 
   if (IsBackupFolder(destination_)) {
+    copier_.SetVersions(versions_, userFolder_);
     copier_.BeginPass();
     ProcessEntries(SpoolFolder());
+    SweepVersions();
   } else {
     Post(ErrorMessage(kNoDestinationText));
     flags_.abort = true;
@@ -215,6 +265,28 @@ void WorkerForm::HandleRegistry(bool netTrans) {
     // "" would write the whole registry.
     if (key.empty()) continue;
     copier_.ExportRegistry(key, folder + RegistryExportName(key, netTrans));
+  }
+}
+
+// A sweep cut short by a cancel is not recorded: the next pass does it again.
+void WorkerForm::SweepVersions() {
+  if (flags_.cancel || flags_.abort || versions_.days <= 0 || !DirectoryExists(VersionsFolder(userFolder_))) return;
+  const std::wstring stampFile = GetDataFolder() + iniName_ + kSweepStampExtension;
+  const UtcSeconds now = copier_.Now();
+  std::optional<UtcSeconds> last;
+  if (const std::optional<std::string> stamp = ReadFileContents(stampFile, 64))
+    last = ParseVersionTime(Trim(FromAnsi(*stamp)));
+  if (!SweepDue(last, now)) return;
+  Post(ProgressMessage(L"以前の版を整理中"));
+  const VersionRetention::Deleted deleted = copier_.DeleteExpiredVersions();
+  if (flags_.cancel || flags_.abort) return;
+  if (deleted.files > 0)
+    WriteLogQuietly(L"Transfer:保存期間を過ぎた以前の版を" + std::to_wstring(deleted.files) + L"個削除しました。(" +
+                    Support::GetSizeFormat(static_cast<long long>(deleted.bytes)) + L")");
+  try {
+    ReplaceFileContents(stampFile, ToAnsi(FormatVersionTime(now) + L"\r\n"));
+  } catch (const std::exception& error) {
+    WriteLogQuietly(L"Transfer:" + FromAnsi(error.what()));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -57,14 +58,17 @@ class WorkerForm : public Ui::CustomWindow, private CopyHost {
   void HandleDriveFolder();
   void HandleMyDocFolder();
   void HandleRegistry(bool netTrans);
+  // The versions older than the kept days go, at most once a day.
+  void SweepVersions();
 
   MemMapEvt channel_;
   WorkerFlags flags_;
-  CopySystem system_;
+  std::unique_ptr<CopySystem> system_;
   Copier copier_;
   std::wstring iniName_;
   std::wstring destination_;  // "BackupFolder" with a trailing backslash
   std::wstring userFolder_;   // the user backup folder (BackupLayout.h)
+  Settings::VersionSettings versions_;
   StringList work_;           // lines of the entry being handled
   std::exception_ptr pendingError_;
 #ifdef KARUMOA_TEST_HOOKS

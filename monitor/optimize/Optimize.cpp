@@ -58,6 +58,13 @@ class Win32BackupFileSystem final : public BackupFileSystem {
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     return RemoveDirectoryW(ExcludeTrailingBackslash(path).c_str()) != FALSE;
   }
+  bool MakeFolder(const std::wstring& path) override { return ForceDirectories(ExtendedLengthPath(path)); }
+  MoveOutcome MoveAside(const std::wstring& from, const std::wstring& to) override {
+    if (MoveFileExW(ExtendedLengthPath(from).c_str(), ExtendedLengthPath(to).c_str(), MOVEFILE_WRITE_THROUGH))
+      return MoveOutcome::Moved;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveOutcome::NameTaken : MoveOutcome::Failed;
+  }
 };
 
 }  // namespace
@@ -90,7 +97,18 @@ bool BackupPruner::MayDelete(const std::wstring& path) {
   return true;
 }
 
-bool BackupPruner::RemoveFile(const std::wstring& path) { return MayDelete(path) && files_.RemoveFile(path); }
+void BackupPruner::KeepVersions(UtcSeconds now) { versionsAt_ = now; }
+
+bool BackupPruner::RemoveFile(const std::wstring& path) { return MayDelete(path) && Discard(path); }
+
+bool BackupPruner::Discard(const std::wstring& path) {
+  if (!versionsAt_ || !kind_ || !KeepsVersions(*kind_)) return files_.RemoveFile(path);
+  const VersionMover mover{[this](const std::wstring& folder) { return files_.MakeFolder(folder); },
+                           [this](const std::wstring& from, const std::wstring& to) {
+                             return files_.MoveAside(from, to);
+                           }};
+  return MoveIntoVersions(userFolder_, path, *versionsAt_, mover).has_value();
+}
 
 bool BackupPruner::DeleteTree(const std::wstring& path) {
   if (!MayDelete(path)) return false;
@@ -100,7 +118,7 @@ bool BackupPruner::DeleteTree(const std::wstring& path) {
     const std::wstring inner = folder + entry.name;
     if (entry.link) all = false;  // neither followed nor removed
     else if (entry.folder) all = DeleteTree(inner) && all;
-    else all = files_.RemoveFile(inner) && all;
+    else all = Discard(inner) && all;
     Walked();
   }
   return all && files_.RemoveFolder(path);
@@ -219,6 +237,7 @@ const wchar_t* BrowserFolderOf(ProtectedKind kind) {
 
 bool OptimizeItem(ProtectedKind kind, const OptimizeSelection& selection, BackupPruner& pruner,
                   BackupFileSystem& files) {
+  pruner.SetKind(kind);
   if (kind == ProtectedKind::SpecifiedFiles) {
     OptimizeFiles(selection, pruner, files);
     return true;

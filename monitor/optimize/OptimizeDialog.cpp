@@ -1,6 +1,7 @@
 #include "OptimizeDialog.h"
 
 #include "Application.h"
+#include "KarumoaCommon.h"
 #include "MessageBox.h"
 #include "MonitorResources.h"
 
@@ -98,6 +99,7 @@ void TFRM_Opt::BTN_StartClick() {
   BTN_Start.Enable(false);
   BTN_End.Enable(false);
   BackupPruner pruner(SystemBackupFileSystem(), selection_.userFolder, [] { Ui::Application::ProcessMessages(); });
+  if (selection_.keepVersions) pruner.KeepVersions(UtcNow());
   for (int row = 0; row < static_cast<int>(std::size(kRows)); ++row) {
     if (Ui::Application::Terminated()) return;
     SetRow(row, kWorking, kWorkingText);

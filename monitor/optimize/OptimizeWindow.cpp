@@ -53,6 +53,7 @@ OptimizeSelection MonitorForm::CurrentOptimizeSelection() {
   const CheckTreeModel& folders = controls_.FolderTree().Model();
   CollectCheckedPaths(folders, FolderTreeRoot(folders), selection.checkedPaths);
   CollectPartialPaths(folders, FolderTreeRoot(folders), selection.partialPaths);
+  selection.keepVersions = options_.keepVersions;
   return selection;
 }
 

@@ -5,7 +5,9 @@
 #include "IniFile.h"
 
 MonitorOptions OptionsOf(const MonitorSettings& settings) {
-  return {settings.now, settings.cpu, settings.time, settings.information, settings.transferInfo};
+  return {settings.now,          settings.cpu,           settings.time,
+          settings.information,  settings.transferInfo,  settings.versions.keep,
+          settings.versions.days};
 }
 
 void ApplyOptions(const MonitorOptions& options, MonitorSettings& settings) {
@@ -14,6 +16,8 @@ void ApplyOptions(const MonitorOptions& options, MonitorSettings& settings) {
   settings.time = options.time;
   settings.information = options.information;
   settings.transferInfo = options.transferInfo;
+  settings.versions.keep = options.keepVersions;
+  settings.versions.days = options.versionDays;
 }
 
 int TimerMinutes(int milliseconds) { return milliseconds / kMillisecondsPerMinute; }

@@ -1,5 +1,6 @@
 #pragma once
-// What the options dialog edits: five monitor options, which the settings
+// What the options dialog edits: five monitor options and the previous
+// versions' two (kept or not, for how many days), which the settings
 // window keeps with its other settings until it saves, and the two mask
 // lists of the specified folders (Settings::kIncludeMasks, kExcludeMasks),
 // which the dialog itself writes into the settings file whenever it closes.
@@ -19,6 +20,8 @@ struct MonitorOptions {
   int time = kDefaultCheckInterval;  // "バックアップ検知巡回タイマー", ms
   bool information = true;    // "バックアップ先が規定を超えたら通知する"
   bool transferInfo = true;   // "コピー先ファイルが規定より小さい場合通知する"
+  bool keepVersions = Settings::kKeepVersions.fallback;  // "以前の版を残す"
+  int versionDays = Settings::kVersionDays.fallback;     // "保存期間", days; 0: until the room is needed
   bool operator==(const MonitorOptions&) const = default;
 };
 MonitorOptions OptionsOf(const MonitorSettings& settings);

@@ -1,5 +1,6 @@
 #include "OptionsDialog.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "InputBox.h"
@@ -16,6 +17,11 @@ enum : UINT {
   IDC_MINUTES,
   IDC_INFORMATION,
   IDC_TRANSFERINFO,
+  IDC_KEEPVERSIONS,
+  IDC_VERSIONDAYS_LABEL,
+  IDC_VERSIONDAYS,
+  IDC_DAYS,
+  IDC_VERSIONS_NOTE,
   IDC_TAR_LABEL,
   IDC_TAR,
   IDC_TAR_ADD,
@@ -29,7 +35,13 @@ enum : UINT {
 
 // What the page shown is for, in the status bar until something goes wrong.
 constexpr const wchar_t* kPageHints[] = {L"バックアップの方法と巡回の間隔を設定します。",
-                                         L"お知らせを表示する場合を設定します。"};
+                                         L"お知らせを表示する場合を設定します。",
+                                         L"上書きや最適化で置き換わるファイルを残すかどうかを設定します。"};
+
+constexpr wchar_t kVersionsNote[] =
+    L"バックアップのファイルが上書きや最適化で置き換わるとき、元のファイルを以前の版として残します。\r\n"
+    L"保存期間を過ぎた版と、容量が足りないときの古い版は自動で削除します。0日にすると、容量が足りなくなるまで"
+    L"残します。";
 
 }  // namespace
 
@@ -44,6 +56,7 @@ void TFRM_Option::OnInit() {
   PC.Create(hwnd_, IDC_PAGES, {8, 8, 356, 186});
   MakeBackupPage(PC.AddPage(L"バックアップ設定").Handle());
   MakeNoticePage(PC.AddPage(L"通知設定").Handle());
+  MakeVersionsPage(PC.AddPage(L"以前の版").Handle());
   MakeMaskPage(PC.AddPage(L"対象・対象外拡張子", false).Handle());
   PC.SelectTab(0);
   BTN_OK.Create(hwnd_, IDOK, L"OK", {186, 204, 86, 26}, true);
@@ -56,6 +69,8 @@ void TFRM_Option::OnInit() {
   SE_BKTime.SetValue(TimerMinutes(options_.time));
   CB_Information.SetChecked(options_.information);
   CB_TransferInfo.SetChecked(options_.transferInfo);
+  CB_KeepVersions.SetChecked(options_.keepVersions);
+  SE_VersionDays.SetValue(options_.versionDays);
 
   IniFile& ini = settings_.Ini();
   FillMaskList(CLB_Tar, LoadFileMasks(ini, Settings::kIncludeMasks, DefaultIncludeMasks()));
@@ -75,6 +90,14 @@ void TFRM_Option::MakeBackupPage(HWND page) {
 void TFRM_Option::MakeNoticePage(HWND page) {
   CB_Information.Create(page, IDC_INFORMATION, L"バックアップ先が規定を超えたら通知する", {16, 16, 320, 20});
   CB_TransferInfo.Create(page, IDC_TRANSFERINFO, L"コピー先ファイルが規定より小さい場合通知する", {16, 44, 320, 20});
+}
+
+void TFRM_Option::MakeVersionsPage(HWND page) {
+  CB_KeepVersions.Create(page, IDC_KEEPVERSIONS, L"以前の版を残す", {16, 16, 320, 20});
+  LBL_VersionDays.Create(page, IDC_VERSIONDAYS_LABEL, L"保存期間", {16, 52, 76, 16});
+  SE_VersionDays.Create(page, IDC_VERSIONDAYS, {96, 48, 72, 22});
+  LBL_Days.Create(page, IDC_DAYS, L"日", {174, 52, 30, 16});
+  LBL_VersionsNote.Create(page, IDC_VERSIONS_NOTE, kVersionsNote, {16, 84, 324, 72});
 }
 
 void TFRM_Option::MakeMaskPage(HWND page) {
@@ -118,6 +141,9 @@ void TFRM_Option::OnCommand(UINT id, UINT code, HWND control) {
       // The timer counts up from 0 minutes only.
       if (code == EN_CHANGE && SE_BKTime.Value() < 0) SE_BKTime.SetValue(0);
       return;
+    case IDC_VERSIONDAYS:
+      if (code == EN_CHANGE && SE_VersionDays.Value() < 0) SE_VersionDays.SetValue(0);
+      return;
     default: Dialog::OnCommand(id, code, control);
   }
 }
@@ -138,6 +164,8 @@ void TFRM_Option::OnOK() {
   options_.time = TimerMilliseconds(SE_BKTime.Value());
   options_.information = CB_Information.Checked();
   options_.transferInfo = CB_TransferInfo.Checked();
+  options_.keepVersions = CB_KeepVersions.Checked();
+  options_.versionDays = std::max(SE_VersionDays.Value(), 0);
   Close(IDOK);
 }
 

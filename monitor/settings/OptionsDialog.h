@@ -1,6 +1,7 @@
 #pragma once
 // TFRM_Option ("オプション"), behind the settings window's tool button: the
-// five monitor options on the pages "バックアップ設定" and "通知設定", and on a
+// five monitor options on the pages "バックアップ設定" and "通知設定", the
+// previous versions on the page "以前の版", and on a
 // third page that is never shown the two mask lists of the specified
 // folders, which are still read when the dialog opens and written back
 // whenever it closes, with OK or Cancel alike.
@@ -33,6 +34,7 @@ class TFRM_Option : public Ui::Dialog {
  private:
   void MakeBackupPage(HWND page);
   void MakeNoticePage(HWND page);
+  void MakeVersionsPage(HWND page);
   void MakeMaskPage(HWND page);
   void FillMaskList(const Ui::CheckListBox& list, const FileMaskList& masks) const;
   FileMaskList MaskList(const Ui::CheckListBox& list) const;
@@ -52,6 +54,11 @@ class TFRM_Option : public Ui::Dialog {
   Ui::Label LBL_Minutes;
   Ui::CheckBox CB_Information;
   Ui::CheckBox CB_TransferInfo;
+  Ui::CheckBox CB_KeepVersions;
+  Ui::Label LBL_VersionDays;
+  Ui::SpinEdit SE_VersionDays;
+  Ui::Label LBL_Days;
+  Ui::Label LBL_VersionsNote;
   Ui::Label LBL_Tar;
   Ui::CheckListBox CLB_Tar;
   Ui::Button BTN_TarAdd;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "BackupLayout.h"
+#include "BackupVersions.h"
 #include "CommaText.h"
 #include "DRTVMakeup.h"
 #include "FileSystem.h"
@@ -116,6 +118,11 @@ SizeQuery FileSelection(const std::vector<std::wstring>& files) {
 
 SizeQuery ExistingBackup(std::wstring_view destination) {
   return {{Folder(IncludeTrailingBackslash(destination) + L"karumoa")}, 0};
+}
+
+SizeQuery VersionsOnDestination(std::wstring_view destination, std::wstring_view iniName) {
+  if (destination.empty() || iniName.empty()) return {};
+  return {{Folder(VersionsFolder(UserBackupFolder(destination, iniName)))}, 0};
 }
 
 DestinationFree GetDestinationFree(std::wstring_view destination, const DriveReadyFunction& driveReady,

@@ -74,6 +74,9 @@ SizeQuery FolderSelection(const CheckTreeModel& folderTree, const FolderMasks& m
 SizeQuery FileSelection(const std::vector<std::wstring>& files);
 // The backup folder that is there already (destination + "karumoa").
 SizeQuery ExistingBackup(std::wstring_view destination);
+// The previous versions the user's backup on the destination keeps (its
+// Versions folder); nothing to measure without a destination.
+SizeQuery VersionsOnDestination(std::wstring_view destination, std::wstring_view iniName);
 
 // The free space of the destination's drive, or why there is none to tell.
 struct DestinationFree {

@@ -28,6 +28,7 @@ void MonitorSettings::Load(const IniFile& settings, const std::wstring& installI
   cpu = Read(settings, kCpu);
   backupFolder = Read(settings, kBackupFolder);
   if (backupFolder.empty()) backupFolder = ReadInstallBackupFolder(installIni);
+  versions = ReadVersionSettings(settings);
 }
 
 void MonitorSettings::Save(IniFile& settings) const {
@@ -40,6 +41,7 @@ void MonitorSettings::Save(IniFile& settings) const {
   Write(settings, kInformation, information);
   Write(settings, kTransferInfo, transferInfo);
   Write(settings, kCpu, cpu);
+  WriteVersionSettings(settings, versions);
 }
 
 void LoadFixedTreeChecks(CheckTreeModel& tree, const IniFile& settings, const Settings::List& list) {

@@ -1,6 +1,6 @@
 #pragma once
 // The monitor's part of the settings file (SettingsSchema.h): the values of
-// section "Main", the check marks of the two small trees and the specified
+// sections "Main" and "Versions", the check marks of the two small trees and the specified
 // files. The mail tree and the folder tree keep their own sections through
 // their own routines.
 #include <string>
@@ -24,10 +24,11 @@ struct MonitorSettings {
   bool cpu = true;
   bool oetvAllCheck = false;
   std::wstring backupFolder;
+  Settings::VersionSettings versions;  // section "Versions"
 
   // Reads "Main"; an empty "BackupFolder" is taken from installIni (which may not exist).
   void Load(const IniFile& settings, const std::wstring& installIni);
-  // Writes "Main" but "Trig", "Top" and "Left", which are written at exit.
+  // Writes "Main" but "Trig", "Top" and "Left", which are written at exit, and "Versions".
   void Save(IniFile& settings) const;
 
   // The check timer runs only with an interval of 1 ms or more.

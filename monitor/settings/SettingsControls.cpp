@@ -13,7 +13,9 @@ void SettingsControls::Create(const Ui::Window& form) {
   // Filled whenever the window opens.
   CBX_DRV.Create(parent, IDC_CBX_DRV, {138, 454, 136, 240}, Ui::DriveCombo::Fill::Later);
   CBX_DRV.Hide();
-  LBL_DrvFree.Create(parent, IDC_LBL_DRVFREE, L"空き容量: ", {284, 458, 156, 16});
+  // The free space and, below it, the room the previous versions take there.
+  LBL_DrvFree.Create(parent, IDC_LBL_DRVFREE, L"空き容量: ", {284, 449, 156, 15});
+  LBL_Versions.Create(parent, IDC_LBL_VERSIONS, SizeLabelPrefix(SizeFigure::Versions), {284, 466, 156, 15});
   BTN_OK.Create(parent, IDC_BTN_OK, L"OK", {448, 452, 92, 26});
   BTN_Cancel.Create(parent, IDC_BTN_CANCEL, L"ｷｬﾝｾﾙ", {546, 452, 92, 26});
   SB.Create(parent, IDC_SB);
@@ -70,6 +72,7 @@ std::wstring_view SizeLabelPrefix(SizeFigure figure) {
     case SizeFigure::BrowserSelection:
     case SizeFigure::FolderSelection:
     case SizeFigure::FileSelection: return L"選択データ: ";
+    case SizeFigure::Versions: return L"以前の版: ";
     case SizeFigure::ExistingBackup: break;
   }
   return L"";
@@ -84,6 +87,7 @@ const Ui::Label* SettingsControls::SizeLabel(SizeFigure figure) const {
     case SizeFigure::FolderTotal: return &panes.folders.LBL_DRSize;
     case SizeFigure::FolderSelection: return &panes.folders.LBL_SDRSize;
     case SizeFigure::FileSelection: return &panes.files.LBL_SFiles;
+    case SizeFigure::Versions: return &LBL_Versions;
     case SizeFigure::ExistingBackup: break;
   }
   return nullptr;

@@ -67,6 +67,7 @@ class SettingsControls {
   Ui::Label LBL_Drive;
   Ui::DriveCombo CBX_DRV;
   Ui::Label LBL_DrvFree;
+  Ui::Label LBL_Versions;
   Ui::Button BTN_OK;
   Ui::Button BTN_Cancel;
   Ui::StatusBar SB;

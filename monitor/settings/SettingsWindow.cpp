@@ -208,7 +208,13 @@ void MonitorForm::ShowTotals() {
   Measure(SizeFigure::MailTotal, MailTotal(sources));
   Measure(SizeFigure::BrowserTotal, BrowserTotal(sources));
   MeasureFolderTotal();
+  ShowDestinationSpace();
+}
+
+// The destination's free space, and what the previous versions take of it.
+void MonitorForm::ShowDestinationSpace() {
   controls_.ShowFreeSpace(Support::GetSizeFormat(GetDestinationFree()));
+  Measure(SizeFigure::Versions, VersionsOnDestination(settings_->Destination(), iniName_));
 }
 
 // The folder figures are taken from the tree, so they wait for it.
@@ -358,7 +364,7 @@ void MonitorForm::CBX_DRVChange() {
   const wchar_t letter = controls_.DriveBox().SelectedLetter();
   if (!letter) return;
   settings_->SetDestination(std::wstring{letter, L':', L'\\'});
-  controls_.ShowFreeSpace(Support::GetSizeFormat(GetDestinationFree()));
+  ShowDestinationSpace();
 }
 
 void MonitorForm::OnCommand(UINT id, UINT code, HWND control) {

@@ -42,6 +42,7 @@ enum SettingsWindowId : unsigned {
   IDC_LBL_DRIVE = 180,
   IDC_CBX_DRV,
   IDC_LBL_DRVFREE,
+  IDC_LBL_VERSIONS,
   IDC_BTN_OK,
   IDC_BTN_CANCEL,
   IDC_SB,

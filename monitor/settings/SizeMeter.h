@@ -34,6 +34,7 @@ enum class SizeFigure {
   FolderSelection,
   FileSelection,
   ExistingBackup,
+  Versions,  // the previous versions on the destination
 };
 
 class SizeMeter {

@@ -349,6 +349,7 @@ class SettingsUser {
     WriteSettings();
     ForceDirectories(L"D:\\karumoa");
     User::WriteIdentityFile(L"D:\\", kIdentity);
+    WriteVersions();
   }
   ~SettingsUser() {
     for (const auto& [name, value] : LibraryValues()) Harness::SetMakerValue(name, std::nullopt);
@@ -414,6 +415,12 @@ class SettingsUser {
     Write(profile + L"\\Local Settings\\History\\History.IE5\\index.dat", 65536);
     Write(profile + L"\\Cookies\\index.dat", 16384);
     Write(profile + L"\\Cookies\\yamada@example[1].txt", 200);
+  }
+  // Earlier contents of two documents, kept on the backup disk: 1.2 MB of previous versions.
+  static void WriteVersions() {
+    const std::wstring folder = std::wstring(L"D:\\karumoa\\") + kIniName + L"\\Versions\\DR\\MyDoc\\";
+    Write(folder + L"報告書 (2026_12_17 04_40_05 UTC).doc", 838861);
+    Write(folder + L"見積書 (2026_12_16 01_12_40 UTC).xls", 419430);
   }
   // Photos enough for the run-now to take a few seconds over them.
   void WriteDocuments() const {
@@ -558,6 +565,27 @@ bool Options(const Camera& camera) {
   const HWND dialog = Harness::WaitForWindow(L"TFRM_Option", L"オプション", kTimeoutMs, session.Id());
   const bool taken = dialog && camera.Take(L"options", dialog);
   if (dialog) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  return taken;
+}
+
+// The options dialog on its page "以前の版", as the wizard leaves the settings.
+bool OptionsVersions(const Camera& camera) {
+  SettingsUser user;
+  user.UseWizardOptions();
+  SettingsSession session;
+  if (!session.Open()) return false;
+  session.Command(TB_Option);
+  const HWND dialog = Harness::WaitForWindow(L"TFRM_Option", L"オプション", kTimeoutMs, session.Id());
+  if (!dialog) return false;
+  // Two presses of the right arrow on the tabs, as from the keyboard: the third page.
+  const HWND tabs = Harness::FindChildWindow(dialog, WC_TABCONTROLW, L"");
+  for (int press = 0; press < 2; ++press) {
+    PostMessageW(tabs, WM_KEYDOWN, VK_RIGHT, 0);
+    PostMessageW(tabs, WM_KEYUP, VK_RIGHT, 0);
+  }
+  Harness::WaitUntil(500, [] { return false; });
+  const bool taken = camera.Take(L"options-versions", dialog);
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   return taken;
 }
 
@@ -882,6 +910,7 @@ const Picture kPictures[] = {
     {L"settings-folders", SettingsFolders},
     {L"settings-files", SettingsFiles},
     {L"options", Options},
+    {L"options-versions", OptionsVersions},
     {L"optimize", Optimize},
     {L"runnow", RunNow},
     {L"version-logo", VersionWindow},

@@ -32,6 +32,36 @@ constexpr wchar_t kNow[] = L"即時バックアップ";
 constexpr wchar_t kCpu[] = L"CPUがビジーのときバックアップしない";
 constexpr wchar_t kInformation[] = L"バックアップ先が規定を超えたら通知する";
 constexpr wchar_t kTransferInfo[] = L"コピー先ファイルが規定より小さい場合通知する";
+constexpr wchar_t kKeepVersions[] = L"以前の版を残す";
+
+// The spin field of the page shown (the timer's, or the kept days'), by its place among the fields.
+HWND SpinField(HWND dialog, int index) {
+  struct Query {
+    int index;
+    HWND found = nullptr;
+  } query{index};
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto* q = reinterpret_cast<Query*>(param);
+        wchar_t name[32] = {};
+        GetClassNameW(child, name, 32);
+        if (std::wstring_view(name) == L"Edit" && q->index-- == 0) q->found = child;
+        return q->found ? FALSE : TRUE;
+      },
+      reinterpret_cast<LPARAM>(&query));
+  return query.found;
+}
+
+// Shows the page of that tab, as a click on it does.
+void SelectPage(HWND dialog, int page) {
+  const HWND tabs = Harness::FindChildWindow(dialog, WC_TABCONTROLW, L"");
+  SendMessageW(tabs, TCM_SETCURSEL, page, 0);
+  const auto id = static_cast<UINT_PTR>(GetDlgCtrlID(tabs));
+  NMHDR change{tabs, id, static_cast<UINT>(TCN_SELCHANGE)};
+  SendMessageW(dialog, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&change));
+  Sleep(300);
+}
 
 class MonitorWindowsTest : public testing::Test {
  protected:
@@ -63,7 +93,7 @@ TEST_F(MonitorWindowsTest, OptionsShowTheValuesAndCancelStillWritesBothMaskLists
   const std::wstring file = scratch_ / L"optiontest.ini";
   Harness::WriteFileBytes(file, "[Main]\r\nBackupFolder=D:\\\r\n");
   MonitorSettingsFile settings(file, scratch_ / L"install.ini");
-  const MonitorOptions options{true, false, 1800000, true, false};
+  const MonitorOptions options{true, false, 1800000, true, false, false, 0};
   TFRM_Option dialog(options, settings);
 
   const INT_PTR result = RunOptions(dialog, [&](HWND shown) {
@@ -76,18 +106,21 @@ TEST_F(MonitorWindowsTest, OptionsShowTheValuesAndCancelStillWritesBothMaskLists
     EXPECT_EQ(IniFile(file).ReadString(L"Main", L"BackupFolder", L""), L"D:\\");
     Harness::TakeScreenshot(L"options-backup");
     const HWND tabs = Harness::FindChildWindow(shown, WC_TABCONTROLW, L"");
-    EXPECT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 2);  // the mask page has no tab
-    SendMessageW(tabs, TCM_SETCURSEL, 1, 0);
-    const auto id = static_cast<UINT_PTR>(GetDlgCtrlID(tabs));
-    NMHDR change{tabs, id, static_cast<UINT>(TCN_SELCHANGE)};
-    SendMessageW(shown, WM_NOTIFY, id, reinterpret_cast<LPARAM>(&change));
-    Sleep(300);
+    EXPECT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), 3);  // the mask page has no tab
+    SelectPage(shown, 1);
     EXPECT_TRUE(IsWindowVisible(Box(shown, kInformation)));
     EXPECT_TRUE(Checked(shown, kInformation));
     EXPECT_FALSE(Checked(shown, kTransferInfo));
     EXPECT_EQ(StatusLine(shown), L"お知らせを表示する場合を設定します。");
     Harness::TakeScreenshot(L"options-notice");
     SendMessageW(Box(shown, kTransferInfo), BM_CLICK, 0, 0);
+    SelectPage(shown, 2);
+    EXPECT_TRUE(IsWindowVisible(Box(shown, kKeepVersions)));
+    EXPECT_FALSE(Checked(shown, kKeepVersions));
+    EXPECT_EQ(Harness::WindowText(SpinField(shown, 1)), L"0");
+    EXPECT_NE(Harness::FindChildWindow(shown, L"Static", L"保存期間"), nullptr);
+    Harness::TakeScreenshot(L"options-versions");
+    SendMessageW(Box(shown, kKeepVersions), BM_CLICK, 0, 0);
     PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_EQ(result, IDCANCEL);
@@ -115,11 +148,19 @@ TEST_F(MonitorWindowsTest, OptionsOkTakesTheValuesAndNoMinusForTheTimer) {
     SetWindowTextW(TimerField(shown), L"-5");  // a minus turns to 0 as it is typed
     Sleep(100);
     shownAfterMinus = Harness::WindowText(TimerField(shown));
+    SelectPage(shown, 2);
+    EXPECT_TRUE(Checked(shown, kKeepVersions));
+    EXPECT_EQ(Harness::WindowText(SpinField(shown, 1)), L"30");
+    SendMessageW(Box(shown, kKeepVersions), BM_CLICK, 0, 0);
+    SetWindowTextW(SpinField(shown, 1), L"-2");
+    Sleep(100);
+    shownAfterMinus += Harness::WindowText(SpinField(shown, 1));
+    SetWindowTextW(SpinField(shown, 1), L"90");
     PostMessageW(shown, WM_COMMAND, IDOK, 0);
   });
   EXPECT_EQ(result, IDOK);
-  EXPECT_EQ(shownAfterMinus, L"0");
-  const MonitorOptions expected{true, false, 0, true, true};
+  EXPECT_EQ(shownAfterMinus, L"00");
+  const MonitorOptions expected{true, false, 0, true, true, false, 90};
   EXPECT_EQ(dialog.Options(), expected);
   // The stored lists came back as they were.
   const IniFile saved(file);

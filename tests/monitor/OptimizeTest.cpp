@@ -5,7 +5,9 @@
 // here makes none).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "optimize/Optimize.h"
 #include "PathText.h"
 #include "TestSupport.h"
+#include "TreeWalk.h"
 
 namespace {
 
@@ -35,6 +38,8 @@ class LinkingFileSystem final : public BackupFileSystem {
   bool PathExists(const std::wstring& path) override { return real.PathExists(path); }
   bool RemoveFile(const std::wstring& path) override { return real.RemoveFile(path); }
   bool RemoveFolder(const std::wstring& path) override { return real.RemoveFolder(path); }
+  bool MakeFolder(const std::wstring& path) override { return real.MakeFolder(path); }
+  MoveOutcome MoveAside(const std::wstring& from, const std::wstring& to) override { return real.MoveAside(from, to); }
 
   static std::wstring UpperOf(std::wstring text) {
     for (wchar_t& c : text) c = towupper(c);
@@ -72,10 +77,21 @@ class OptimizeTest : public testing::Test {
       Harness::WriteFileBytes(path, "x");
     }
   }
-  // The row of a backup code.
-  bool Optimize(std::wstring_view code) {
+  // The row of a backup code; with versions kept, as an optimization begun at versionsAt.
+  bool Optimize(std::wstring_view code, std::optional<UtcSeconds> versionsAt = std::nullopt) {
     BackupPruner pruner(files_, user_);
+    if (versionsAt) pruner.KeepVersions(*versionsAt);
     return OptimizeItem(*KindOfBackupCode(code), selection_, pruner, files_);
+  }
+  // The files below the user backup folder, relative to it, sorted.
+  std::vector<std::wstring> BackupFiles() const {
+    std::vector<std::wstring> files;
+    WalkTree(user_, TreeKind::Live, [&](WalkedFolder& folder) {
+      for (const TreeEntry& file : folder.files) files.push_back(folder.relative + file.name);
+      return true;
+    });
+    std::sort(files.begin(), files.end());
+    return files;
   }
 
   Harness::ScratchFolder scratch_;
@@ -234,6 +250,41 @@ TEST_F(OptimizeTest, AFileThatCannotBeDeletedFailsItsRowAndLeavesTheRest) {
   CloseHandle(held);
   EXPECT_TRUE(FileExists(user_ + L"Mail\\Store\\Inbox.dbx"));
   EXPECT_FALSE(FileExists(user_ + L"Mail\\Store\\Sent.dbx"));
+}
+
+// What the optimizer would delete of a kind that keeps versions goes into
+// Versions, dated when the optimization began: a copy whose source is gone,
+// an unprotected folder file by file, a specified file no longer listed, an
+// unselected mail store. History, cookies and the registry exports are
+// deleted, and so is everything with the versions switched off.
+TEST_F(OptimizeTest, WhatWouldBeDeletedMovesIntoVersionsWhereVersionsAreKept) {
+  const UtcSeconds began = 13441956005;  // 2026-12-17 04:40:05 UTC
+  const std::wstring time = L" (2026_12_17 04_40_05 UTC)";
+  Make(source_, {L"Work\\a.txt"});
+  Make(user_, {L"DR\\E\\Work\\a.txt", L"DR\\E\\Work\\削除した.txt", L"DR\\E\\Old\\古い\\o.txt", L"Files\\古い.doc",
+               L"OE\\Outlook Express\\Inbox.dbx", L"IE\\History.IE5\\h.dat", L"REG\\6,1\\Rules.Reg"});
+  // A version of the same name and time is there already: the next one is numbered.
+  Make(user_, {(L"Versions\\DR\\E\\Old\\古い\\o" + time + L".txt").c_str()});
+  texts_[L"DR"] = JoinCommaText({user_ + L"DR\\"}, true);
+  texts_[L"OE"] = JoinCommaText({user_ + L"OE\\Outlook Express"}, true);
+  texts_[L"HI"] = JoinCommaText({user_ + L"IE\\History.IE5"}, true);
+  texts_[L"RU"] = JoinCommaText({user_ + L"REG\\6,1", L"Rules.Reg"}, true);
+  selection_.checkedPaths = {L"E:\\Work\\"};
+  for (const wchar_t* code : {L"DR", L"FI", L"OE", L"HI", L"RU"}) EXPECT_TRUE(Optimize(code, began)) << code;
+  EXPECT_EQ(BackupFiles(), (std::vector<std::wstring>{
+                               L"DR\\E\\Work\\a.txt",
+                               L"Versions\\DR\\E\\Old\\古い\\o" + time + L" (2).txt",
+                               L"Versions\\DR\\E\\Old\\古い\\o" + time + L".txt",
+                               L"Versions\\DR\\E\\Work\\削除した" + time + L".txt",
+                               L"Versions\\Files\\古い" + time + L".doc",
+                               L"Versions\\OE\\Outlook Express\\Inbox" + time + L".dbx",
+                           }));
+  EXPECT_FALSE(DirectoryExists(user_ + L"DR\\E\\Old"));
+
+  Make(user_, {L"DR\\E\\Work\\また.txt"});
+  EXPECT_TRUE(Optimize(L"DR"));  // versions switched off
+  EXPECT_FALSE(FileExists(user_ + L"DR\\E\\Work\\また.txt"));
+  EXPECT_EQ(BackupFiles().size(), 6u);
 }
 
 }  // namespace

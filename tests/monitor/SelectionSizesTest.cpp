@@ -153,6 +153,12 @@ TEST_F(SelectionSizesTest, BrowserFolderAndFileSelections) {
   EXPECT_EQ(Measure(ExistingBackup(scratch_.Path())), 0);
   WriteSized(scratch_ / L"karumoa\\user\\DR\\a", 33);
   EXPECT_EQ(Measure(ExistingBackup(scratch_.Path())), 33);
+  // The previous versions: the user's own Versions folder alone.
+  EXPECT_EQ(Measure(VersionsOnDestination(scratch_.Path(), L"user")), 0);
+  WriteSized(scratch_ / L"karumoa\\user\\Versions\\DR\\a (2026_12_17 04_40_05 UTC)", 7);
+  WriteSized(scratch_ / L"karumoa\\other\\Versions\\b (2026_12_17 04_40_05 UTC)", 5);
+  EXPECT_EQ(Measure(VersionsOnDestination(scratch_.Path(), L"user")), 7);
+  EXPECT_TRUE(VersionsOnDestination(L"", L"user").items.empty());
 }
 
 TEST(FolderMasks, CheckedMasksAsCommaTexts) {

@@ -90,7 +90,19 @@ TEST(MonitorSettings, SaveWritesBooleansAsDigitsAndKeepsTheRest) {
   s.Save(ini);
   EXPECT_EQ(FromAnsi(ini.GetText()),
             L"; mine\r\n[Main]\r\nTiming=42\r\nTrig=9\r\nTop=10\r\nUnknown=x\r\nBackupFolder=E:\\\r\nOETVAllCheck=0\r\n"
-            L"Now=1\r\nTime=300000\r\nInformation=1\r\nTransferInfo=1\r\nCPU=0\r\n[Other]\r\nA=1\r\n");
+            L"Now=1\r\nTime=300000\r\nInformation=1\r\nTransferInfo=1\r\nCPU=0\r\n[Other]\r\nA=1\r\n"
+            L"\r\n[Versions]\r\nKeep=1\r\nDays=30\r\nMinutes=60\r\n");
+}
+
+// The options dialog edits Keep and Days; Minutes, set only in the file, is written back as it was.
+TEST(MonitorSettings, TheVersionsSectionGoesBackAsItWasRead) {
+  IniFile ini = FromText(L"[Main]\n[Versions]\nKeep=0\nDays=7\nMinutes=15\n");
+  MonitorSettings s;
+  s.Load(ini, NoInstallIni());
+  EXPECT_EQ(s.versions, (Settings::VersionSettings{false, 7, 15}));
+  s.versions.days = 0;
+  s.Save(ini);
+  EXPECT_EQ(Settings::ReadVersionSettings(ini), (Settings::VersionSettings{false, 0, 15}));
 }
 
 TEST(FixedTreeChecks, StoredMarksCheckOnlyTheNodesThereAre) {

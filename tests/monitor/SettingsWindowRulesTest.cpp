@@ -239,9 +239,10 @@ TEST(OptionSettings, TheTimerIsShownInWholeMinutes) {
 TEST(OptionSettings, OptionsGoToAndFromTheSettings) {
   MonitorSettings settings;
   settings.backupFolder = L"D:\\";
-  const MonitorOptions options{true, false, 60000, false, false};
+  const MonitorOptions options{true, false, 60000, false, false, false, 7};
   ApplyOptions(options, settings);
   EXPECT_EQ(OptionsOf(settings), options);
+  EXPECT_EQ(settings.versions, (Settings::VersionSettings{false, 7, 60}));
   EXPECT_EQ(settings.backupFolder, L"D:\\");
 }
 

@@ -75,6 +75,10 @@ TEST(UsageAnalysisTest, RoomOnTheDestination) {
   EXPECT_EQ(RoomOnDestination(1000, 1000, 1), std::optional<long long>(1));
   EXPECT_EQ(RoomOnDestination(1000, 1100, 100), std::nullopt);  // exactly 0 is a shortage
   EXPECT_EQ(RoomOnDestination(1000, 2000, 0), std::nullopt);
+  // With versions kept a fifth of the room is left to them.
+  EXPECT_EQ(RoomForSelection(1000, true), 800);
+  EXPECT_EQ(RoomForSelection(1000, false), 1000);
+  EXPECT_EQ(RoomForSelection(5'000'000'000'000LL, true), 4'000'000'000'000LL);
   EXPECT_EQ(DriveNumberOf(L"d:\\"), 4);
   EXPECT_EQ(DriveNumberOf(L"Z:\\backup"), 26);
   EXPECT_EQ(DriveNumberOf(L"\\\\server\\share"), 0);

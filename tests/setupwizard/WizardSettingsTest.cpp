@@ -54,6 +54,10 @@ TEST_F(WizardSettingsTest, AFirstRunGetsTheIntervalOfTheDestinationsDrive) {
     EXPECT_EQ(saved.ReadString(L"Main", L"Time", L""), std::to_wstring(c.time)) << ToAnsi(c.destination);
     EXPECT_EQ(saved.ReadString(L"Main", L"Now", L""), L"0");
     EXPECT_EQ(state_.checkInterval, c.time);
+    // The previous versions' defaults, written out.
+    EXPECT_EQ(saved.ReadString(L"Versions", L"Keep", L""), L"1");
+    EXPECT_EQ(saved.ReadString(L"Versions", L"Days", L""), L"30");
+    EXPECT_EQ(saved.ReadString(L"Versions", L"Minutes", L""), L"60");
   }
 }
 
@@ -81,7 +85,10 @@ TEST_F(WizardSettingsTest, AllAnswersNo) {
   a.message = 2;
   state_.checkInterval = 600000;  // read from an earlier setup: kept, and "Now" with it
   state_.immediateCopy = true;
-  const IniFile saved = Finish(L"[Main]\r\nTime=600000\r\nNow=1\r\n[OETV]\r\nCount=3\r\n", L"F:\\");
+  const IniFile saved =
+      Finish(L"[Main]\r\nTime=600000\r\nNow=1\r\n[OETV]\r\nCount=3\r\n[Versions]\r\nKeep=0\r\nDays=0\r\n", L"F:\\");
+  // The versions as chosen before.
+  EXPECT_EQ(Settings::ReadVersionSettings(saved), (Settings::VersionSettings{false, 0, 60}));
   EXPECT_EQ(saved.ReadString(L"Main", L"Time", L""), L"600000");
   EXPECT_EQ(saved.ReadString(L"Main", L"Now", L""), L"1");
   EXPECT_EQ(saved.ReadString(L"Main", L"OETVAllCheck", L""), L"0");

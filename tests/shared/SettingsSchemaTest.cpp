@@ -61,6 +61,21 @@ TEST(SettingsSchema, WritingKeepsWhatTheFileHolds) {
             L"\r\n[Files]\r\nCount=1\r\nITEM0=C:\\表\\a.txt\r\n");
 }
 
+// An older file without the section keeps versions with the defaults.
+TEST(SettingsSchema, TheVersionsSection) {
+  const Settings::VersionSettings defaults{true, 30, 60};
+  EXPECT_EQ(Settings::ReadVersionSettings(FromText(L"[Main]\nNow=1\n")), defaults);
+  EXPECT_EQ(Settings::ReadVersionSettings(FromText(L"[versions]\nkeep=0\nDays=0\nMinutes=x\n")),
+            (Settings::VersionSettings{false, 0, 60}));
+  EXPECT_EQ(Settings::ReadVersionSettings(FromText(L"[Versions]\nDays=-3\nMinutes=-1\n")),
+            (Settings::VersionSettings{true, 0, 0}));
+
+  IniFile ini = FromText(L"[Main]\r\nNow=1\r\n");
+  Settings::WriteVersionSettings(ini, {false, 7, 0});
+  EXPECT_EQ(FromAnsi(ini.GetText()), L"[Main]\r\nNow=1\r\n\r\n[Versions]\r\nKeep=0\r\nDays=7\r\nMinutes=0\r\n");
+  EXPECT_EQ(Settings::ReadVersionSettings(ini), (Settings::VersionSettings{false, 7, 0}));
+}
+
 TEST(SettingsSchema, ListsGiveTheItemsPresentBelowTheirCount) {
   const struct {
     const wchar_t* text;

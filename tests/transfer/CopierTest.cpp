@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "AnsiText.h"
+#include "BackupVersions.h"
 #include "ChannelMessages.h"
 #include "CopyPauses.h"
 #include "FileSystem.h"
@@ -61,15 +62,44 @@ class TestSystem final : public CopySystem {
   }
   bool Replace(const std::wstring& temporary, const std::wstring& target) override {
     steps.push_back(L"replace " + ExtractFileName(temporary) + L" " + ExtractFileName(target));
+    if (atStep) atStep();
     if (refusedReplaces > 0) {
       --refusedReplaces;
       return false;
     }
-    return CopySystem::Replace(temporary, target);
+    const bool replaced = CopySystem::Replace(temporary, target);
+    if (atStep) atStep();
+    return replaced;
   }
+  MoveOutcome MoveAside(const std::wstring& from, const std::wstring& to) override {
+    steps.push_back(L"move " + ExtractFileName(from) + L" " + ExtractFileName(to));
+    if (atStep) atStep();
+    const MoveOutcome outcome = CopySystem::MoveAside(from, to);
+    if (atStep) atStep();
+    return outcome;
+  }
+  FILETIME Now() override { return now; }
   long long BackupAllowance(wchar_t) override { return allowance; }
+  // A drive on which the files of one folder are all that is used.
+  bool DriveSpace(const std::wstring& root, ULARGE_INTEGER& available, ULARGE_INTEGER& total) override {
+    if (usedBy.empty()) return CopySystem::DriveSpace(root, available, total);
+    total.QuadPart = 1ull << 40;
+    available.QuadPart = total.QuadPart - BytesBelow(usedBy);
+    return true;
+  }
+  static ULONGLONG BytesBelow(const std::wstring& folder) {
+    ULONGLONG bytes = 0;
+    WalkTree(folder, TreeKind::Live, [&](WalkedFolder& walked) {
+      for (const TreeEntry& file : walked.files) bytes += file.size;
+      return true;
+    });
+    return bytes;
+  }
 
   std::function<void()> afterRead;
+  std::function<void()> atStep;  // before and after each rename
+  FILETIME now{};                // UTC
+  std::wstring usedBy;           // when set, DriveSpace counts only the files below it
   long long fullAfterBytes = -1;  // the disk is full once this many bytes are written; -1 never
   ULONGLONG written = 0;
   int refusedReplaces = 0;
@@ -138,7 +168,7 @@ class CopierTest : public testing::Test {
 // The new copy is on the disk with its source's time before it takes the old
 // one's place, in one rename of the temporary file.
 TEST_F(CopierTest, ACopyReplacesTheOldOneOnlyWhenItIsCompleteAndOnTheDisk) {
-  EXPECT_TRUE(copier_.CopyOne(L"F1", source_, target_));
+  EXPECT_TRUE(copier_.CopyOne(ProtectedKind::SpecifiedFiles, source_, target_));
   EXPECT_EQ(ReadFileBytes(target_), std::string(100000, 's'));
   EXPECT_TRUE(HasTime(target_, TimeAt(2)));
   EXPECT_EQ(TargetFolder(), (std::vector<std::wstring>{L"表計算.xls"}));
@@ -184,7 +214,7 @@ TEST_F(CopierTest, ASourceChangedDuringTheCopyIsCopiedAgainOrReported) {
   system_.afterRead = [&] {
     if (changes-- > 0) Append(source_, "saved again");
   };
-  EXPECT_TRUE(copier_.CopyOne(L"F08", source_, target_));
+  EXPECT_TRUE(copier_.CopyOne(ProtectedKind::Favorites, source_, target_));
   EXPECT_EQ(ReadFileBytes(target_), std::string(100000, 's') + "saved again");
   EXPECT_EQ(Count(Pauses::kBeforeRetryMs), 1u);
   EXPECT_TRUE(host_.posted.empty());
@@ -193,7 +223,7 @@ TEST_F(CopierTest, ASourceChangedDuringTheCopyIsCopiedAgainOrReported) {
   Harness::SetFileTime(target_, TimeAt(1));
   host_.pauses.clear();
   system_.afterRead = [&] { Append(source_, "x"); };
-  EXPECT_FALSE(copier_.CopyOne(L"F08", source_, target_));
+  EXPECT_FALSE(copier_.CopyOne(ProtectedKind::Favorites, source_, target_));
   EXPECT_TRUE(OldCopyKept());
   EXPECT_EQ(TargetFolder(), (std::vector<std::wstring>{L"表計算.xls"}));
   EXPECT_EQ(host_.posted, (std::vector<std::wstring>{CannotCopy(L"F08")}));
@@ -209,7 +239,7 @@ TEST_F(CopierTest, AFullDiskStopsThePassAndKeepsTheOldCopy) {
     host_.pauses.clear();
     system_.written = 0;
     system_.fullAfterBytes = fullAfter;
-    EXPECT_FALSE(copier_.CopyOne(L"F10", source_, target_));
+    EXPECT_FALSE(copier_.CopyOne(ProtectedKind::DriveFolders, source_, target_));
     EXPECT_TRUE(flags_.abort);
     EXPECT_TRUE(OldCopyKept());
     EXPECT_EQ(TargetFolder(), (std::vector<std::wstring>{L"表計算.xls"}));
@@ -221,7 +251,7 @@ TEST_F(CopierTest, AFullDiskStopsThePassAndKeepsTheOldCopy) {
 // Over the allowance the capacity message follows every copy attempt, and copying goes on.
 TEST_F(CopierTest, OverTheAllowanceEveryCopyIsFollowedByTheCapacityMessage) {
   system_.allowance = 0;
-  EXPECT_TRUE(copier_.CopyOne(L"F1", source_, target_));
+  EXPECT_TRUE(copier_.CopyOne(ProtectedKind::SpecifiedFiles, source_, target_));
   EXPECT_EQ(ReadFileBytes(target_), std::string(100000, 's'));
   EXPECT_EQ(host_.posted,
             (std::vector<std::wstring>{ErrorMessage(L"バックアップスペースが「カルモア」規定容量を超えました。E:F1 C:BKS")}));
@@ -248,4 +278,228 @@ TEST_F(CopierTest, AWalkCopiesWhatChangedAndPassesTheBackupFolderBy) {
   copier_.WalkTree(ProtectedKind::Favorites, destination_.Path(), sources_ / L"never");
   EXPECT_TRUE(host_.posted.empty());
   EXPECT_FALSE(DirectoryExists(sources_ / L"never"));
+}
+
+// ---- Previous versions ----
+
+namespace {
+
+// 2026-12-17 04:40:05 UTC, plus some minutes.
+UtcSeconds UtcAt(long long minutes) { return 13441956005 + minutes * 60; }
+FILETIME FileTimeOf(UtcSeconds time) {
+  const unsigned long long ticks = static_cast<unsigned long long>(time) * 10000000;
+  return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+class VersionCopierTest : public CopierTest {
+ protected:
+  void SetUp() override {
+    CopierTest::SetUp();
+    user_ = destination_ / L"karumoa\\alice\\";
+    copier_.SetVersions({true, 30, 0}, user_);
+    system_.now = FileTimeOf(UtcAt(0));
+  }
+
+  std::wstring VersionOf(long long minutes, int sequence = 1) const {
+    return *VersionPathOf(user_, target_, {UtcAt(minutes), sequence});
+  }
+  // The files of a folder below Versions, by name.
+  std::vector<std::wstring> VersionNames(std::wstring_view folder = L"Files") const {
+    std::vector<std::wstring> names;
+    for (const TreeEntry& entry : ListTreeFolder(VersionsFolder(user_) + std::wstring(folder), TreeKind::Live))
+      if (!entry.folder) names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void Save(std::string_view contents, int day) {
+    Harness::WriteFileBytes(source_, contents);
+    Harness::SetFileTime(source_, TimeAt(day));
+  }
+  // A version made earlier, below Versions\DR\C\Old.
+  std::wstring MakeVersion(std::wstring_view name, UtcSeconds displaced, size_t bytes) const {
+    const std::wstring path = VersionsFolder(user_) + L"DR\\C\\Old\\" + VersionName(name, {displaced});
+    Harness::WriteFileBytes(path, std::string(bytes, 'v'));
+    return path;
+  }
+
+  std::wstring user_;
+};
+
+std::vector<std::wstring> Sorted(std::vector<std::wstring> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The files below a folder as paths relative to it, sorted.
+std::vector<std::wstring> ListFilesBelow(const std::wstring& folder) {
+  std::vector<std::wstring> files;
+  WalkTree(folder, TreeKind::Live, [&](WalkedFolder& walked) {
+    for (const TreeEntry& file : walked.files) files.push_back(walked.relative + file.name);
+    return true;
+  });
+  return Sorted(files);
+}
+
+}  // namespace
+
+// The old copy goes into Versions by a rename, then the new one takes its
+// name: at every step the old copy is whole under its name or in Versions.
+// With Minutes 0 every replace keeps one, the second of a second numbered.
+TEST_F(VersionCopierTest, TheDisplacedCopyMovesIntoVersionsBeforeTheNewOneTakesItsPlace) {
+  const std::string old(60000, 'o');
+  int checks = 0;
+  system_.atStep = [&] {
+    ++checks;
+    const std::vector<std::wstring> versions = VersionNames();
+    const bool inVersions = versions.size() == 1 && ReadFileBytes(VersionsFolder(user_) + L"Files\\" + versions[0]) == old;
+    EXPECT_TRUE(ReadFileBytes(target_) == old || inVersions);
+  };
+  EXPECT_TRUE(copier_.CopyOne(ProtectedKind::SpecifiedFiles, source_, target_));
+  system_.atStep = nullptr;
+  EXPECT_EQ(checks, 4);
+  EXPECT_EQ(ReadFileBytes(VersionOf(0)), old);
+  EXPECT_TRUE(HasTime(VersionOf(0), TimeAt(1)));  // a version keeps its own time
+  EXPECT_EQ(ReadFileBytes(target_), std::string(100000, 's'));
+  EXPECT_EQ(TargetFolder(), (std::vector<std::wstring>{L"表計算.xls"}));
+  ASSERT_GE(system_.steps.size(), 3u);
+  EXPECT_EQ(std::vector<std::wstring>(system_.steps.end() - 3, system_.steps.end()),
+            (std::vector<std::wstring>{L"finish", L"move 表計算.xls 表計算 (2026_12_17 04_40_05 UTC).xls",
+                                       L"replace 表計算.qv~ 表計算.xls"}));
+
+  Save("second save", 3);
+  EXPECT_TRUE(copier_.CopyIfChanged(ProtectedKind::SpecifiedFiles, source_, target_));  // in the same second
+  Save("third save", 4);
+  system_.now = FileTimeOf(UtcAt(10));
+  EXPECT_TRUE(copier_.CopyIfChanged(ProtectedKind::SpecifiedFiles, source_, target_));
+  EXPECT_EQ(VersionNames(), Sorted({ExtractFileName(VersionOf(0)), ExtractFileName(VersionOf(0, 2)),
+                                    ExtractFileName(VersionOf(10))}));
+  EXPECT_EQ(ExtractFileName(VersionOf(0, 2)), L"表計算 (2026_12_17 04_40_05 UTC) (2).xls");
+  EXPECT_EQ(ReadFileBytes(VersionOf(0, 2)), std::string(100000, 's'));
+  EXPECT_TRUE(HasTime(VersionOf(0, 2), TimeAt(2)));
+  EXPECT_EQ(ReadFileBytes(VersionOf(10)), "second save");
+  EXPECT_EQ(ReadFileBytes(target_), "third save");
+}
+
+// Within Minutes of the file's newest version a replace keeps no other:
+// the content the hour began with is the one kept.
+TEST_F(VersionCopierTest, AtMostOneVersionOfAFileAnHour) {
+  copier_.SetVersions({true, 30, 60}, user_);
+  const struct {
+    long long minute;
+    const char* save;
+  } saves[] = {{0, "mistaken save"}, {30, "autosave 1"}, {59, "autosave 2"}, {60, "next hour"}};
+  int day = 3;
+  for (const auto& save : saves) {
+    system_.now = FileTimeOf(UtcAt(save.minute));
+    Save(save.save, day++);
+    EXPECT_TRUE(copier_.CopyIfChanged(ProtectedKind::SpecifiedFiles, source_, target_));
+  }
+  EXPECT_EQ(VersionNames(), Sorted({ExtractFileName(VersionOf(0)), ExtractFileName(VersionOf(60))}));
+  EXPECT_EQ(ReadFileBytes(VersionOf(0)), std::string(60000, 'o'));  // the good copy
+  EXPECT_EQ(ReadFileBytes(VersionOf(60)), "autosave 2");
+  EXPECT_EQ(ReadFileBytes(target_), "next hour");
+}
+
+// History and cookies, the versions switched off, and a first copy (nothing
+// displaced): one replacing rename, as always.
+TEST_F(VersionCopierTest, WithoutAVersionTheCopyReplacesInOneRename) {
+  const struct {
+    const char* name;
+    ProtectedKind kind;
+    bool keep;
+    bool firstCopy;
+  } cases[] = {{"history", ProtectedKind::History, true, false},
+               {"cookies", ProtectedKind::Cookies, true, false},
+               {"switched off", ProtectedKind::SpecifiedFiles, false, false},
+               {"first copy", ProtectedKind::SpecifiedFiles, true, true}};
+  int day = 3;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    copier_.SetVersions({c.keep, 30, 0}, user_);
+    if (c.firstCopy) DeleteFileW(target_.c_str());
+    Save(c.name, day++);
+    system_.steps.clear();
+    EXPECT_TRUE(copier_.CopyOne(c.kind, source_, target_));
+    EXPECT_EQ(ReadFileBytes(target_), c.name);
+    EXPECT_EQ(system_.steps.back(), L"replace 表計算.qv~ 表計算.xls");
+    EXPECT_EQ(std::count_if(system_.steps.begin(), system_.steps.end(),
+                            [](const std::wstring& step) { return step.rfind(L"move", 0) == 0; }),
+              0);
+    EXPECT_TRUE(VersionNames().empty());
+  }
+}
+
+// An old copy held open by another program cannot move: it stays as it is,
+// the new copy is dropped and waits for the next pass. A refused replace
+// after the move puts the old copy back under its name.
+TEST_F(VersionCopierTest, AnOldCopyThatCannotMoveOrBeReplacedStaysUnderItsName) {
+  HANDLE reader = CreateFileW(target_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(copier_.CopyOne(ProtectedKind::SpecifiedFiles, source_, target_));
+  CloseHandle(reader);
+  EXPECT_TRUE(OldCopyKept());
+  EXPECT_EQ(TargetFolder(), (std::vector<std::wstring>{L"表計算.xls"}));
+  EXPECT_TRUE(VersionNames().empty());
+  EXPECT_EQ(host_.posted, (std::vector<std::wstring>{CannotCopy(L"F1")}));
+
+  host_.posted.clear();
+  system_.refusedReplaces = 2;
+  EXPECT_FALSE(copier_.CopyOne(ProtectedKind::SpecifiedFiles, source_, target_));
+  EXPECT_TRUE(OldCopyKept());
+  EXPECT_EQ(TargetFolder(), (std::vector<std::wstring>{L"表計算.xls"}));
+  EXPECT_TRUE(VersionNames().empty());
+  EXPECT_EQ(host_.posted, (std::vector<std::wstring>{CannotCopy(L"F1")}));
+}
+
+// Over the allowance the oldest versions go first, until the destination is
+// below it; the message follows only when deleting every version is not
+// enough. Files in Versions that are not versions stay.
+TEST_F(VersionCopierTest, OverTheAllowanceTheOldestVersionsGoFirst) {
+  system_.usedBy = destination_.Path();
+  const std::wstring a = MakeVersion(L"a.txt", UtcAt(-3 * 1440), 1000);
+  const std::wstring b = MakeVersion(L"b.txt", UtcAt(-2 * 1440), 1000);
+  const std::wstring c = MakeVersion(L"c.txt", UtcAt(-1 * 1440), 1000);
+  const std::wstring notes = VersionsFolder(user_) + L"notes.txt";
+  Harness::WriteFileBytes(notes, std::string(5000, 'n'));
+  // After the copy: 100000 new, 60000 displaced, 3000 of versions and the notes.
+  system_.allowance = 168000 - 1500;
+  EXPECT_TRUE(copier_.CopyOne(ProtectedKind::SpecifiedFiles, source_, target_));
+  EXPECT_FALSE(FileExists(a));
+  EXPECT_FALSE(FileExists(b));
+  EXPECT_TRUE(FileExists(c));
+  EXPECT_TRUE(FileExists(VersionOf(0)));
+  EXPECT_TRUE(host_.posted.empty());
+
+  // A new pass, far over: every version goes, emptied folders with them, and the message follows.
+  copier_.SetVersions({true, 30, 0}, user_);
+  system_.allowance = 0;
+  system_.now = FileTimeOf(UtcAt(5));
+  Save("again", 5);
+  EXPECT_TRUE(copier_.CopyOne(ProtectedKind::SpecifiedFiles, source_, target_));
+  EXPECT_EQ(ReadFileBytes(target_), "again");
+  EXPECT_EQ(Harness::ReadFileBytes(notes), std::string(5000, 'n'));
+  EXPECT_EQ(ListFilesBelow(VersionsFolder(user_)), std::vector<std::wstring>{L"notes.txt"});
+  EXPECT_FALSE(DirectoryExists(VersionsFolder(user_) + L"DR"));
+  EXPECT_FALSE(DirectoryExists(VersionsFolder(user_) + L"Files"));
+  EXPECT_EQ(host_.posted,
+            (std::vector<std::wstring>{ErrorMessage(L"バックアップスペースが「カルモア」規定容量を超えました。E:F1 C:BKS")}));
+}
+
+// By days: what was displaced longer ago than the kept days goes; 0 days keeps all.
+TEST_F(VersionCopierTest, VersionsOlderThanTheKeptDaysAreDeleted) {
+  const std::wstring expired1 = MakeVersion(L"a.txt", UtcAt(-31 * 1440), 10);
+  const std::wstring expired2 = MakeVersion(L"a.txt", UtcAt(-30 * 1440) - 1, 20);
+  const std::wstring kept = MakeVersion(L"a.txt", UtcAt(-29 * 1440), 30);
+  const std::wstring notVersion = VersionsFolder(user_) + L"DR\\C\\Old\\a (old).txt";
+  Harness::WriteFileBytes(notVersion, "not a version");
+
+  copier_.SetVersions({true, 0, 60}, user_);
+  EXPECT_EQ(copier_.DeleteExpiredVersions().files, 0);
+  copier_.SetVersions({false, 30, 60}, user_);  // versions switched off: those there still age
+  const VersionRetention::Deleted deleted = copier_.DeleteExpiredVersions();
+  EXPECT_EQ(deleted.files, 2);
+  EXPECT_EQ(deleted.bytes, 30u);
+  EXPECT_EQ(ListFilesBelow(VersionsFolder(user_)),
+            Sorted({L"DR\\C\\Old\\" + ExtractFileName(kept), L"DR\\C\\Old\\a (old).txt"}));
 }

@@ -166,8 +166,16 @@ TEST_F(WorkerTest, SmallFileWarning) {
     const bool kept = c.answer && std::wstring_view(c.answer) == L"いいえ";
     EXPECT_EQ(Harness::ReadFileBytes(backup), kept ? std::string(c.backupSize, 'o') : std::string(10000, 'n'));
     const auto posted = Posted();
-    EXPECT_EQ(std::vector<std::wstring>(posted.begin() + static_cast<long>(postedBefore), posted.end()),
-              (std::vector<std::wstring>{L"M指定ファイルを確認中", kTerminate, kTerminate}));
+    std::vector<std::wstring> messages(posted.begin() + static_cast<long>(postedBefore), posted.end());
+    std::erase(messages, L"M以前の版を整理中");  // the day's look at the versions, once there are some
+    EXPECT_EQ(messages, (std::vector<std::wstring>{L"M指定ファイルを確認中", kTerminate, kTerminate}));
+    // The copy the user let a much smaller file replace is kept as a version.
+    if (c.answer && !kept) {
+      const auto versions = ListFiles(kUser + std::wstring(L"Versions\\Files"));
+      ASSERT_EQ(versions.size(), 1u);
+      EXPECT_EQ(Harness::ReadFileBytes(kUser + std::wstring(L"Versions\\Files\\") + versions[0]),
+                std::string(c.backupSize, 'o'));
+    }
   }
 }
 

@@ -6,7 +6,10 @@
 #include <functional>
 #include <map>
 
+#include <algorithm>
+
 #include "AnsiText.h"
+#include "BackupVersions.h"
 #include "FileSystem.h"
 #include "PathText.h"
 #include "WorkerFixture.h"
@@ -18,8 +21,27 @@ constexpr wchar_t kNoDestination[] = L"Eバックアップ先が存在しませ�
 constexpr wchar_t kCannotCopy[] = L"Mコピー出来ません。E:";
 
 // What a case expects of the backup: every file below the user backup
-// folder, with its contents (nullopt: present, contents not checked).
+// folder, with its contents (nullopt: present, contents not checked). A
+// version is named with "(*)" for its time ("Versions\...\報告 (*).txt").
 using BackupFiles = std::map<std::wstring, std::optional<std::string>>;
+
+// The files below the user backup folder, each under the name a case
+// expects it by, with its path.
+std::vector<std::pair<std::wstring, std::wstring>> BackupNames(const std::wstring& userFolder) {
+  std::vector<std::pair<std::wstring, std::wstring>> names;
+  for (const std::wstring& file : ListFiles(userFolder)) {
+    std::wstring expected = file;
+    if (const std::optional<ParsedVersion> version = ParseVersionName(ExtractFileName(file))) {
+      const std::wstring& name = version->fileName;
+      const size_t dot = name.rfind(L'.');
+      const size_t ext = dot == std::wstring::npos || dot == 0 ? name.size() : dot;
+      expected = ExtractFilePath(file) + name.substr(0, ext) + L" (*)" + name.substr(ext);
+    }
+    names.emplace_back(expected, file);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 FILETIME PlusSeconds(FILETIME time, int seconds) {
   ULARGE_INTEGER value{{time.dwLowDateTime, time.dwHighDateTime}};
@@ -73,12 +95,15 @@ class FaultTest : public WorkerTest {
     }
     EXPECT_EQ(SpoolFiles().size(), fault.entriesLeft);
 
-    std::vector<std::wstring> expectedNames;
+    std::vector<std::wstring> expectedNames, names;
     for (const auto& [name, contents] : fault.backup) expectedNames.push_back(name);
-    EXPECT_EQ(ListFiles(fault.userFolder), expectedNames);
-    for (const auto& [name, contents] : fault.backup) {
-      if (contents) {
-        EXPECT_EQ(Harness::ReadFileBytes(fault.userFolder + name), *contents) << ToAnsi(name);
+    const auto listed = BackupNames(fault.userFolder);
+    for (const auto& [name, path] : listed) names.push_back(name);
+    EXPECT_EQ(names, expectedNames);
+    for (const auto& [name, path] : listed) {
+      const auto expected = fault.backup.find(name);
+      if (expected != fault.backup.end() && expected->second) {
+        EXPECT_EQ(Harness::ReadFileBytes(fault.userFolder + path), *expected->second) << ToAnsi(name);
       }
     }
     if (fault.alsoCheck) fault.alsoCheck();
@@ -122,7 +147,7 @@ TEST_F(FaultTest, TheBackupHoldsWhatItShouldAfterEachFault) {
        },
        nullptr,
        kUser,
-       {{DriveTarget(work) + L"報告.txt", "second save"}}},
+       {{DriveTarget(work) + L"報告.txt", "second save"}, {L"Versions\\" + DriveTarget(work) + L"報告 (*).txt", "first save"}}},
 
       {"the protected drive root holds the backup folder",
        [&] {
@@ -217,7 +242,9 @@ TEST_F(FaultTest, TheBackupHoldsWhatItShouldAfterEachFault) {
          EndSession(worker.Id(), false);
        },
        kUser,
-       {{bigData, std::nullopt}, {DriveTarget(later) + L"後.txt", "later"}},
+       {{bigData, std::nullopt},
+        {DriveTarget(later) + L"後.txt", "later"},
+        {L"Versions\\" + DriveTarget(big) + L"data (*).bin", "old copy"}},
        {},
        {kCannotCopy},
        {},
