@@ -17,6 +17,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUMOA_BUILD_DIR:-$root/build}
 runs=${1:-3}
+source "$root/bench/timing.sh"
 
 if [ -z "${DISPLAY:-}" ]; then
   "$root/scripts/setup-deps.sh" >/dev/null
@@ -68,16 +69,7 @@ x86_64-w64-mingw32-g++-posix -O2 -municode -static -s -o "$bench/TransferFloor.e
 target=$drives/e/restored
 windows() { echo "Z:${1//\//\\}"; }
 fresh() { rm -rf "$target" && sync; }
-seconds() {
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
 same_tree() { diff -rq "$backup" "$target" >/dev/null || { echo "the $1 copy differs" >&2; exit 1; }; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 declare -A lists
 echo "Restore of 20,000 files / 1 GB, $runs runs each in turns:"

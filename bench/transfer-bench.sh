@@ -32,6 +32,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUMOA_BUILD_DIR:-$root/build}
 runs=${1:-8}
+source "$root/bench/timing.sh"
 
 # Transfer.exe owns a (hidden) top-level window, which Wine only creates with a display.
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
@@ -91,15 +92,6 @@ turn() {
   shift
   if ((run % 2)); then printf '%s\n' "${workers[@]}" "$@" | tac; else printf '%s\n' "${workers[@]}" "$@"; fi
 }
-seconds() { # seconds COMMAND...: wall time of the command
-  local start end
-  start=$(date +%s%N)
-  "$@"
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "Building the tree: 1,000 folders of 20 files ..."
 python3 - "$drives/e/tree" <<'PY'
