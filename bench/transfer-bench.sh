@@ -47,29 +47,7 @@ workers=(transfer)
 command -v rsync >/dev/null || { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq rsync >/dev/null; }
 
 bench=$build/bench
-drives=$bench/drives
-export WINEPREFIX=$bench/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-jwine() { env LC_ALL=ja_JP.UTF-8 wine "$@" </dev/null >/dev/null 2>&1; }
-
-echo "Preparing a Wine prefix in $WINEPREFIX ..."
-"$root/tests/harness/prefix.sh" create "$WINEPREFIX" "$drives"
-trap '"$root/tests/harness/prefix.sh" stop "$WINEPREFIX" "$drives"; rm -rf "$drives"' EXIT
-
-# The user alice with D: as her backup disk.
-maker='HKCU\Software\Quorvane Inc.\karumoa'
-for value in 'AppData=C:\bench-appdata' INIFName=alice 'BackID={bench-identity}' 'WMID={bench-channel}' 'OSVersion=5,1'; do
-  jwine reg add "$maker" /v "${value%%=*}" /d "${value#*=}" /f
-done
-data="$WINEPREFIX/drive_c/bench-appdata/Quorvane Inc/karumoa"
-user="$drives/d/karumoa/alice"
-mkdir -p "$data/spool" "$user"
-printf '[Main]\r\nBackupFolder=D:\\\r\nTransferInfo=1\r\n' >"$data/alice.ini"
-printf '{bench-identity}\r\n5,1\r\n' >"$drives/d/karumoa/alice.BID"
-
-# spool NAME WINDOWS-PATH: a folder entry as the monitor writes it.
-spool() { printf '%s\r\n' "$2" >"$data/spool/$1.alice"; }
+source "$root/bench/worker-user.sh"
 # Each worker is timed as the installer ships it: stripped of the debug
 # information the build keeps, which Wine would read at every start.
 stage() { # stage BIN FOLDER

@@ -29,25 +29,7 @@ fi
 cmake --build "$build" -j"$(nproc)" --target Transfer Karumoa >/dev/null
 
 bench=$build/bench/versions
-drives=$bench/drives
-export WINEPREFIX=$bench/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-jwine() { env LC_ALL=ja_JP.UTF-8 wine "$@" </dev/null >/dev/null 2>&1; }
-
-echo "Preparing a Wine prefix in $WINEPREFIX ..."
-"$root/tests/harness/prefix.sh" create "$WINEPREFIX" "$drives" >/dev/null
-trap '"$root/tests/harness/prefix.sh" stop "$WINEPREFIX" "$drives"; rm -rf "$drives"' EXIT
-
-# The user alice with D: as her backup disk.
-maker='HKCU\Software\Quorvane Inc.\karumoa'
-for value in 'AppData=C:\bench-appdata' INIFName=alice 'BackID={bench-identity}' 'WMID={bench-channel}' 'OSVersion=5,1'; do
-  jwine reg add "$maker" /v "${value%%=*}" /d "${value#*=}" /f
-done
-data="$WINEPREFIX/drive_c/bench-appdata/Quorvane Inc/karumoa"
-user="$drives/d/karumoa/alice"
-mkdir -p "$data/spool" "$user"
-printf '{bench-identity}\r\n5,1\r\n' >"$drives/d/karumoa/alice.BID"
+source "$root/bench/worker-user.sh"
 settings() { # settings KEEP
   printf '[Main]\r\nBackupFolder=D:\\\r\nTransferInfo=1\r\n[Versions]\r\nKeep=%s\r\nDays=0\r\nMinutes=0\r\n' "$1" >"$data/alice.ini"
 }
@@ -68,7 +50,7 @@ replace() {
   touch -d '2003-05-01 10:00:00' "$copies"/*.bin
   rm -rf "$user/Versions"
   sync
-  printf '%s\r\n' 'E:\docs' >"$data/spool/DE@_docs.alice"
+  spool 'DE@_docs' 'E:\docs'
   seconds jwine "$build/bin/Transfer.exe"
 }
 check() { # check KEEP: every copy replaced, versions made only when kept
