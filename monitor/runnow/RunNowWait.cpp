@@ -6,7 +6,7 @@ RunNowEnd RunNowWait::Run() {
   int rounds = 0;
   while (!host_.TransferDone() && !host_.CancelPressed()) {
     if (host_.Ended()) return RunNowEnd::Ended;
-    host_.Post(kShellCopyRequest);
+    if (!roundRequest_.empty()) host_.Post(roundRequest_);
     host_.ShowProgress();
     host_.LetMessagesRun(kRoundMs);
     if (++rounds < kRestartRounds) continue;

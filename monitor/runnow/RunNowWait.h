@@ -1,7 +1,7 @@
 #pragma once
 // The wait of a run-now for the copy worker. Each round lets messages run
 // for a short, fixed time (kRoundMs), asks the worker for the shell copy
-// ("N") and shows the latest progress; after kRestartRounds rounds without
+// ("N"; a verify-now asks for nothing) and shows the latest progress; after kRestartRounds rounds without
 // the end of the pass the worker is started again (one still running ends
 // the new one through its mutex), so with 20 ms rounds a silent worker is
 // restarted about every 100 seconds.
@@ -16,6 +16,8 @@
 // Everything it does goes through RunNowWaitHost, so it is tested without
 // windows, channel or worker.
 #include <string_view>
+
+#include "ChannelMessages.h"
 
 class RunNowWaitHost {
  public:
@@ -49,7 +51,9 @@ class RunNowWait {
   static constexpr int kWorkerGoneRounds = 25;
   static constexpr int kWorkerStartRounds = 1500;
 
-  explicit RunNowWait(RunNowWaitHost& host) : host_(host) {}
+  // roundRequest: posted every round; empty, nothing is.
+  explicit RunNowWait(RunNowWaitHost& host, std::wstring_view roundRequest = kShellCopyRequest)
+      : host_(host), roundRequest_(roundRequest) {}
 
   // Waits until the pass is over, the user cancels or the application ends;
   // after a cancel, sees that the worker got the request.
@@ -61,5 +65,6 @@ class RunNowWait {
   void DeliverCancel();
 
   RunNowWaitHost& host_;
+  std::wstring_view roundRequest_;
   int restarts_ = 0;
 };
