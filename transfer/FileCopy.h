@@ -53,17 +53,6 @@ struct WorkerFlags {
 
 class Copier {
  public:
-  // A block copy moves between kMinBlockSize and kMaxBlockSize bytes a step,
-  // growing while a step takes less than kFastStepUs and shrinking when it
-  // takes more than kSlowStepUs: large blocks on a fast disk, and messages
-  // still looked at every few milliseconds on a slow one. Blocks larger than
-  // 1 MB copy slower: the block no longer stays in the processor's cache
-  // between its read and its write (1 GB took 2.3-3.1 s with 4 MB blocks,
-  // 1.4-1.7 s with 256 KB to 1 MB).
-  static constexpr DWORD kMinBlockSize = 32768;
-  static constexpr DWORD kMaxBlockSize = 1u << 20;
-  static constexpr LONGLONG kFastStepUs = 2000;
-  static constexpr LONGLONG kSlowStepUs = 5000;
   // Registry exports only start when the destination has more free bytes than this.
   static constexpr ULONGLONG kRegistryExportMinFree = 102399;
 
