@@ -74,6 +74,9 @@ class Copier {
   void WalkTree(ProtectedKind kind, const std::wstring& sourceFolder, const std::wstring& targetFolder);
   // Starts the Registry Editor's export of key into file when the destination has room for it.
   void ExportRegistry(const std::wstring& key, const std::wstring& file);
+  // While a log-off query is pending, up to Pauses::kLogOffAnswerMs, processing
+  // messages: the session ends meanwhile, or the log-off is cancelled.
+  void AwaitLogOffAnswer();
 
  private:
   void CopyChanged(ProtectedKind kind, const std::wstring& from, const std::wstring& to, const std::wstring& name);
@@ -90,8 +93,6 @@ class Copier {
   void CheckCapacity(std::wstring_view code);
   bool FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const;
   void Pause(DWORD ms);
-  // While a log-off query is pending, up to Pauses::kLogOffAnswerMs.
-  void AwaitLogOffAnswer();
   // Processes messages when the last look is kMessageIntervalMs ago; false
   // when the pass is to stop (cancel, abort).
   bool KeepResponsive();
