@@ -82,6 +82,9 @@ class Copier {
   void WalkTree(ProtectedKind kind, const std::wstring& sourceFolder, const std::wstring& targetFolder);
   // Exports key into file (ExportRegKey) when the destination has room for it.
   void ExportRegistry(const std::wstring& key, const std::wstring& file);
+  // While a log-off query is pending, up to Pauses::kLogOffAnswerMs, processing
+  // messages: the session ends meanwhile, or the log-off is cancelled.
+  void AwaitLogOffAnswer();
 
   // The durable replace, the one way a copy takes a target's place: the
   // finished temporary copy, on the disk with its source's time, replaces
@@ -116,8 +119,6 @@ class Copier {
   unsigned long long OverAllowance();
   bool FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const;
   void Pause(DWORD ms);
-  // While a log-off query is pending, up to Pauses::kLogOffAnswerMs.
-  void AwaitLogOffAnswer();
   // Processes messages when the last look is kMessageIntervalMs ago; false
   // when the pass is to stop (cancel, abort).
   bool KeepResponsive();

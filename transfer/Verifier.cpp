@@ -98,7 +98,7 @@ void Verifier::VerifyCopy(const std::wstring& copy, const FileStamp& stamp) {
   const Comparison found = Compare(origin.livePath, copy, stamp);
   if (found != Comparison::Equal && found != Comparison::Different && found != Comparison::CopyUnreadable) return;
   ++tally_.files;
-  tally_.bytes += bytesRead_;
+  tally_.bytes += stamp.size;
   if (found != Comparison::Equal) Repair(origin.livePath, copy, *origin.kind, found);
 }
 
@@ -113,7 +113,6 @@ Verifier::Comparison Verifier::Compare(const std::wstring& source, const std::ws
     return Comparison::SourceChanged;
 
   host_.Post(VerifyProgressMessage(source));
-  bytesRead_ = 0;
   DWORD error = ERROR_SUCCESS;
   const ScopedHandle out = system_.OpenCopyToVerify(copy, error);
   if (!out) {
@@ -137,7 +136,6 @@ Verifier::Comparison Verifier::CompareBlocks(HANDLE source, HANDLE copy) {
     DWORD fromSource = 0, fromCopy = 0;
     if (!system_.Read(source, sourceBlock_, blockSize.Bytes(), fromSource)) return Comparison::NotCompared;
     if (!system_.Read(copy, copyBlock_, blockSize.Bytes(), fromCopy)) return Comparison::CopyUnreadable;
-    bytesRead_ += fromCopy;
     if (fromSource != fromCopy || std::memcmp(sourceBlock_, copyBlock_, fromCopy) != 0) return Comparison::Different;
     if (fromCopy == 0) return Comparison::Equal;
     blockSize.StepEnds();
@@ -179,9 +177,16 @@ bool Verifier::KeepResponsive() {
     host_.ProcessMessages();
     lastMessages_ = now;
   }
-  if (Stopping()) return false;
+  if (!MayGoOn()) return false;
   if (now - lastLoadLook_ < kLoadLookMs) return true;
   return WaitWhileBusy();
+}
+
+// A log-off query holds the reading, as it holds a copy, until Windows says
+// whether the session ends; after a cancelled log-off the reading goes on.
+bool Verifier::MayGoOn() {
+  if (flags_.shutdown) copier_.AwaitLogOffAnswer();
+  return !Stopping();
 }
 
 // Each look measures the load since the one before; the pass's own reading
@@ -190,7 +195,7 @@ bool Verifier::WaitWhileBusy() {
   while (verifyHost_.MachineBusy()) {
     for (ULONGLONG waited = 0; waited < kLoadLookMs; waited += kBusyStepMs) {
       host_.Pause(kBusyStepMs);
-      if (Stopping()) return false;
+      if (!MayGoOn()) return false;
     }
   }
   lastLoadLook_ = lastMessages_ = GetTickCount64();
@@ -203,5 +208,5 @@ bool Verifier::KeepGoing() {
     verifyHost_.ServeSpool();
     lastSpoolLook_ = GetTickCount64();
   }
-  return !Stopping();
+  return MayGoOn();
 }

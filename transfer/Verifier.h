@@ -15,7 +15,8 @@
 // is passed over. Apart from that copy nothing is written.
 //
 // The pass gives way: it looks at its messages between blocks, stops on a
-// cancel, on a shutdown query and when the pass aborts, waits while the
+// cancel, on a shutdown query (a cancelled log-off lets it go on, as it lets
+// a copy go on) and when the pass aborts, waits while the
 // machine is busy, and now and then copies what the monitor spooled
 // meanwhile, so a long verify holds no change back.
 #include <windows.h>
@@ -48,7 +49,7 @@ class VerifyHost {
 
 struct VerifyTally {
   unsigned long long files = 0;     // copies read back beside their live file
-  unsigned long long bytes = 0;     // read of those copies
+  unsigned long long bytes = 0;     // their sizes
   unsigned long long damaged = 0;   // of those, copies that differed or could not be read
   unsigned long long repaired = 0;  // copied again and then equal
   unsigned long long failed = 0;    // still not equal after the copy
@@ -93,6 +94,8 @@ class Verifier {
   Comparison CompareBlocks(HANDLE source, HANDLE copy);
   void Repair(const std::wstring& source, const std::wstring& copy, ProtectedKind kind, Comparison found);
   bool Stopping() const;
+  // False when the pass is to stop; waits first for the answer to a log-off query.
+  bool MayGoOn();
   // Between blocks: messages, and a wait while the machine is busy; false when the pass is to stop.
   bool KeepResponsive();
   // Between files: KeepResponsive, and now and then the spool.
@@ -108,7 +111,6 @@ class Verifier {
   const LiveLocations* live_ = nullptr;
   TimeStep timeStep_ = TimeStep::Exact;
   VerifyTally tally_;
-  unsigned long long bytesRead_ = 0;  // of the copy, by the last comparison
   ULONGLONG lastMessages_ = 0, lastLoadLook_ = 0, lastSpoolLook_ = 0;
   // Two blocks of the largest size, aligned for reads past the cache.
   std::unique_ptr<char[]> buffers_;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "ChannelMessages.h"
+#include "CopyPauses.h"
 #include "FileSystem.h"
 #include "PathText.h"
 #include "SpoolNames.h"
@@ -247,11 +248,14 @@ TEST_F(VerifierTest, ALiveFileWrittenWhileItIsReadIsNoDamage) {
   EXPECT_EQ(ReadFileBytes(CopyOf(L"log.txt")), std::string(49999, 'l') + "?");
 }
 
-// A cancel, a shutdown query or the end of the pass stop the reading at
-// the next block; nothing is copied.
-TEST_F(VerifierTest, CancelShutdownAndAbortStopBetweenBlocks) {
-  Pair(L"big.bin", std::string(3 << 20, 'g'), std::string((3 << 20) - 1, 'g') + "!");
-  for (bool WorkerFlags::*flag : {&WorkerFlags::cancel, &WorkerFlags::shutdown, &WorkerFlags::abort}) {
+// A cancel or the end of the pass stop the reading at the next block;
+// nothing is copied. A log-off query holds the reading until Windows
+// answers (the session that ends takes the worker with it); after a
+// cancelled log-off it goes on.
+TEST_F(VerifierTest, CancelAndAbortStopBetweenBlocksALogOffQueryHolds) {
+  const std::string damaged = std::string((3 << 20) - 1, 'g') + "!";
+  Pair(L"big.bin", std::string(3 << 20, 'g'), damaged);
+  for (bool WorkerFlags::*flag : {&WorkerFlags::cancel, &WorkerFlags::abort}) {
     flags_ = WorkerFlags{};
     system_.afterSourceRead = [&, flag] { flags_.*flag = true; };
     const VerifyTally tally = Run();
@@ -261,7 +265,22 @@ TEST_F(VerifierTest, CancelShutdownAndAbortStopBetweenBlocks) {
     EXPECT_EQ(Announced(L"big.bin"), 1);
     host_.posted.clear();
   }
-  EXPECT_EQ(ReadFileBytes(CopyOf(L"big.bin")), std::string((3 << 20) - 1, 'g') + "!");
+  EXPECT_EQ(ReadFileBytes(CopyOf(L"big.bin")), damaged);
+
+  flags_ = WorkerFlags{};
+  bool asked = false;
+  system_.afterSourceRead = [&] {
+    if (!asked) flags_.shutdown = asked = true;
+  };
+  host_.onMessages = [&] {
+    if (flags_.shutdown && !host_.pauses.empty()) flags_.shutdown = false;  // WM_ENDSESSION without the end
+  };
+  const VerifyTally tally = Run();
+  ASSERT_FALSE(host_.pauses.empty());
+  EXPECT_EQ(host_.pauses.front(), static_cast<DWORD>(Pauses::kMessageIntervalMs));  // waited for the answer
+  EXPECT_FALSE(tally.stopped);
+  EXPECT_EQ(tally.repaired, 1u);
+  EXPECT_EQ(ReadFileBytes(CopyOf(L"big.bin")), std::string(3 << 20, 'g'));
 }
 
 // While the machine is busy the pass waits, looking at its messages, and
