@@ -27,6 +27,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KARUMOA_BUILD_DIR:-$root/build}
 runs=${1:-3}
 big_mb=${VERIFY_BIG_MB:-1024}
+source "$root/bench/timing.sh"
 small_files=${VERIFY_SMALL_FILES:-20000}
 
 # Transfer.exe owns a (hidden) top-level window, which Wine only creates with a display.
@@ -37,27 +38,11 @@ if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" 
 cmake --build "$build" -j2 --target Transfer Karumoa >/dev/null
 
 bench=$build/bench-verify
-drives=$bench/drives
-export WINEPREFIX=$bench/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-jwine() { env LC_ALL=ja_JP.UTF-8 wine "$@" </dev/null >/dev/null 2>&1; }
-
-echo "Preparing a Wine prefix in $WINEPREFIX ..."
-"$root/tests/harness/prefix.sh" create "$WINEPREFIX" "$drives"
-trap '"$root/tests/harness/prefix.sh" stop "$WINEPREFIX" "$drives"; rm -rf "$drives"' EXIT
-
-# The user alice with D: as her backup disk. CPU=0: the verify would wait
-# while the machine is busy, and a benchmark on a shared machine must not.
-maker='HKCU\Software\Quorvane Inc.\karumoa'
-for value in 'AppData=C:\bench-appdata' INIFName=alice 'BackID={bench-identity}' 'WMID={bench-channel}' 'OSVersion=5,1'; do
-  jwine reg add "$maker" /v "${value%%=*}" /d "${value#*=}" /f
-done
-data="$WINEPREFIX/drive_c/bench-appdata/Quorvane Inc/karumoa"
-user="$drives/d/karumoa/alice"
-mkdir -p "$data/spool" "$user/DR/E"
+source "$root/bench/worker-user.sh"
+# CPU=0: the verify would wait while the machine is busy, and a benchmark on
+# a shared machine must not.
+mkdir -p "$user/DR/E"
 printf '[Main]\r\nBackupFolder=D:\\\r\nTransferInfo=1\r\nCPU=0\r\n' >"$data/alice.ini"
-printf '{bench-identity}\r\n5,1\r\n' >"$drives/d/karumoa/alice.BID"
 
 # Timed stripped, as the installer ships it.
 mkdir -p "$bench/bin"
@@ -65,15 +50,6 @@ for file in Transfer.exe Karumoa.dll; do x86_64-w64-mingw32-strip --strip-all -o
 worker() { jwine "$bench/bin/Transfer.exe"; }
 # Each verify starts with no log, so its summary line is its own.
 verify() { rm -f "$data/alice.Log" && printf 'all\r\n' >"$data/spool/VVerify.alice" && worker; }
-seconds() { # seconds COMMAND...: wall time of the command
-  local start end
-  start=$(date +%s%N)
-  "$@" >/dev/null || true
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
-}
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # The worker's summary line: it must have read back every file of the case, and found them equal.
 check_log() { # check_log FILES
   local line
