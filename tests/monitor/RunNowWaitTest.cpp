@@ -58,15 +58,12 @@ TEST(RunNowWaitTest, AsksForTheShellCopyEveryRoundUntilThePassEnds) {
 
 // A verify-now waits the same way but asks the worker for nothing: its
 // progress stays on the channel, and its repairs copy as every copy does.
-TEST(RunNowWaitTest, WithoutARequestNothingIsPostedButTheCancel) {
+TEST(RunNowWaitTest, WithoutARequestNothingIsPosted) {
   ScriptedHost host;
-  host.onRound = [](ScriptedHost& h) {
-    if (h.round == 2) h.cancelled = true;
-    h.terminated = h.round == 4;
-  };
-  EXPECT_EQ(RunNowWait(host, L"").Run(), RunNowEnd::Cancelled);
-  EXPECT_EQ(host.posts.size(), static_cast<size_t>(host.Count(kCancelRequest)));
-  EXPECT_GE(host.Count(kCancelRequest), 1);
+  host.onRound = [](ScriptedHost& h) { h.done = h.round == 3; };
+  EXPECT_EQ(RunNowWait(host, L"").Run(), RunNowEnd::Done);
+  EXPECT_TRUE(host.posts.empty());
+  EXPECT_EQ(host.progressShown, 3);
 }
 
 TEST(RunNowWaitTest, AnErrorEndsTheWaitWithoutATerminate) {

@@ -185,6 +185,8 @@ TEST_F(MailRestore, MessagesAreImportedFromTheBackupStoreByAMailProgramTheToolSt
     EXPECT_EQ(outcome.text, L"メッセージを登録しました。");
     EXPECT_EQ(outcome.exitCode, 0);
     const std::string version = *mode ? "5" : "6";
+    // The tool posts the wizard's 完了 and ends; the mail program logs it when the click arrives.
+    Harness::WaitUntil(5000, [&] { return MailLog().size() >= 6; });
     EXPECT_EQ(MailLog(), (std::vector<std::string>{"started", "import wizard", "program 6",
                                                    "store dialog " + version + ": store directory",
                                                    "store path: " + Utf8(Machine::Backup(L"OE\\Outlook Express")),

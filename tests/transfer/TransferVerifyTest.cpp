@@ -112,7 +112,8 @@ class VerifyTest : public WorkerTest {
 }  // namespace
 
 // A byte changed on the backup disk, time and size kept: the copy pass would
-// never look at it again. The verify finds it and copies the file again.
+// never look at it again. The verify finds it and copies the file again; the
+// damaged copy becomes a version, as any replaced copy does.
 TEST_F(VerifyTest, AChangedByteWithTheSameTimeAndSizeIsFoundAndCopiedAgain) {
   const std::wstring same = Sources() + L"書類\\同じ.txt";
   const std::wstring report = Sources() + L"書類\\表\\報告書.doc";
@@ -127,6 +128,10 @@ TEST_F(VerifyTest, AChangedByteWithTheSameTimeAndSizeIsFoundAndCopiedAgain) {
   ASSERT_EQ(RunWorker(), 0u) << PostedText();
   EXPECT_EQ(ReadFileBytes(CopyOf(report)), content);
   EXPECT_TRUE(SameTime(report, CopyOf(report)));
+  const std::wstring versionsFolder = std::wstring(kUser) + L"Versions\\" + ExtractFilePath(CopyOf(report)).substr(std::wstring_view(kUser).size());
+  const std::vector<Version> versions = VersionsIn(versionsFolder, L"報告書.doc");
+  ASSERT_EQ(versions.size(), 1u) << ToAnsi(versionsFolder);
+  EXPECT_EQ(ReadFileBytes(versions[0].path), damaged);
   EXPECT_EQ(ReadFileBytes(CopyOf(same)), "unchanged");
   EXPECT_EQ(Announced(same), 1);
   EXPECT_EQ(Announced(report), 2) << PostedText();  // read back again after the copy

@@ -18,24 +18,6 @@ constexpr wchar_t kFaultVariable[] = L"KARUMOA_WORKER_FAULT";
 constexpr DWORD kKilledExitCode = 9;
 constexpr wchar_t kOverAllowance[] = L"Eバックアップスペースが「カルモア」規定容量を超えました。E:F1 C:BKS";
 
-struct Version {
-  std::wstring path;
-  ParsedVersion parsed;
-};
-
-// The versions in a folder below Versions, oldest first; of one file only
-// when it is named.
-std::vector<Version> VersionsIn(const std::wstring& folder, std::wstring_view fileName = L"") {
-  std::vector<Version> versions;
-  for (const std::wstring& name : ListFiles(folder))
-    if (name.find(L'\\') == std::wstring::npos)
-      if (const auto parsed = ParseVersionName(name); parsed && (fileName.empty() || parsed->fileName == fileName))
-        versions.push_back({IncludeTrailingBackslash(folder) + name, *parsed});
-  std::sort(versions.begin(), versions.end(),
-            [](const Version& a, const Version& b) { return a.parsed.stamp < b.parsed.stamp; });
-  return versions;
-}
-
 }  // namespace
 
 class VersionsTest : public WorkerTest {

@@ -119,6 +119,17 @@ std::vector<std::wstring> ListFiles(const std::wstring& folder) {
   return files;
 }
 
+std::vector<Version> VersionsIn(const std::wstring& folder, std::wstring_view fileName) {
+  std::vector<Version> versions;
+  for (const std::wstring& name : ListFiles(folder))
+    if (name.find(L'\\') == std::wstring::npos)
+      if (const auto parsed = ParseVersionName(name); parsed && (fileName.empty() || parsed->fileName == fileName))
+        versions.push_back({IncludeTrailingBackslash(folder) + name, *parsed});
+  std::sort(versions.begin(), versions.end(),
+            [](const Version& a, const Version& b) { return a.parsed.stamp < b.parsed.stamp; });
+  return versions;
+}
+
 void WorkerTest::SetUp() {
   appData_ = std::make_unique<Harness::ScratchFolder>();
   sources_ = std::make_unique<Harness::ScratchFolder>(L"C:\\karumoa-src");

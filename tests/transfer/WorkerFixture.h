@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BackupVersions.h"
 #include "MemoryMap.h"
 #include "TestSupport.h"
 
@@ -90,3 +91,11 @@ unsigned long long DiskSize(const wchar_t* root, unsigned long long* freeBytes =
 std::vector<std::wstring> ReadAnsiLines(const std::wstring& path);
 // Files below a folder, as paths relative to it, sorted.
 std::vector<std::wstring> ListFiles(const std::wstring& folder);
+
+struct Version {
+  std::wstring path;
+  ParsedVersion parsed;
+};
+// The versions in a folder below Versions, oldest first; of one file only
+// when it is named.
+std::vector<Version> VersionsIn(const std::wstring& folder, std::wstring_view fileName = L"");
