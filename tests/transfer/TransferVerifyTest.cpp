@@ -143,7 +143,12 @@ TEST_F(VerifyTest, AChangedByteWithTheSameTimeAndSizeIsFoundAndCopiedAgain) {
 }
 
 // The copy's disk answers every read with an error: the copy is made again.
+// The stand-in for the bad disk is a link into the host's /proc, which Wine
+// will not rename into another folder (it takes /proc for another volume),
+// so this case keeps no versions; a damaged copy becoming a version is the
+// case above.
 TEST_F(VerifyTest, ACopyThatCannotBeReadIsCopiedAgain) {
+  WriteSettings(L"D:\\", L"", L"[Versions]\r\nKeep=0\r\n");
   const std::wstring live = Sources() + L"読めない\\台帳.dat";
   Harness::WriteFileBytes(live, "");
   const std::wstring copy = CopyOf(live);
