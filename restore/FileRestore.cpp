@@ -59,6 +59,14 @@ std::wstring BeforeOldestText(const KeptCopy& oldest, std::wstring_view path) {
   return kBeforeOldest + LocalText(oldest.lastWrite) + kBeforeOldestEnd + std::wstring(path);
 }
 
+// Whether a folder between base and the file at relative below it is a link
+// or junction: nothing is written through one, as the item routines do not.
+bool PassesThroughLink(const std::wstring& base, const std::wstring& relative) {
+  for (size_t slash = relative.find(L'\\'); slash != std::wstring::npos; slash = relative.find(L'\\', slash + 1))
+    if (IsLinkOrJunction(base + relative.substr(0, slash))) return true;
+  return false;
+}
+
 }  // namespace
 
 void RestoreToolForm::RunFileRestore(const std::vector<std::wstring>& arguments) {
@@ -136,7 +144,9 @@ void RestoreToolForm::RestoreTree(const std::wstring& userFolder, const std::vec
     const std::optional<KeptCopy> chosen = CopyAt(file.copies, at);
     if (!chosen) continue;
     const std::wstring fileTarget = base + file.relative;
-    switch (RestoreKeptCopy(userFolder, *chosen, fileTarget, now)) {
+    const CopyRestore outcome =
+        PassesThroughLink(base, file.relative) ? CopyRestore::Failed : RestoreKeptCopy(userFolder, *chosen, fileTarget, now);
+    switch (outcome) {
       case CopyRestore::Restored:
       case CopyRestore::Unchanged: ++restored; break;
       case CopyRestore::NotKept:

@@ -139,10 +139,15 @@ bool IsProtectedPath(std::wstring_view livePath, const LiveLocations& live,
 
 namespace {
 
-// A copy of from at to, replacing it, with from's last-write time, on the disk before it returns.
-bool CopyToDisk(const std::wstring& from, const std::wstring& to) {
+// Names tried for the restore's temporary file beside its target.
+constexpr int kMaxTemporaryNames = 100;
+
+enum class Overwrite { Yes, No };
+
+// A copy of from at to, with from's last-write time, on the disk before it returns.
+bool CopyToDisk(const std::wstring& from, const std::wstring& to, Overwrite overwrite) {
   const std::wstring copy = Long(to);
-  if (!CopyFileW(Long(from).c_str(), copy.c_str(), FALSE)) return false;
+  if (!CopyFileW(Long(from).c_str(), copy.c_str(), overwrite == Overwrite::No)) return false;
   // A read-only copy cannot be opened for the flush; it gets its attribute back after.
   const DWORD attributes = GetFileAttributesW(copy.c_str());
   const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
@@ -179,7 +184,7 @@ bool KeepInVersions(std::wstring_view userFolder, const KeptCopy& copy, const st
   const std::optional<std::wstring> folder = VersionFolderOf(userFolder, copy.mirrorPath);
   if (!folder || !ForceDirectories(Long(*folder))) return false;
   const std::wstring temporary = TemporaryName(*folder + ExtractFileName(copy.mirrorPath));
-  if (!CopyToDisk(displaced, temporary)) {
+  if (!CopyToDisk(displaced, temporary, Overwrite::Yes)) {
     DeleteQuietly(temporary);
     return false;
   }
@@ -190,6 +195,22 @@ bool KeepInVersions(std::wstring_view userFolder, const KeptCopy& copy, const st
   if (MoveIntoVersions(userFolder, copy.mirrorPath, now, mover)) return true;
   DeleteQuietly(temporary);
   return false;
+}
+
+// The copy of from in a new temporary file beside target, whose name every
+// walk passes over; a file of that name there is the user's and is never
+// overwritten. Its path, or nothing.
+std::optional<std::wstring> CopyBeside(const std::wstring& from, const std::wstring& target) {
+  for (int n = 1; n <= kMaxTemporaryNames; ++n) {
+    const std::wstring temporary =
+        n == 1 ? TemporaryName(target) : ChangeFileExt(TemporaryName(target), L" (" + std::to_wstring(n) + L").qv~");
+    if (CopyToDisk(from, temporary, Overwrite::No)) return temporary;
+    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) {
+      DeleteQuietly(temporary);
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 bool ReplaceWith(const std::wstring& temporary, const std::wstring& target) {
@@ -214,9 +235,10 @@ CopyRestore RestoreKeptCopy(std::wstring_view userFolder, const KeptCopy& copy, 
   }
   const std::wstring folder = ExtractFilePath(target);
   if (!DirectoryExists(folder) && !ForceDirectories(Long(folder))) return CopyRestore::Failed;
-  const std::wstring temporary = TemporaryName(target);
-  if (!CopyToDisk(copy.path, temporary) || !ReplaceWith(temporary, target)) {
-    DeleteQuietly(temporary);
+  const std::optional<std::wstring> temporary = CopyBeside(copy.path, target);
+  if (!temporary) return CopyRestore::Failed;
+  if (!ReplaceWith(*temporary, target)) {
+    DeleteQuietly(*temporary);
     return CopyRestore::Failed;
   }
   return CopyRestore::Restored;

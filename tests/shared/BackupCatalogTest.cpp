@@ -178,6 +178,14 @@ TEST_F(CopyBack, ToAPlaceWhereNothingIsAFolderIsMade) {
   EXPECT_EQ(VersionNames().size(), 1u);  // nothing displaced, nothing kept
 }
 
+TEST_F(CopyBack, AUsersFileOfTheTemporaryNameIsNeverOverwritten) {
+  const std::wstring target = liveRoot_ / L"報告書.doc";
+  Harness::WriteFileBytes(TemporaryName(target), "the user's own");
+  EXPECT_EQ(RestoreKeptCopy(User(), Older(), target, now_), CopyRestore::Restored);
+  EXPECT_EQ(ReadFileBytes(target), "older");
+  EXPECT_EQ(ReadFileBytes(TemporaryName(target)), "the user's own");
+}
+
 TEST_F(CopyBack, ADifferentFileIsKeptInVersionsFirstAndTheSameOneIsLeftAlone) {
   WriteAt(file_, "spoiled", kBase + 500);
   EXPECT_EQ(RestoreKeptCopy(User(), Older(), file_, now_), CopyRestore::Restored);
