@@ -25,6 +25,8 @@ using namespace RestoreTesting;
 using Harness::ReadFileBytes;
 
 constexpr UtcSeconds kBase = 13'400'000'000;  // a moment of 2025
+// A specified folder on a drive this machine no longer has.
+constexpr wchar_t kGoneDrive[] = L"Q:\\古いディスク";
 
 FILETIME FileTimeOf(UtcSeconds seconds) {
   const unsigned long long ticks = static_cast<unsigned long long>(seconds) * 10'000'000ULL;
@@ -63,8 +65,9 @@ class FileRestore : public testing::Test {
     live_.specifiedFiles = {single_};
     Harness::WriteFileBytes(machine_.SettingsFile(),
                             ToAnsi(L"[Main]\r\nBackupFolder=D:\\\r\n[Files]\r\nCount=1\r\nITEM0=" + single_ +
-                                   L"\r\n[DRTVL1]\r\nCount=2\r\nITEM0=マイドキュメント\r\nITEM1=" +
-                                   ExcludeTrailingBackslash(folder_.Path()) + L"\r\n"));
+                                   L"\r\n[DRTVL1]\r\nCount=3\r\nITEM0=マイドキュメント\r\nITEM1=" +
+                                   ExcludeTrailingBackslash(folder_.Path()) + L"\r\nITEM2=" + kGoneDrive +
+                                   L"\r\n"));
   }
   void TearDown() override { Harness::SetMakerValue(L"OutlookExpress", std::nullopt); }
 
@@ -178,6 +181,16 @@ TEST_F(FileRestore, ASpecifiedFileAndAMailStoreFileToTheirPlacesOrIntoAFolder) {
   EXPECT_EQ(Run(inbox, To(into)), std::optional<DWORD>(0));
   EXPECT_EQ(ReadFileBytes(into + L"\\受信トレイ.dbx"), "mail");
   EXPECT_FALSE(FileExists(inbox));
+}
+
+TEST_F(FileRestore, AFileOfADriveThatIsGoneIntoAFolder) {
+  const std::wstring sheet = kGoneDrive + std::wstring(L"\\表.xls");
+  WriteAt(MirrorOf(sheet), "sheet", kBase);
+  EXPECT_EQ(Run(sheet), std::optional<DWORD>(16));
+  EXPECT_TRUE(LogHas(L"ファイルを復元できませんでした: " + sheet));
+  const std::wstring into = elsewhere_ / L"取り出し";
+  EXPECT_EQ(Run(sheet, To(into)), std::optional<DWORD>(0));
+  EXPECT_EQ(ReadFileBytes(into + L"\\表.xls"), "sheet");
 }
 
 TEST_F(FileRestore, RefusesWithAReasonAndTouchesNothing) {
