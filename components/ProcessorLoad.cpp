@@ -25,6 +25,19 @@ std::optional<ProcessorTimes> ReadSystemTimes() {
   return ProcessorTimes{Ticks(idle), Ticks(kernel), Ticks(user)};
 }
 
+ProcessorTimes LeaveOut(const ProcessorTimes& system, std::uint64_t own) {
+  ProcessorTimes times = system;
+  times.idle += own;
+  return times;
+}
+
+std::optional<ProcessorTimes> ReadSystemTimesBesidesThisProcess() {
+  std::optional<ProcessorTimes> times = ReadSystemTimes();
+  FILETIME created, exited, kernel, user;
+  if (!times || !GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return times;
+  return LeaveOut(*times, Ticks(kernel) + Ticks(user));
+}
+
 SystemProcessorLoad::SystemProcessorLoad(TimesSource source) : source_(std::move(source)), previous_(source_()) {}
 
 int SystemProcessorLoad::Percent() {

@@ -21,6 +21,12 @@ struct ProcessorTimes {
 
 // The system's times (GetSystemTimes); nullopt when they cannot be read.
 std::optional<ProcessorTimes> ReadSystemTimes();
+// The same with this process's own processor time counted as idle: the load
+// of everything else, for work that gives way to others but not to itself.
+std::optional<ProcessorTimes> ReadSystemTimesBesidesThisProcess();
+// The times as a reading of `system` with `own` (a process's kernel and user
+// time, in the same units) counted as idle.
+ProcessorTimes LeaveOut(const ProcessorTimes& system, std::uint64_t own);
 
 // The machine's load. The first reading measures since construction. When the
 // times cannot be read the reading is 0 (nothing is held back for an unknown

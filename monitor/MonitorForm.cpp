@@ -10,11 +10,11 @@
 #include "startup/BackupDriveDialog.h"
 #include "ChannelMessages.h"
 #include "DriveCombo.h"
-#include "spool/CpuLoad.h"
 #include "FileSystem.h"
 #include "InstanceNames.h"
 #include "KarumoaCommon.h"
 #include "LookupNames.h"
+#include "MachineLoad.h"
 #include "MailTreeCommands.h"
 #include "MainLog.h"
 #include "MessageBox.h"
@@ -26,6 +26,7 @@
 #include "SupportLib.h"
 #include "Win32Error.h"
 #include "startup/WizardChoiceDialog.h"
+#include "spool/VerifySchedule.h"
 #include "spool/WorkerGate.h"
 #include "startup/StartupWindow.h"
 #include "MonitorResources.h"
@@ -110,7 +111,7 @@ void MonitorForm::RunStartupSequence() {
   if (StartupCancelled()) return;
   // The load meter measures from one reading to the next, so the first
   // reading only makes the later ones meaningful.
-  processorLoad_ = std::make_unique<MonitorCpuLoad>();
+  processorLoad_ = std::make_unique<MachineLoad>();
   processorLoad_->Percent();
   // The window's pictures were prepared with its controls.
 
@@ -397,6 +398,18 @@ bool MonitorForm::RefreshMailTree() {
   RebuildMailTree(hwnd_, controls_.MailFolders(), mailFolders_, kMailFolderList, kMailFolderListCopy);
   LoadMailChecks(controls_.MailFolders(), settings_->Ini(), true);
   return true;
+}
+
+// A destination that is not there is reported by the locations' entries; the
+// count goes on from the day kept until it is back.
+void MonitorForm::CheckCycleCompleted() {
+  if (!DestinationConfirmed()) return;
+  const int today = TodayAsVerifyDay();
+  const VerifyPlan plan = PlanVerify(settings_->Ini(), today);
+  if (plan == VerifyPlan::NotDue) return;
+  if (plan == VerifyPlan::Due) spooler_->SpoolVerify(kVerifyAll);
+  KeepVerifyDay(settings_->Ini(), today);
+  settings_->Write();
 }
 
 void MonitorForm::SpoolFolderUnavailable() { Ui::ShowMessage(hwnd_, kSpoolFolderFailed, Ui::MessageIcon::Error); }

@@ -150,6 +150,8 @@ class MonitorForm : public Ui::Dialog,
   void LetMessagesRun() override;
   void ChangeSeen() override;
   bool RefreshMailTree() override;
+  // Every [Verify] "Days" days the worker reads the backup back (VerifySchedule.h).
+  void CheckCycleCompleted() override;
   void SpoolFolderUnavailable() override;
   void ReportError(std::exception_ptr error) override;
 
@@ -283,6 +285,10 @@ class MonitorForm : public Ui::Dialog,
   // Run-now (the tool button and the tray item) lives on the commit (RunNow.cpp).
   void RunNow();
   friend class RunNowSession;
+  // The help menu's "バックアップを照合": the worker reads the backup back
+  // now, with the run-now dialog's progress and cancel (VerifyNow.cpp).
+  void PMI_VerifyClick();
+  friend class VerifyNowSession;
   // The auto-hide timer: started after a run-now or an optimization.
   void StartAutoHide();
   void TM_AutoHideTimer();

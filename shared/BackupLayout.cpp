@@ -95,6 +95,12 @@ std::wstring TemporaryName(std::wstring_view target) {
   return temporary;
 }
 
+std::vector<std::wstring> CopyAreas(std::wstring_view userFolder) {
+  const std::wstring folder(userFolder);
+  return {MailFolder(userFolder), SpecifiedFilesFolder(userFolder), folder + kUserDicArea, folder + kBrowserArea,
+          FolderArea(userFolder) + L"\\"};
+}
+
 bool IsUnfinishedCopy(std::wstring_view fileName) {
   return fileName.size() >= kUnfinishedExtension.size() &&
          SameText(fileName.substr(fileName.size() - kUnfinishedExtension.size()), kUnfinishedExtension);

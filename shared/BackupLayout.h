@@ -120,6 +120,12 @@ std::wstring TemporaryName(std::wstring_view target);
 // in any case. Every walk over a backup passes such files over.
 bool IsUnfinishedCopy(std::wstring_view fileName);
 
+// The areas of a user backup folder that hold copies of live files, each
+// with its trailing backslash: the mail's, the specified files', the
+// dictionary's, the browser's and the folders'. The registry exports and
+// whatever else a user backup folder holds are no copies of a live file.
+std::vector<std::wstring> CopyAreas(std::wstring_view userFolder);
+
 // ---- Both ways ----
 
 // Where the protected data lives on this machine (the support library's

@@ -3,13 +3,15 @@
 // (a MemMapEvt named after the channel name "WMID", which keeps only the
 // latest text). The worker posts
 //   "M" + text    progress: a file about to be copied, a category being
-//                 checked, a copy that failed
+//                 checked, a copy that failed, a file whose backup copy is
+//                 being read back ("照合中" + its path, VerifyProgressMessage)
 //   "E" + text    an error: the pass could not do its work
 //   kTerminate    the pass is over (posted twice, in case the first is overwritten)
 // and the monitor posts
 //   "N"           run-now: copy with the shell's file operation
 //   "CCancel"     stop before the next file
 // Every text is built and read here.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,10 @@ inline constexpr wchar_t kCancelRequest[] = L"CCancel";
 
 std::wstring ProgressMessage(std::wstring_view text);
 std::wstring ErrorMessage(std::wstring_view text);
+// "M照合中" + the path of a file whose backup copy is being compared with it.
+std::wstring VerifyProgressMessage(std::wstring_view path);
+// The path of a progress payload that VerifyProgressMessage made; nothing for another payload.
+std::optional<std::wstring_view> VerifiedPath(std::wstring_view payload);
 bool IsErrorMessage(std::wstring_view message);
 
 // A worker's message as the monitor reads it.

@@ -67,6 +67,15 @@ inline constexpr FlagKey kAllMailFolders{kMain, L"OETVAllCheck", false};
 inline constexpr IntKey kTop{kMain, L"Top", 0};
 inline constexpr IntKey kLeft{kMain, L"Left", 0};
 
+// ---- The settings file, section "Verify" ----
+inline constexpr std::wstring_view kVerify = L"Verify";
+// The backup is read back and compared with what it protects every this
+// many days, after a full cycle of the check timer; 0 or less: never.
+inline constexpr IntKey kVerifyDays{kVerify, L"Days", 30};
+// The day the monitor last asked for that, "yyyy/mm/dd" (local); written by
+// the monitor only. Missing: the count of days starts at the next cycle.
+inline constexpr TextKey kVerifyLast{kVerify, L"Last", L""};
+
 // ---- The settings file, list sections ----
 // The mail setup tree's four nodes, "T" or "F": the root "Outlook Express
 // Setup" (written, never read), "アドレス帳", "アカウント", "ルール".

@@ -11,6 +11,7 @@ std::wstring_view FixedSubject(SpoolKind kind) {
     case SpoolKind::Favorites: return L"InternetExplorer";
     case SpoolKind::History: return L"History";
     case SpoolKind::Cookies: return L"Cookies";
+    case SpoolKind::Verify: return L"Verify";
     case SpoolKind::DriveFolder:
     case SpoolKind::MyDocFolder:
     case SpoolKind::Registry: break;
@@ -23,7 +24,7 @@ std::optional<SpoolKind> KindOfEntry(std::wstring_view fileName) {
   const wchar_t letter = UpperCase(fileName.substr(0, 1))[0];
   for (SpoolKind kind : {SpoolKind::MailStore, SpoolKind::AddressBook, SpoolKind::SpecifiedFiles,
                          SpoolKind::UserDictionary, SpoolKind::Favorites, SpoolKind::History, SpoolKind::Cookies,
-                         SpoolKind::DriveFolder, SpoolKind::MyDocFolder, SpoolKind::Registry})
+                         SpoolKind::DriveFolder, SpoolKind::MyDocFolder, SpoolKind::Registry, SpoolKind::Verify})
     if (static_cast<wchar_t>(kind) == letter) return kind;
   return std::nullopt;
 }

@@ -19,7 +19,11 @@ enum class SpoolKind : wchar_t {
   DriveFolder = L'D',     // FolderSubject of a folder outside My Documents
   MyDocFolder = L'M',     // FolderSubject of My Documents or a folder in it
   Registry = L'R',        // a registry item's name (ProtectedKinds.h, kRegistryItems): its keys
+  Verify = L'V',          // "Verify": one line, kVerifyAll or a protected folder whose backup is read back
 };
+
+// The line of a verify entry that asks for the whole backup.
+inline constexpr wchar_t kVerifyAll[] = L"all";
 
 // The subject of the kinds that stand for one fixed thing; empty for D, M and R.
 std::wstring_view FixedSubject(SpoolKind kind);

@@ -21,6 +21,11 @@ bool NeedsSmallFileWarning(int sourceSize, int targetSize) {
 
 int WarningSize(unsigned long long size) { return size >= INT_MAX ? INT_MAX : static_cast<int>(size); }
 
+void BlockSize::Adapt(std::chrono::microseconds step) {
+  if (step < kFastStep && bytes_ < kMaxBytes) bytes_ *= 2;
+  else if (step > kSlowStep && bytes_ > kMinBytes) bytes_ /= 2;
+}
+
 std::wstring MaskText(const StringList& masks) {
   std::wstring text;
   for (const std::wstring& mask : masks) text += mask + L"\r\n";

@@ -44,6 +44,23 @@ ScopedHandle CopySystem::OpenTemporary(const std::wstring& path) {
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+ScopedHandle CopySystem::OpenLiveToVerify(const std::wstring& path) {
+  return ScopedHandle(CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+ScopedHandle CopySystem::OpenCopyToVerify(const std::wstring& path, DWORD& error) {
+  const std::wstring name = Long(path);
+  const auto open = [&](DWORD flags) {
+    return ScopedHandle(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, flags, nullptr));
+  };
+  ScopedHandle file = open(FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN);
+  // A volume that cannot read past its cache is read through it.
+  if (!file && GetLastError() == ERROR_INVALID_PARAMETER) file = open(FILE_FLAG_SEQUENTIAL_SCAN);
+  error = file ? ERROR_SUCCESS : GetLastError();
+  return file;
+}
+
 bool CopySystem::Read(HANDLE file, char* buffer, DWORD size, DWORD& read) {
   return ReadFile(file, buffer, size, &read, nullptr) != FALSE;
 }

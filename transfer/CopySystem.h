@@ -36,6 +36,15 @@ class CopySystem {
   virtual ScopedHandle CreateTemporary(const std::wstring& path, DWORD& error);
   // An existing temporary file (made by the shell copy) for finishing.
   virtual ScopedHandle OpenTemporary(const std::wstring& path);
+  // The verify pass reads only. The live file is opened so that every
+  // other program may go on reading, writing, renaming and deleting it;
+  // empty when it cannot be opened (missing, or held exclusively).
+  virtual ScopedHandle OpenLiveToVerify(const std::wstring& path);
+  // The backup copy, read from the disk itself, past the system's cache,
+  // where the volume allows it: a copy written a moment ago would otherwise
+  // come back from memory. Reads then take a buffer and sizes in whole
+  // pages. Empty with the system's error when it cannot be opened.
+  virtual ScopedHandle OpenCopyToVerify(const std::wstring& path, DWORD& error);
   virtual bool Read(HANDLE file, char* buffer, DWORD size, DWORD& read);
   // Writes all bytes; a short write is followed by another, so a full disk
   // shows as its own error rather than as a missing count.

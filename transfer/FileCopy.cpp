@@ -27,17 +27,6 @@ bool SameStamp(const FileStamp& a, const FileStamp& b) {
   return CompareFileTime(&a.written, &b.written) == 0 && a.size == b.size;
 }
 
-LONGLONG Microseconds() {
-  static const LONGLONG frequency = [] {
-    LARGE_INTEGER f{};
-    QueryPerformanceFrequency(&f);
-    return f.QuadPart;
-  }();
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  return now.QuadPart / frequency * 1000000 + now.QuadPart % frequency * 1000000 / frequency;
-}
-
 }  // namespace
 
 Copier::Copier(CopyHost& host, WorkerFlags& flags, CopySystem& system) : host_(host), flags_(flags), system_(system) {}
@@ -166,12 +155,12 @@ bool Copier::BlockCopy(ProtectedKind kind, const std::wstring& source, const std
 }
 
 bool Copier::CopyBlocks(HANDLE in, HANDLE out, const FileStamp& start) {
-  const auto buffer = std::make_unique<char[]>(kMaxBlockSize);
-  DWORD blockSize = kMinBlockSize;
+  const auto buffer = std::make_unique<char[]>(BlockSize::kMaxBytes);
+  BlockSize blockSize;
   for (;;) {
-    const LONGLONG stepStart = Microseconds();
+    blockSize.StepStarts();
     DWORD read = 0;
-    if (!system_.Read(in, buffer.get(), blockSize, read)) return false;
+    if (!system_.Read(in, buffer.get(), blockSize.Bytes(), read)) return false;
     KeepResponsive();
     DWORD error = ERROR_SUCCESS;
     if (read > 0 && !system_.Write(out, buffer.get(), read, error)) {
@@ -185,9 +174,7 @@ bool Copier::CopyBlocks(HANDLE in, HANDLE out, const FileStamp& start) {
     // A cancel lets the file in progress finish: it stops the pass before the next one.
     if (flags_.shutdown) return false;
     if (read == 0) return true;
-    const LONGLONG step = Microseconds() - stepStart;
-    if (step < kFastStepUs && blockSize < kMaxBlockSize) blockSize *= 2;
-    else if (step > kSlowStepUs && blockSize > kMinBlockSize) blockSize /= 2;
+    blockSize.StepEnds();
   }
 }
 

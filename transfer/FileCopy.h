@@ -53,17 +53,6 @@ struct WorkerFlags {
 
 class Copier {
  public:
-  // A block copy moves between kMinBlockSize and kMaxBlockSize bytes a step,
-  // growing while a step takes less than kFastStepUs and shrinking when it
-  // takes more than kSlowStepUs: large blocks on a fast disk, and messages
-  // still looked at every few milliseconds on a slow one. Blocks larger than
-  // 1 MB copy slower: the block no longer stays in the processor's cache
-  // between its read and its write (1 GB took 2.3-3.1 s with 4 MB blocks,
-  // 1.4-1.7 s with 256 KB to 1 MB).
-  static constexpr DWORD kMinBlockSize = 32768;
-  static constexpr DWORD kMaxBlockSize = 1u << 20;
-  static constexpr LONGLONG kFastStepUs = 2000;
-  static constexpr LONGLONG kSlowStepUs = 5000;
   // Registry exports only start when the destination has more free bytes than this.
   static constexpr ULONGLONG kRegistryExportMinFree = 102399;
 
@@ -93,6 +82,9 @@ class Copier {
   void WalkTree(ProtectedKind kind, const std::wstring& sourceFolder, const std::wstring& targetFolder);
   // Exports key into file (ExportRegKey) when the destination has room for it.
   void ExportRegistry(const std::wstring& key, const std::wstring& file);
+  // While a log-off query is pending, up to Pauses::kLogOffAnswerMs, processing
+  // messages: the session ends meanwhile, or the log-off is cancelled.
+  void AwaitLogOffAnswer();
 
   // The durable replace, the one way a copy takes a target's place: the
   // finished temporary copy, on the disk with its source's time, replaces
@@ -127,8 +119,6 @@ class Copier {
   unsigned long long OverAllowance();
   bool FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const;
   void Pause(DWORD ms);
-  // While a log-off query is pending, up to Pauses::kLogOffAnswerMs.
-  void AwaitLogOffAnswer();
   // Processes messages when the last look is kMessageIntervalMs ago; false
   // when the pass is to stop (cancel, abort).
   bool KeepResponsive();

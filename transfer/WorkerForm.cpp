@@ -15,11 +15,13 @@
 #include "KarumoaCommon.h"
 #include "LookupNames.h"
 #include "PathText.h"
+#include "ProtectedPlaces.h"
 #include "SettingsSchema.h"
 #include "SpoolEntry.h"
 #include "SupportLib.h"
 #include "Text.h"
 #include "Warning.h"
+#include "Win32Error.h"
 
 namespace {
 
@@ -88,7 +90,10 @@ bool HasDriveLetter(std::wstring_view path) {
 
 }  // namespace
 
-WorkerForm::WorkerForm() : system_(MakeCopySystem()), copier_(*this, flags_, *system_) {
+WorkerForm::WorkerForm()
+    : system_(MakeCopySystem()),
+      copier_(*this, flags_, *system_),
+      verifier_(*this, *this, flags_, *system_, copier_) {
   CreateHandle({kFormClass}, L"", WS_POPUP, 0, {}, nullptr);
   // A close request to the application window comes here.
   Ui::Application::SetMainWindow(hwnd_);
@@ -122,6 +127,7 @@ void WorkerForm::ReadSettings() {
   copier_.SetDestination(destination_);
   copier_.SetSmallFileWarning(Settings::Read(settings, Settings::kTransferInfo));
   versions_ = Settings::ReadVersionSettings(settings);
+  cpuOption_ = Settings::Read(settings, Settings::kCpu);
 
   std::wstring channelName = Support::GetRegFolder(Lookup::kChannelName);
   for (int tries = 0; channelName.empty() && tries < Pauses::kChannelNameTries; ++tries) {
@@ -157,7 +163,7 @@ void WorkerForm::RunSpoolPass() {
   if (IsBackupFolder(destination_)) {
     copier_.SetVersions(versions_, userFolder_);
     copier_.BeginPass();
-    ProcessEntries(SpoolFolder());
+    ProcessEntries(SpoolFolder(), true);
     SweepVersions();
   } else {
     Post(ErrorMessage(kNoDestinationText));
@@ -166,7 +172,10 @@ void WorkerForm::RunSpoolPass() {
   PostTerminate();
 }
 
-void WorkerForm::ProcessEntries(const std::wstring& spoolFolder) {
+void WorkerForm::ProcessEntries(const std::wstring& spoolFolder, bool withVerify) {
+  // A verify reads the whole backup: it waits until the copies are made, and
+  // the entries spooled while it runs are copied without starting another.
+  StringList verifyEntries;
   DirectoryEntry entry;
   for (DirectoryEnumerator list(spoolFolder, EntryPattern(iniName_)); list.Next(entry);) {
     ProcessMessages();
@@ -174,7 +183,18 @@ void WorkerForm::ProcessEntries(const std::wstring& spoolFolder) {
     // The pattern also matches other users' entries through short names; only exact names count.
     if (entry.IsFolder() || !IsEntryOf(entry.name, iniName_)) continue;
     const std::wstring path = spoolFolder + entry.name;
+    if (KindOfEntry(entry.name) == SpoolKind::Verify) {
+      if (withVerify) verifyEntries.push_back(path);
+      continue;
+    }
     if (FileExists(path)) HandleEntry(path, entry.name);
+    work_.clear();
+  }
+  for (const std::wstring& path : verifyEntries) {
+    ProcessMessages();
+    // After a shutdown query the entry stays for the next run.
+    if (flags_.cancel || flags_.abort || flags_.shutdown) break;
+    if (FileExists(path)) HandleVerify(path);
     work_.clear();
   }
 }
@@ -197,6 +217,7 @@ void WorkerForm::HandleEntry(const std::wstring& path, std::wstring_view fileNam
     case SpoolKind::DriveFolder: HandleDriveFolder(); break;
     case SpoolKind::MyDocFolder: HandleMyDocFolder(); break;
     case SpoolKind::Registry: HandleRegistry(SameText(EntrySubject(fileName, iniName_), Lookup::kNetTrans)); break;
+    case SpoolKind::Verify: break;  // taken after the copies (ProcessEntries)
   }
 }
 
@@ -290,6 +311,23 @@ void WorkerForm::SweepVersions() {
   }
 }
 
+// One line: kVerifyAll, or the protected folder or file to read back.
+void WorkerForm::HandleVerify(const std::wstring& path) {
+  if (!ReadEntryLines(path, work_)) return;
+  DeleteFileW(path.c_str());
+  if (work_.size() != 1) return;
+  const std::wstring scope = work_[0];
+  LiveLocations live;
+  try {
+    live = ProtectedPlacesOfThisMachine(IniFile(GetSettingsFileName()));
+  } catch (const Win32Error& error) {
+    Log(L"設定ファイルを読めないため、バックアップを照合できませんでした。" + FromAnsi(error.what()));
+    return;
+  }
+  Post(ProgressMessage(L"バックアップを照合中"));
+  Log(VerifyLogLine(verifier_.Run(userFolder_, live, scope)));
+}
+
 void WorkerForm::PostTerminate() {
   Post(kTerminate);
   ProcessMessages();
@@ -334,6 +372,12 @@ bool WorkerForm::ConfirmSmallerCopy(const std::wstring& source) {
   TFRM_Warning warning(source);
   return warning.Ask(hwnd_);
 }
+
+bool WorkerForm::MachineBusy() { return cpuOption_ && IsBusyLoad(load_.Percent()); }
+
+void WorkerForm::ServeSpool() { ProcessEntries(SpoolFolder(), false); }
+
+void WorkerForm::Log(std::wstring_view text) { WriteLogQuietly(L"Transfer:" + std::wstring(text)); }
 
 // The channel itself is read, not only its wake-up: a cancel posted a moment
 // ago stops the pass before the next entry and a block copy at its next look.

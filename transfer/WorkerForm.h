@@ -1,7 +1,8 @@
 #pragma once
 // WorkerForm (window class TFRM_Main): the copy worker. It reads the settings, checks the backup
 // destination, makes one pass over this user's spool entries, copies what
-// they name into the user backup folder and reports on the transfer channel.
+// they name into the user backup folder, reads the backup back when a
+// verify entry asks for it (Verifier.h) and reports on the transfer channel.
 // The application window (InstanceNames.h) tells the monitor that a worker runs; this hidden form receives the shutdown
 // query and close requests.
 #include <windows.h>
@@ -12,10 +13,12 @@
 #include <string_view>
 
 #include "FileCopy.h"
+#include "MachineLoad.h"
 #include "MemoryMap.h"
+#include "Verifier.h"
 #include "Window.h"
 
-class WorkerForm : public Ui::CustomWindow, private CopyHost {
+class WorkerForm : public Ui::CustomWindow, private CopyHost, private VerifyHost {
  public:
   WorkerForm();
   ~WorkerForm() override;
@@ -42,14 +45,19 @@ class WorkerForm : public Ui::CustomWindow, private CopyHost {
   void Post(std::wstring_view message) override;
   void Pause(DWORD ms) override;
   bool ConfirmSmallerCopy(const std::wstring& source) override;
+  bool MachineBusy() override;
+  void ServeSpool() override;
+  void Log(std::wstring_view text) override;
 
   void OnChannelUpdate(int slot);
 #ifdef KARUMOA_TEST_HOOKS
   [[noreturn]] void RaiseFault();
 #endif
 
-  void ProcessEntries(const std::wstring& spoolFolder);
+  // The copies' entries in the order listed, then (withVerify) the verify entries.
+  void ProcessEntries(const std::wstring& spoolFolder, bool withVerify);
   void HandleEntry(const std::wstring& path, std::wstring_view fileName);
+  void HandleVerify(const std::wstring& path);
   void HandleMailStore();
   void HandleAddressBook();
   void HandleSpecifiedFiles();
@@ -65,6 +73,10 @@ class WorkerForm : public Ui::CustomWindow, private CopyHost {
   WorkerFlags flags_;
   std::unique_ptr<CopySystem> system_;
   Copier copier_;
+  Verifier verifier_;
+  // The machine's load apart from the worker's own: its reading is no reason to wait.
+  MachineLoad load_{ReadSystemTimesBesidesThisProcess};
+  bool cpuOption_ = true;     // "CPU": a busy machine holds the verify back
   std::wstring iniName_;
   std::wstring destination_;  // "BackupFolder" with a trailing backslash
   std::wstring userFolder_;   // the user backup folder (BackupLayout.h)

@@ -9,12 +9,13 @@ constexpr int kWidth = 380;  // design pixels
 constexpr int kHeight = 150;
 }  // namespace
 
-TFRM_NowDlg::TFRM_NowDlg()
+TFRM_NowDlg::TFRM_NowDlg(std::wstring_view heading)
     : Dialog(Options{L"TFRM_NowDlg", 0, nullptr, Ui::Application::Title(), WS_POPUP | DS_MODALFRAME,
-                     WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW, kWidth, kHeight}) {}
+                     WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW, kWidth, kHeight}),
+      heading_(heading) {}
 
 void TFRM_NowDlg::OnInit() {
-  LBL_Head.Create(hwnd_, IDC_LBL_HEAD, L"バックアップしています。しばらくお待ちください。", {12, 10, kWidth - 24, 16});
+  LBL_Head.Create(hwnd_, IDC_LBL_HEAD, heading_, {12, 10, kWidth - 24, 16});
   LBL_Head.SetFont(Ui::UiFont(Dpi(), true));
   ANI.Create(hwnd_, IDC_ANI, {60, 32, kWidth - 120, 58}, GetSysColor(COLOR_BTNFACE));
   LBL_Info.Create(hwnd_, IDC_LBL_INFO, L"", {12, 94, kWidth - 24, 14});

@@ -8,7 +8,7 @@ RunNowEnd RunNowWait::Run() {
     if (host_.Ended()) return RunNowEnd::Ended;
     const bool startPending = host_.StartPending();
     if (!startPending && host_.TransferDone()) return RunNowEnd::Done;
-    host_.Post(kShellCopyRequest);
+    if (!roundRequest_.empty()) host_.Post(roundRequest_);
     host_.ShowProgress();
     host_.LetMessagesRun(kRoundMs);
     // The earlier worker's pass may take long: its rounds do not count.

@@ -2,9 +2,9 @@
 // The wait of a run-now for the copy worker, and the delivery of its cancel.
 //
 // RunNowWait: each round lets messages run for a short, fixed time
-// (kRoundMs), asks the worker for the shell copy ("N") and shows the latest
-// progress; after kRestartRounds rounds without the end of the pass the
-// worker is started again (one still running ends the new one through its
+// (kRoundMs), asks the worker for the shell copy ("N"; a verify-now asks for
+// nothing) and shows the latest progress; after kRestartRounds rounds
+// without the end of the pass the worker is started again (one still running ends the new one through its
 // mutex), so with 20 ms rounds a silent worker is restarted about every 100
 // seconds. While the run-now's own worker waits for an earlier one to end
 // (its start is pending), the rounds wait without counting and the earlier
@@ -22,6 +22,8 @@
 // Everything they do goes through their hosts, so they are tested without
 // windows, channel or worker.
 #include <string_view>
+
+#include "ChannelMessages.h"
 
 inline constexpr unsigned kRunNowRoundMs = 20;
 inline constexpr int kRunNowRestartRounds = 5001;
@@ -55,7 +57,9 @@ class RunNowWait {
   static constexpr unsigned kRoundMs = kRunNowRoundMs;
   static constexpr int kRestartRounds = kRunNowRestartRounds;
 
-  explicit RunNowWait(RunNowWaitHost& host) : host_(host) {}
+  // roundRequest: posted every round; empty, nothing is.
+  explicit RunNowWait(RunNowWaitHost& host, std::wstring_view roundRequest = kShellCopyRequest)
+      : host_(host), roundRequest_(roundRequest) {}
 
   // Waits until the pass is over, the user cancels or the application ends.
   RunNowEnd Run();
@@ -64,6 +68,7 @@ class RunNowWait {
 
  private:
   RunNowWaitHost& host_;
+  std::wstring_view roundRequest_;
   int restarts_ = 0;
 };
 

@@ -55,6 +55,8 @@ void SettingsToolbar::PrepareImages(const Ui::Window& form) {
 
 void SettingsToolbar::Create(const Ui::Window& form) {
   const HWND parent = form.Handle();
+  PM_Help.AddItem(PMI_Verify, L"バックアップを照合");
+  PM_Help.AddSeparator();
   PM_Help.AddItem(PMI_Help, L"ヘルプ");
   PM_Help.AddItem(PMI_Verup, L"バージョンアップ");
   PM_Help.AddItem(PMI_HomePage, L"ホ－ムページ");
@@ -77,6 +79,7 @@ void SettingsToolbar::Create(const Ui::Window& form) {
 
 void SettingsToolbar::EnableRunButtons(bool enabled) const {
   for (UINT id : {TB_Now, TB_Wiz, TB_Opt}) TB.EnableButton(id, enabled);
+  PM_Help.Enable(PMI_Verify, enabled);
 }
 
 // The program's mark and its name, at the right end of the toolbar.

@@ -1,6 +1,7 @@
 #pragma once
 // The settings window's toolbar TB: "今すぐ実行", "オプション", "ウィザード",
-// "最適化" and "ヘルプ" (which drops down the help menu PM_Help), and at the
+// "最適化" and "ヘルプ" (which drops down the help menu PM_Help, with
+// "バックアップを照合" above the help items), and at the
 // right the logo picture. Also the pictures of the window: the toolbar's
 // image list, whose entries 8 and 9 are the icons of the registered browser
 // and mail program, and the four pane pictures taken from it.
@@ -26,7 +27,7 @@ class SettingsToolbar {
   void Create(const Ui::Window& form);
 
   HICON PanePicture(Picture picture) const { return panePictures_[picture].Get(); }
-  // "今すぐ実行", "ウィザード" and "最適化" are off while one of them runs.
+  // "今すぐ実行", "ウィザード", "最適化" and "バックアップを照合" are off while one of them runs.
   void EnableRunButtons(bool enabled) const;
   bool HandleNotify(const NMHDR& header, LRESULT& result) { return TB.HandleNotify(header, result); }
   const Ui::ToolBar& Bar() const { return TB; }

@@ -389,6 +389,7 @@ void MonitorForm::OnCommand(UINT id, UINT code, HWND control) {
     case PMI_Verup: PMI_HelpClick(id); break;
     case PMI_HomePage: PMI_HomePageClick(); break;
     case PMI_Version: PMI_VersionClick(); break;
+    case PMI_Verify: PMI_VerifyClick(); break;
     default: Dialog::OnCommand(id, code, control);
   }
 }

@@ -13,6 +13,7 @@ enum SettingsWindowId : unsigned {
   PMI_Verup,
   PMI_HomePage,
   PMI_Version,
+  PMI_Verify,
   IDC_IMG_LOGO = 120,
   IDC_OB,
   // Panes.

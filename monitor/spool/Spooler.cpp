@@ -134,6 +134,10 @@ void Spooler::SpoolRegistry(std::wstring_view item) {
   WriteSpoolEntry(EntryName(SpoolKind::Registry, item, iniName_), RegistryEntryLines(item), EntryWrite::Replace);
 }
 
+void Spooler::SpoolVerify(std::wstring_view scope) {
+  WriteSpoolEntry(EntryName(SpoolKind::Verify, iniName_), {std::wstring(scope)}, EntryWrite::KeepExisting);
+}
+
 namespace {
 
 // An entry that cannot be written is logged; the rest go on.
@@ -196,6 +200,7 @@ void Spooler::AdvanceTick() {
     triggerIndex_ = 1;
     SpoolSpecifiedFiles();
     SpoolUserDictionary();
+    host_.CheckCycleCompleted();
   } else {
     ++triggerIndex_;
   }

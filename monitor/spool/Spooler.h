@@ -9,7 +9,8 @@
 // entry unless one still waits for the worker (a burst of changes costs one
 // entry); the specified files (F), the user dictionary (U) and the registry
 // snapshots (R) are written afresh at start-up and, F and U, once per cycle
-// of the check timer.
+// of the check timer; a verify entry (V) asks the worker to read the backup
+// back.
 //
 // What needs the monitor around it goes through SpoolHost, so the spooler
 // is tested without windows.
@@ -41,6 +42,8 @@ class SpoolHost {
   // The mail store changed since the last tick: rebuild the mail tree when
   // the settings ask for every mail folder; true when it was rebuilt.
   virtual bool RefreshMailTree() = 0;
+  // The check timer went once through the whole watch list (a verify may be due, VerifySchedule.h).
+  virtual void CheckCycleCompleted() = 0;
   // The spool folder cannot be made: the user is told.
   virtual void SpoolFolderUnavailable() = 0;
   // What went wrong while a change was handled, or while waiting for changes.
@@ -82,6 +85,9 @@ class Spooler {
   void SpoolUserDictionary();
   // R: one registry item.
   void SpoolRegistry(std::wstring_view item);
+  // V: read back the whole backup (kVerifyAll) or one protected folder's;
+  // an entry still waiting stays as it is.
+  void SpoolVerify(std::wstring_view scope);
   // The entries of every start (and of run-now): "Account" and "Rules" when
   // their nodes of the mail setup tree are checked, F, U and the system's
   // registry items. An entry that cannot be written is logged and the rest

@@ -1,8 +1,8 @@
 #include "WorkerGate.h"
 
-#include "ProcessorLoad.h"
+#include "MachineLoad.h"
 
 bool WorkerStartAllowed(const WorkerGateState& state, ProcessorLoad& load) {
   if (state.workerRunning || state.shutdownPending) return false;
-  return !state.cpuOption || load.Percent() <= kMaxLoadForWorkerStart;
+  return !state.cpuOption || !IsBusyLoad(load.Percent());
 }

@@ -5,15 +5,13 @@
 // "class" throughout: <windows.h> has an enumerator of the same name.
 class ProcessorLoad;
 
-// Above this processor load (percent) no worker starts while the option "CPU" is on.
-inline constexpr int kMaxLoadForWorkerStart = 80;
-
 struct WorkerGateState {
   bool workerRunning = false;    // a worker's window is there
   bool shutdownPending = false;  // Windows asked to shut down or log off
   bool cpuOption = false;        // the option "CPU"
 };
 
-// The load is read only with the option on: every reading restarts the
-// meter's measuring period.
+// With the option "CPU" on, no worker starts while the machine is busy
+// (MachineLoad.h). The load is read only with the option on: every reading
+// restarts the meter's measuring period.
 bool WorkerStartAllowed(const WorkerGateState& state, class ProcessorLoad& load);

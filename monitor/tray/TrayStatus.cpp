@@ -1,8 +1,16 @@
 #include "TrayStatus.h"
 
-std::wstring CopyingHint(std::wstring_view payload) {
-  const size_t slash = payload.rfind(L'\\');
-  return kHintCopyingPrefix + std::wstring(slash == std::wstring_view::npos ? payload : payload.substr(slash + 1));
+namespace {
+std::wstring_view AfterLastBackslash(std::wstring_view text) {
+  const size_t slash = text.rfind(L'\\');
+  return slash == std::wstring_view::npos ? text : text.substr(slash + 1);
+}
+}  // namespace
+
+std::wstring ProgressHint(std::wstring_view payload) {
+  if (const std::optional<std::wstring_view> verified = VerifiedPath(payload))
+    return kHintVerifyingPrefix + std::wstring(AfterLastBackslash(*verified));
+  return kHintCopyingPrefix + std::wstring(AfterLastBackslash(payload));
 }
 
 TrayStatus MonitoringStatus(bool active) {
@@ -72,7 +80,7 @@ void MonitorStatus::OnWorkerMessage(const WorkerMessage& message, bool monitorin
     case WorkerMessage::Kind::Progress:
       lastProgress_ = message.payload;
       view_.ShowImage(kTrayCopying);
-      ShowStatusHint(CopyingHint(message.payload));
+      ShowStatusHint(ProgressHint(message.payload));
       break;
     case WorkerMessage::Kind::Error:
       errorSeen_ = true;

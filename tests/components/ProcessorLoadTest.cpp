@@ -59,4 +59,25 @@ TEST(ProcessorLoad, SystemTimesCountIdleTimeInsideKernelTime) {
   EXPECT_LE(idle, kernel);
 }
 
+// Work that gives way to others must not give way to itself: its own time
+// counts as idle, so its own reading and copying never make the machine look busy.
+TEST(ProcessorLoad, ThisProcesssOwnTimeCanBeLeftOut) {
+  SystemProcessorLoad load(Script({ProcessorTimes{0, 0, 0}, LeaveOut(ProcessorTimes{0, 60, 40}, 50)}));
+  EXPECT_EQ(load.Percent(), 50);
+
+  const auto ownTime = [] {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    return (static_cast<std::uint64_t>(kernel.dwHighDateTime) << 32 | kernel.dwLowDateTime) +
+           (static_cast<std::uint64_t>(user.dwHighDateTime) << 32 | user.dwLowDateTime);
+  };
+  for (const std::uint64_t start = ownTime(); ownTime() - start < 2000000;) {
+  }  // 200 ms of our own
+  const std::uint64_t own = ownTime();
+  const std::optional<ProcessorTimes> all = ReadSystemTimes();
+  const std::optional<ProcessorTimes> besides = ReadSystemTimesBesidesThisProcess();
+  ASSERT_TRUE(all && besides);
+  EXPECT_GE(besides->idle - all->idle, own);
+}
+
 }  // namespace

@@ -56,6 +56,19 @@ TEST(RunNowWaitTest, AsksForTheShellCopyEveryRoundUntilThePassEnds) {
   EXPECT_TRUE(host.starts.empty());
 }
 
+// A verify-now waits the same way but asks the worker for nothing: its
+// progress stays on the channel, and its repairs copy as every copy does.
+TEST(RunNowWaitTest, WithoutARequestNothingIsPostedButTheCancel) {
+  ScriptedHost host;
+  host.onRound = [](ScriptedHost& h) {
+    if (h.round == 2) h.cancelled = true;
+    h.terminated = h.round == 4;
+  };
+  EXPECT_EQ(RunNowWait(host, L"").Run(), RunNowEnd::Cancelled);
+  EXPECT_EQ(host.posts.size(), static_cast<size_t>(host.Count(kCancelRequest)));
+  EXPECT_GE(host.Count(kCancelRequest), 1);
+}
+
 TEST(RunNowWaitTest, AnErrorEndsTheWaitWithoutATerminate) {
   ScriptedHost host;
   host.onRound = [](ScriptedHost& h) { h.done = true; };

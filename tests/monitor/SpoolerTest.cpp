@@ -66,6 +66,7 @@ class FakeHost : public SpoolHost {
     if (onRefresh) onRefresh();
     return allMailFolders;
   }
+  void CheckCycleCompleted() override { ++cycles; }
   void SpoolFolderUnavailable() override { ++spoolFolderFailures; }
   void ReportError(std::exception_ptr) override { ++errors; }
 
@@ -79,6 +80,7 @@ class FakeHost : public SpoolHost {
   int mailRefreshes = 0;
   int spoolFolderFailures = 0;
   int errors = 0;
+  int cycles = 0;
 };
 
 std::string AnsiLines(std::initializer_list<std::wstring> lines) {
@@ -243,8 +245,18 @@ TEST_F(SpoolerTest, TheCheckTimerSpoolsOneLocationPerTickAndTheFilesOncePerCycle
     EXPECT_EQ(TakeEntries(), expected.entries) << "tick " << tick;
     EXPECT_EQ(spooler.TriggerIndex(), expected.triggerIndex) << "tick " << tick;
     EXPECT_EQ(host_.workerRequests, tick) << "every tick asks for the worker";
+    EXPECT_EQ(host_.cycles, tick >= 2 ? 1 : 0) << "tick " << tick;  // with F and U
   }
   EXPECT_EQ(host_.mailRefreshes, 0);  // the mail store did not change
+}
+
+// A verify entry asks for the whole backup or one folder; one still waiting stays.
+TEST_F(SpoolerTest, AVerifyEntryWaitsOnceForTheWorker) {
+  Spooler& spooler = Start(L"");
+  spooler.SpoolVerify(kVerifyAll);
+  spooler.SpoolVerify(L"E:\\作業表");
+  EXPECT_EQ(EntryText(Entry(L"VVerify")), AnsiLines({L"all"}));
+  EXPECT_EQ(TakeEntries(), std::set<std::wstring>{Entry(L"VVerify")});
 }
 
 // A change in the mail store asks for the mail tree at the next tick, until

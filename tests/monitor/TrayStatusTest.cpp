@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "spool/CpuLoad.h"
+#include "MachineLoad.h"
 #include "ProcessorLoad.h"
 #include "tray/TrayStatus.h"
 #include "spool/WorkerGate.h"
 
 namespace {
 
-TEST(TrayStatus, CopyingHintShowsTheNameAfterTheLastBackslash) {
+TEST(TrayStatus, ProgressHintShowsTheNameAfterTheLastBackslash) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
       {L"c:\\Mail\\Inbox.dbx", L"カルモア - コピー中 Inbox.dbx"},
       {L"アドレス帳を確認中", L"カルモア - コピー中 アドレス帳を確認中"},
@@ -23,8 +23,11 @@ TEST(TrayStatus, CopyingHintShowsTheNameAfterTheLastBackslash) {
       {L"コピー出来ません。E:F1 D:\\表\\ソフト.txt", L"カルモア - コピー中 ソフト.txt"},
       {L"D:\\Work\\", L"カルモア - コピー中 "},
       {L"", L"カルモア - コピー中 "},
+      // Reading the backup back is no copying.
+      {L"照合中C:\\書類\\表.xls", L"カルモア - 照合中 表.xls"},
+      {L"C:\\照合中\\a.txt", L"カルモア - コピー中 a.txt"},
   };
-  for (const auto& [payload, hint] : cases) EXPECT_EQ(CopyingHint(payload), hint);
+  for (const auto& [payload, hint] : cases) EXPECT_EQ(ProgressHint(payload), hint);
 }
 
 TEST(TrayStatus, MonitoringOnAndOff) {

@@ -203,3 +203,22 @@ TEST(BackupLayout, WhatMapsToNoLiveFile) {
   }
   EXPECT_EQ(LiveOriginOf(kUser, L"D:\\karumoa\\bob\\DR\\C\\a.txt", live).reversal, Reversal::Outside);
 }
+
+// The copies a verify reads back lie in these areas; the registry exports
+// and anything else in a user backup folder do not.
+TEST(BackupLayout, CopyAreasHoldEveryCopyOfALiveFileAndNothingElse) {
+  const std::vector<std::wstring> areas = CopyAreas(kUser);
+  const auto inAnArea = [&](std::wstring_view path) {
+    int found = 0;
+    for (const std::wstring& area : areas) found += IsWithinFolder(path, area);
+    return found;
+  };
+  const LiveLocations live = Machine();
+  for (const wchar_t* file : {L"E:\\書類\\My Documents\\手紙\\挨拶.doc", L"C:\\Data\\Work\\ソ.txt",
+                              L"D:\\表計算\\見積.xls", L"C:\\Documents and Settings\\a\\Cookies\\a@b.txt",
+                              L"C:\\Documents and Settings\\a\\Application Data\\Microsoft\\Address Book\\a.wab"})
+    for (const BackupCopy& copy : BackupCopiesOf(kUser, file, live)) EXPECT_EQ(inAnArea(copy.path), 1) << copy.path;
+  for (const wchar_t* other : {L"REG\\5,1\\Rules.Reg", L"Versions\\DR\\C\\a (2026_12_17 04_40_05 UTC).txt", L"x.txt"})
+    EXPECT_EQ(inAnArea(kUser + other), 0) << other;
+  for (const std::wstring& area : areas) EXPECT_TRUE(area.ends_with(L"\\")) << area;
+}

@@ -51,6 +51,16 @@ TEST(ChannelMessages, BuiltMessagesReadBackAsTheirKind) {
   EXPECT_FALSE(IsErrorMessage(L""));
 }
 
+TEST(ChannelMessages, AVerifyProgressCarriesThePathOfTheFileReadBack) {
+  const WorkerMessage message = ParseWorkerMessage(VerifyProgressMessage(L"C:\\表\\ソフト.txt"));
+  EXPECT_EQ(message.kind, Kind::Progress);
+  EXPECT_EQ(message.payload, L"照合中C:\\表\\ソフト.txt");
+  EXPECT_EQ(VerifiedPath(message.payload), std::optional<std::wstring_view>(L"C:\\表\\ソフト.txt"));
+  // A copy's progress, or a category, is no verify progress.
+  for (const wchar_t* other : {L"C:\\照合中.txt", L"フォルダを確認中", L"照合", L""})
+    EXPECT_EQ(VerifiedPath(other), std::nullopt) << testing::PrintToString(std::wstring(other));
+}
+
 TEST(ChannelMessages, RequestsOfTheMonitor) {
   EXPECT_EQ(ParseMonitorRequest(kShellCopyRequest), MonitorRequest::ShellCopy);
   EXPECT_EQ(ParseMonitorRequest(kCancelRequest), MonitorRequest::Cancel);

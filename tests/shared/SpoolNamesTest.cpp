@@ -36,6 +36,7 @@ TEST(SpoolNames, EveryKindHasItsLetterAndTheFixedOnesTheirSubject) {
       {SpoolKind::Favorites, L"IInternetExplorer.alice"},   {SpoolKind::History, L"HHistory.alice"},
       {SpoolKind::Cookies, L"CCookies.alice"},              {SpoolKind::DriveFolder, L"D.alice"},
       {SpoolKind::MyDocFolder, L"M.alice"},                 {SpoolKind::Registry, L"R.alice"},
+      {SpoolKind::Verify, L"VVerify.alice"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EntryName(c.kind, kIni), c.name);

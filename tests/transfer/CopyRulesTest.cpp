@@ -21,3 +21,17 @@ TEST(CopyRules, MaskTextEndsEveryMaskWithCrLf) {
   EXPECT_EQ(MaskText({L"*.doc", L"表*.xls"}), L"*.doc\r\n表*.xls\r\n");
   EXPECT_EQ(MaskText({}), L"");
 }
+
+TEST(CopyRules, BlocksGrowOnAFastDiskAndShrinkOnASlowOne) {
+  using std::chrono::microseconds;
+  BlockSize size;
+  EXPECT_EQ(size.Bytes(), BlockSize::kMinBytes);
+  for (int step = 0; step < 10; ++step) size.Adapt(microseconds(100));
+  EXPECT_EQ(size.Bytes(), BlockSize::kMaxBytes);  // never beyond
+  size.Adapt(microseconds(3000));                 // between the two: stays
+  EXPECT_EQ(size.Bytes(), BlockSize::kMaxBytes);
+  size.Adapt(microseconds(9000));
+  EXPECT_EQ(size.Bytes(), BlockSize::kMaxBytes / 2);
+  for (int step = 0; step < 10; ++step) size.Adapt(microseconds(9000));
+  EXPECT_EQ(size.Bytes(), BlockSize::kMinBytes);  // never below
+}

@@ -1,4 +1,4 @@
-#include "CpuLoad.h"
+#include "MachineLoad.h"
 
 #include <windows.h>
 
@@ -22,7 +22,9 @@ std::optional<int> ParseLoadOverride(std::wstring_view text) {
   return value;
 }
 
-int MonitorCpuLoad::Percent() {
+MachineLoad::MachineLoad(SystemProcessorLoad::TimesSource source) : system_(std::move(source)) {}
+
+int MachineLoad::Percent() {
 #ifdef KARUMOA_TEST_HOOKS
   RegKey key;
   if (key.Open(HKEY_CURRENT_USER, kProductKey)) {
