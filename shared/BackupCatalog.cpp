@@ -17,11 +17,14 @@ std::wstring Long(const std::wstring& path) { return ExtendedLengthPath(path); }
 
 ULONGLONG SizeOf(DWORD high, DWORD low) { return (static_cast<ULONGLONG>(high) << 32) | low; }
 
-// The file at path, as a mirror copy; nothing for a folder or a missing file.
+// A backup never leads elsewhere: links are no copies (TreeWalk.h).
+constexpr DWORD kNoCopy = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+
+// The mirror copy at a place; nothing for a folder, a link or a missing file.
 std::optional<KeptCopy> MirrorCopyAt(const BackupCopy& place) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(Long(place.path).c_str(), GetFileExInfoStandard, &data) ||
-      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || IsUnfinishedCopy(ExtractFileName(place.path)))
+      (data.dwFileAttributes & kNoCopy) || IsUnfinishedCopy(ExtractFileName(place.path)))
     return std::nullopt;
   return KeptCopy{place.path, place.path, place.kind, data.ftLastWriteTime, SizeOf(data.nFileSizeHigh, data.nFileSizeLow),
                   std::nullopt};
@@ -33,7 +36,7 @@ void AddVersionsOf(std::wstring_view userFolder, const BackupCopy& place, std::v
   const std::wstring name = ExtractFileName(place.path);
   DirectoryEntry entry;
   for (DirectoryEnumerator list(Long(*folder), VersionSearchPattern(name)); list.Next(entry);) {
-    if (entry.IsFolder()) continue;
+    if (entry.attributes & kNoCopy) continue;
     const std::optional<ParsedVersion> parsed = ParseVersionName(entry.name);
     if (!parsed || !SameText(parsed->fileName, name)) continue;
     copies.push_back({*folder + entry.name, place.path, place.kind, entry.lastWrite, entry.size, parsed->stamp});
