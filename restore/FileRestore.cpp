@@ -15,6 +15,7 @@
 namespace {
 
 constexpr wchar_t kNotRooted[] = L"元のファイルは \"C:\\書類\\報告書.doc\" のように、ドライブから始まるパスで指定してください: ";
+constexpr wchar_t kNoSuchLocalTime[] = L"/AT の日時を、この PC のタイムゾーンの時刻として読めません: ";
 constexpr wchar_t kToNotRooted[] = L"復元先のフォルダは、ドライブから始まるパスで指定してください: ";
 constexpr wchar_t kNotProtected[] = L"このファイルやフォルダは保護されていないため、バックアップがありません: ";
 constexpr wchar_t kNoBackup[] = L"このファイルやフォルダのバックアップは見つかりません: ";
@@ -78,7 +79,7 @@ void RestoreToolForm::RunFileRestore(const std::vector<std::wstring>& arguments)
     return SetFileResult(kToNotRooted + request->toFolder, true);
   std::optional<UtcSeconds> at;
   if (request->localTime && !(at = UtcOfLocal(*request->localTime)))
-    return SetFileResult(L"/AT: " + FormatLocalTime(*request->localTime), true);
+    return SetFileResult(kNoSuchLocalTime + FormatLocalTime(*request->localTime), true);
 
   const IniFile settings(GetSettingsFileName());
   const LiveLocations live = LiveLocationsOfThisMachine(settings);
