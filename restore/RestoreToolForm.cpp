@@ -18,7 +18,6 @@
 namespace {
 
 constexpr wchar_t kFormClass[] = L"TFRM_Main";
-constexpr wchar_t kFolderNotConfirmed[] = L"バックアップフォルダを確認できません。";
 constexpr wchar_t kRunOnceKey[] = L"\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 constexpr wchar_t kNotPermitted[] = L"Restore:レジストリに書き込む権限がありません。";
 constexpr wchar_t kEditorTimedOut[] = L"レジストリ エディタの応答がないため中止しました。";

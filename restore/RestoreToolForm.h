@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "RegistryAccess.h"
+#include "BackupCatalog.h"
 #include "RegistryEditor.h"
 #include "RestoreCopy.h"
 #include "RestorePauses.h"
@@ -27,6 +29,11 @@ class RestoreToolForm : public Ui::CustomWindow {
   // Runs the routine of "1" … "14"; any other argument runs nothing. Without
   // a known backup destination no routine runs and the run has failed.
   void Run(std::wstring_view argument);
+
+  // "/FILE <path> [/AT <time>] [/TO <folder>]" (FileRestoreCommand.h): one
+  // file, or the tree below one folder, back from its copies in the backup.
+  // Any problem fails the run with its reason in the log and touches nothing.
+  void RunFileRestore(const std::vector<std::wstring>& arguments);
 
   // How long other programs' windows are waited for (generous by default).
   void SetTimeLimits(const TimeLimits& limits) { limits_ = limits; }
@@ -55,9 +62,19 @@ class RestoreToolForm : public Ui::CustomWindow {
   void RestoreUserDic(const std::wstring& dictionary, const std::wstring& imeName);
 
  private:
+  static constexpr wchar_t kFolderNotConfirmed[] = L"バックアップフォルダを確認できません。";
   static constexpr wchar_t kCopyFailed[] = L"コピーに失敗しました。設定を確認してください。E:F10";
 
   void FindUserBackupFolder();
+  // The user backup folders a file is looked for in: the settings' first,
+  // then those the backup search finds on the local drives.
+  std::vector<std::wstring> UserFoldersToSearch() const;
+  void RestoreOneFile(const std::wstring& userFolder, const std::vector<KeptCopy>& copies,
+                      std::optional<UtcSeconds> at, const std::wstring& target);
+  void RestoreTree(const std::wstring& userFolder, const std::vector<KeptFile>& tree, std::optional<UtcSeconds> at,
+                   const std::wstring& target);
+  // The result of a file restore, written to the log as well.
+  void SetFileResult(std::wstring_view text, bool failed);
   void SetResult(std::wstring_view text, bool failed);
   // A failure text, with what did not answer in time when that was the cause.
   void SetFailure(std::wstring_view text, MergeResult cause);

@@ -171,6 +171,12 @@ std::optional<std::wstring> VersionFolderOf(std::wstring_view userFolder, std::w
   return VersionsFolder(userFolder) + ExtractFilePath(*relative);
 }
 
+std::optional<std::wstring> VersionTreeOf(std::wstring_view userFolder, std::wstring_view copyFolder) {
+  const std::optional<std::wstring> relative = BelowUserFolder(userFolder, copyFolder);
+  if (!relative || InVersionsArea(*relative)) return std::nullopt;
+  return VersionsFolder(userFolder) + *relative + L"\\";
+}
+
 std::optional<std::wstring> VersionPathOf(std::wstring_view userFolder, std::wstring_view copyPath,
                                           const VersionStamp& stamp) {
   std::optional<std::wstring> folder = VersionFolderOf(userFolder, copyPath);

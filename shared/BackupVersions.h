@@ -72,6 +72,10 @@ std::optional<ParsedVersion> ParseVersionName(std::wstring_view name);
 // copyPath, with its trailing backslash; nothing for a path that is not
 // strictly below the user backup folder, or lies in Versions itself.
 std::optional<std::wstring> VersionFolderOf(std::wstring_view userFolder, std::wstring_view copyPath);
+// The folder below Versions that mirrors the backup folder copyFolder: the
+// versions of the files of its tree lie in the same tree below it. With its
+// trailing backslash; nothing as for VersionFolderOf.
+std::optional<std::wstring> VersionTreeOf(std::wstring_view userFolder, std::wstring_view copyFolder);
 // The path of one version of that copy.
 std::optional<std::wstring> VersionPathOf(std::wstring_view userFolder, std::wstring_view copyPath,
                                           const VersionStamp& stamp);

@@ -35,6 +35,13 @@ UtcSeconds UtcSecondsOf(const FILETIME& time) {
   return UtcSecondsOfFileTime((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
 }
 
+MoveOutcome MoveAsideDurably(const std::wstring& from, const std::wstring& to) {
+  if (MoveFileExW(ExtendedLengthPath(from).c_str(), ExtendedLengthPath(to).c_str(), MOVEFILE_WRITE_THROUGH))
+    return MoveOutcome::Moved;
+  const DWORD error = GetLastError();
+  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveOutcome::NameTaken : MoveOutcome::Failed;
+}
+
 UtcSeconds UtcNow() {
   FILETIME now{};
   GetSystemTimeAsFileTime(&now);

@@ -23,6 +23,10 @@ std::wstring GetSettingsFileName();
 // previous versions are dated (BackupVersions.h).
 UtcSeconds UtcSecondsOf(const FILETIME& time);
 UtcSeconds UtcNow();
+// One rename on the same volume that never replaces (NameTaken when to
+// exists), written through: how a copy moves into Versions and back, for
+// the copy worker, the optimizer and the restore alike. Paths past MAX_PATH work.
+MoveOutcome MoveAsideDurably(const std::wstring& from, const std::wstring& to);
 // "major,minor", for example "5,1".
 std::wstring GetOSVersionText();
 // Deletes the "*.Reg" files of a folder that passes IsBackupFolder; always true.

@@ -1,8 +1,11 @@
 #include "RestoreSources.h"
 
 #include "IniFile.h"
+#include "LookupNames.h"
 #include "PathText.h"
 #include "SettingsSchema.h"
+#include "SupportLib.h"
+#include "UserDic.h"
 
 namespace RestoreSource {
 
@@ -48,4 +51,26 @@ std::wstring FindBackupDestination(const std::wstring& settingsFile, const std::
     destination = ReadDestination(installIni, Settings::kInstallBackupFolder);
   }
   return IsRootedPath(destination) ? destination : std::wstring();
+}
+
+LiveLocations LiveLocationsOfThisMachine(const IniFile& settings) {
+  LiveLocations live;
+  const auto folder = [](const wchar_t* name) { return ExcludeTrailingBackslash(Support::GetRegFolder(name)); };
+  live.mailStore = folder(Lookup::kMailStore);
+  live.addressBook = Support::GetRegFolder(Lookup::kAddressBook);
+  live.favorites = folder(Lookup::kFavorites);
+  live.history = folder(Lookup::kHistory);
+  live.cookies = folder(Lookup::kCookies);
+  live.myDocuments = folder(Lookup::kMyDocuments);
+  live.userDictionary = GetUserDicPath();
+  live.imeName = GetCurrentIMEName();
+  live.specifiedFiles = Settings::ReadValues(settings, Settings::kSpecifiedFiles);
+  return live;
+}
+
+std::vector<std::wstring> SpecifiedFolders(const IniFile& settings) {
+  std::vector<std::wstring> folders;
+  for (const std::wstring& entry : Settings::ReadValues(settings, Settings::kFolderEntries))
+    if (IsRootedPath(entry)) folders.push_back(ExcludeTrailingBackslash(entry));
+  return folders;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "BackupLayout.h"
 
@@ -41,3 +42,12 @@ inline constexpr int kInstallIniPolls = 20;
 // folder.
 std::wstring FindBackupDestination(const std::wstring& settingsFile, const std::wstring& installIni,
                                    const std::function<void(unsigned)>& pause);
+
+class IniFile;
+
+// Where this machine keeps what the layout mirrors (the support library's
+// look-ups, the input method in use) and the settings' specified files:
+// what a restore of one file maps its live path with.
+LiveLocations LiveLocationsOfThisMachine(const IniFile& settings);
+// The specified folders of the settings' folder tree: its first-level entries that are paths.
+std::vector<std::wstring> SpecifiedFolders(const IniFile& settings);

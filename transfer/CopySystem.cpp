@@ -2,6 +2,7 @@
 
 #include "DirectoryEnumerator.h"
 #include "FileSystem.h"
+#include "KarumoaCommon.h"
 #include "PathText.h"
 #include "SupportLib.h"
 
@@ -100,9 +101,7 @@ bool CopySystem::Replace(const std::wstring& temporary, const std::wstring& targ
 }
 
 MoveOutcome CopySystem::MoveAside(const std::wstring& from, const std::wstring& to) {
-  if (MoveFileExW(Long(from).c_str(), Long(to).c_str(), MOVEFILE_WRITE_THROUGH)) return MoveOutcome::Moved;
-  const DWORD error = GetLastError();
-  return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveOutcome::NameTaken : MoveOutcome::Failed;
+  return MoveAsideDurably(from, to);
 }
 
 bool CopySystem::Delete(const std::wstring& path) {

@@ -7,6 +7,7 @@
 #include "BackupLayout.h"
 #include "CommaText.h"
 #include "FileSystem.h"
+#include "KarumoaCommon.h"
 #include "LookupNames.h"
 #include "PathText.h"
 #include "Text.h"
@@ -60,10 +61,7 @@ class Win32BackupFileSystem final : public BackupFileSystem {
   }
   bool MakeFolder(const std::wstring& path) override { return ForceDirectories(ExtendedLengthPath(path)); }
   MoveOutcome MoveAside(const std::wstring& from, const std::wstring& to) override {
-    if (MoveFileExW(ExtendedLengthPath(from).c_str(), ExtendedLengthPath(to).c_str(), MOVEFILE_WRITE_THROUGH))
-      return MoveOutcome::Moved;
-    const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveOutcome::NameTaken : MoveOutcome::Failed;
+    return MoveAsideDurably(from, to);
   }
 };
 

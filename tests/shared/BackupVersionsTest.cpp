@@ -110,6 +110,11 @@ TEST(BackupVersions, VersionsLieBesideTheMirrorUnderTheCopysOwnPath) {
   for (const std::wstring& path : {std::wstring(L"D:\\karumoa\\bob\\Files\\a.txt"), std::wstring(L"D:\\karumoa\\alice2\\a.txt"),
                                    kUser, kUser + L"Versions\\Files\\a (2026_12_17 04_40_05 UTC).txt"})
     EXPECT_FALSE(VersionFolderOf(kUser, path)) << path;
+  // A folder's tree of versions, for a copy folder below the user backup folder only.
+  EXPECT_EQ(VersionTreeOf(kUser, kUser + L"DR\\C\\Data\\"), kUser + L"Versions\\DR\\C\\Data\\");
+  EXPECT_EQ(VersionTreeOf(kUser, kUser + L"DR\\MyDoc"), kUser + L"Versions\\DR\\MyDoc\\");
+  for (const std::wstring& folder : {kUser, kUser + L"Versions\\DR", std::wstring(L"D:\\karumoa\\bob\\DR")})
+    EXPECT_FALSE(VersionTreeOf(kUser, folder)) << folder;
   for (const std::wstring& path : {kUser + L"Files\\a (2026_12_17 04_40_05 UTC).txt", kUser + L"Versions\\Files\\a.txt",
                                    kUser + L"Versions", std::wstring(L"D:\\karumoa\\bob\\Versions\\x (2026_12_17 04_40_05 UTC)")})
     EXPECT_FALSE(CopyOfVersion(kUser, path)) << path;
