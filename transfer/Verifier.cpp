@@ -149,7 +149,7 @@ Verifier::Comparison Verifier::CompareBlocks(HANDLE source, HANDLE copy) {
 // replaced copy goes. Then the new copy is read back as the old one was.
 void Verifier::Repair(const std::wstring& source, const std::wstring& copy, ProtectedKind kind, Comparison found) {
   ++tally_.damaged;
-  copier_.CopyOne(InfoOf(kind).copyCode, source, copy);
+  copier_.CopyOne(kind, source, copy);
   FileStamp now;
   const Comparison again = system_.Stamp(copy, now) ? Compare(source, copy, now) : Comparison::CopyUnreadable;
   const bool unreadable = found == Comparison::CopyUnreadable;
