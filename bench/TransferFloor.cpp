@@ -8,6 +8,8 @@
 //                                          1 MB blocks, flush, replace by rename
 //   TransferFloor.exe tree SOURCE TARGET   copy the whole tree into TARGET with
 //                                          CopyFileW, making its folders on the way
+//   TransferFloor.exe durable SOURCE TARGET the same, each file as "copy" makes it
+//                                          (1 MB blocks, flush, replace by rename)
 //
 // No messages, no channel, no pauses, no checks: what is left is what Wine
 // costs. Prints the number of files found changed or copied.
@@ -88,7 +90,9 @@ long CopyAll(const std::wstring& folder, const std::wstring& target) {
   return copied;
 }
 
-long CopyTree(const std::wstring& source, const std::wstring& target) {
+long CopyTree(const std::wstring& source, const std::wstring& target, bool durable) {
+  constexpr DWORD kBlock = 1u << 20;
+  const auto buffer = std::make_unique<char[]>(kBlock);
   long copied = 0;
   std::vector<std::pair<std::wstring, std::wstring>> pending{{source, target}};
   while (!pending.empty()) {
@@ -96,8 +100,11 @@ long CopyTree(const std::wstring& source, const std::wstring& target) {
     pending.pop_back();
     CreateDirectoryW(to.c_str(), nullptr);
     const Listing listing = List(from);
-    for (const auto& [name, time] : listing.files)
-      if (CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE)) ++copied;
+    for (const auto& [name, time] : listing.files) {
+      const std::wstring file = from + L"\\" + name, copy = to + L"\\" + name;
+      if (durable ? CopyFile1MB(file, copy, buffer.get(), kBlock) : CopyFileW(file.c_str(), copy.c_str(), FALSE))
+        ++copied;
+    }
     for (const std::wstring& name : listing.folders) pending.emplace_back(from + L"\\" + name, to + L"\\" + name);
   }
   return copied;
@@ -108,7 +115,8 @@ long CopyTree(const std::wstring& source, const std::wstring& target) {
 int wmain(int argc, wchar_t** argv) {
   if (argc == 4 && std::wstring(argv[1]) == L"walk") std::printf("%ld\n", Walk(argv[2], argv[3]));
   else if (argc == 4 && std::wstring(argv[1]) == L"copy") std::printf("%ld\n", CopyAll(argv[2], argv[3]));
-  else if (argc == 4 && std::wstring(argv[1]) == L"tree") std::printf("%ld\n", CopyTree(argv[2], argv[3]));
+  else if (argc == 4 && std::wstring(argv[1]) == L"tree") std::printf("%ld\n", CopyTree(argv[2], argv[3], false));
+  else if (argc == 4 && std::wstring(argv[1]) == L"durable") std::printf("%ld\n", CopyTree(argv[2], argv[3], true));
   else if (argc != 1) return 2;
   return 0;
 }

@@ -6,6 +6,8 @@
 //                 checked, a copy that failed, a file whose backup copy is
 //                 being read back ("照合中" + its path, VerifyProgressMessage)
 //   "E" + text    an error: the pass could not do its work
+//   "P" + counts  how far a long pass is: "files/totalFiles/bytes/totalBytes"
+//                 in decimal (PassProgressMessage, PassProgress.h)
 //   kTerminate    the pass is over (posted twice, in case the first is overwritten)
 // and the monitor posts
 //   "N"           run-now: copy with the shell's file operation
@@ -14,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "PassProgress.h"
 
 inline constexpr wchar_t kTerminate[] = L"TTerminate";
 inline constexpr wchar_t kShellCopyRequest[] = L"N";
@@ -26,6 +30,10 @@ std::wstring VerifyProgressMessage(std::wstring_view path);
 // The path of a progress payload that VerifyProgressMessage made; nothing for another payload.
 std::optional<std::wstring_view> VerifiedPath(std::wstring_view payload);
 bool IsErrorMessage(std::wstring_view message);
+std::wstring PassProgressMessage(const PassCounts& counts);
+// The counts of a message that PassProgressMessage made; nothing for any
+// other text, and for counts past their totals.
+std::optional<PassCounts> ParsePassProgress(std::wstring_view text);
 
 // A worker's message as the monitor reads it.
 struct WorkerMessage {

@@ -12,6 +12,7 @@ inline constexpr DWORD kAfterErrorMs = 200;         // after an "E" post, before
 inline constexpr DWORD kAfterAddressBookFolderMs = 200;  // after creating the address book's folder
 inline constexpr DWORD kBeforeRetryMs = 500;         // before the second attempt of a failed copy
 inline constexpr DWORD kLogOffAnswerMs = 10000;      // at most, for a log-off query to be cancelled before that attempt
+// The two pauses after each copied file, while the pace keeps them (CopyPace.h).
 inline constexpr DWORD kAfterCopyMs = 200;           // after closing the files of a block copy
 inline constexpr DWORD kAfterReplaceMs = 200;        // after the copy took the place of the old one
 // Long work (block copies, folder walks) looks at its messages this often,

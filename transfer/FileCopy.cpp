@@ -52,13 +52,23 @@ void Copier::SetVersions(const Settings::VersionSettings& versions, std::wstring
   retention_.SetVersionsFolder(userFolder_.empty() ? std::wstring() : VersionsFolder(userFolder_));
 }
 
-void Copier::BeginPass() { timeStep_ = VolumeTimeStep(destination_); }
+void Copier::BeginPass() {
+  timeStep_ = VolumeTimeStep(destination_);
+  pace_.BeginPass();
+}
 
 UtcSeconds Copier::Now() { return UtcSecondsOf(system_.Now()); }
 
 void Copier::Pause(DWORD ms) {
   host_.Pause(ms);
   lastMessages_ = GetTickCount64();
+}
+
+void Copier::PauseAfterFile(DWORD ms) {
+  if (pauses_)
+    Pause(ms);
+  else
+    KeepResponsive();
 }
 
 // A log-off query stops a copy; when the log-off is cancelled, Windows
@@ -92,6 +102,7 @@ bool Copier::CopyOne(ProtectedKind kind, const std::wstring& source, const std::
     if (NeedsSmallFileWarning(WarningSize(from.size), targetSize) && !host_.ConfirmSmallerCopy(source)) return true;
   }
 
+  pauses_ = pace_.KeepsPauses(GetTickCount64(), [this] { return host_.BusyWithOtherWork(); });
   bool copied = CopyOnce(kind, source, target);
   // A destination that went away ends the pass: the entries not yet taken wait for it.
   if (!copied && !flags_.abort && DestinationGone()) {
@@ -144,7 +155,7 @@ bool Copier::BlockCopy(ProtectedKind kind, const std::wstring& source, const std
   bool ok = CopyBlocks(in.Get(), out.Get(), start) && FinishTemporary(out.Get(), start.written);
   in.Reset();
   out.Reset();
-  Pause(Pauses::kAfterCopyMs);
+  PauseAfterFile(Pauses::kAfterCopyMs);
   if (flags_.shutdown) ok = false;
 
   if (!ok) {
@@ -241,7 +252,7 @@ bool Copier::ReplaceCopy(ProtectedKind kind, const std::wstring& temporary, cons
     system_.Delete(temporary);
     return false;
   }
-  Pause(Pauses::kAfterReplaceMs);
+  PauseAfterFile(Pauses::kAfterReplaceMs);
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "CopyPace.h"
 #include "CopyRules.h"
 #include "CopySystem.h"
 #include "ProtectedKinds.h"
@@ -38,6 +39,9 @@ class CopyHost {
   virtual void Pause(DWORD ms) = 0;
   // The small-file warning for this source; true when the user answers "はい".
   virtual bool ConfirmSmallerCopy(const std::wstring& source) = 0;
+  // Whether the machine is busy with other work than the worker's own
+  // (MachineLoad.h), whatever the "CPU" option: a copy then keeps its pauses.
+  virtual bool BusyWithOtherWork() = 0;
 
  protected:
   ~CopyHost() = default;
@@ -68,7 +72,8 @@ class Copier {
   // Previous versions as the settings have them, kept in the user backup
   // folder's Versions (userFolder with its trailing backslash).
   void SetVersions(const Settings::VersionSettings& versions, std::wstring userFolder);
-  // Asks the destination's volume how finely it keeps file times; once a pass.
+  // Asks the destination's volume how finely it keeps file times and
+  // starts counting the pass's copies (CopyPace.h); once a pass.
   void BeginPass();
 
   // Copies source over target; true on success and when there was nothing
@@ -119,6 +124,9 @@ class Copier {
   unsigned long long OverAllowance();
   bool FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const;
   void Pause(DWORD ms);
+  // One of the two pauses after a file, when the pace keeps them; without
+  // it, messages are still looked at.
+  void PauseAfterFile(DWORD ms);
   // Processes messages when the last look is kMessageIntervalMs ago; false
   // when the pass is to stop (cancel, abort).
   bool KeepResponsive();
@@ -137,4 +145,6 @@ class Copier {
   std::wstring excludeMasks_;
   std::unordered_set<std::wstring> namedFiles_;  // upper case
   ULONGLONG lastMessages_ = 0;
+  CopyPace pace_;
+  bool pauses_ = true;  // the file being copied keeps its pauses
 };

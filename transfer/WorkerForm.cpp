@@ -373,6 +373,8 @@ bool WorkerForm::ConfirmSmallerCopy(const std::wstring& source) {
   return warning.Ask(hwnd_);
 }
 
+bool WorkerForm::BusyWithOtherWork() { return IsBusyLoad(load_.Percent()); }
+
 bool WorkerForm::MachineBusy() { return cpuOption_ && IsBusyLoad(load_.Percent()); }
 
 void WorkerForm::ServeSpool() { ProcessEntries(SpoolFolder(), false); }

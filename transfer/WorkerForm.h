@@ -45,6 +45,7 @@ class WorkerForm : public Ui::CustomWindow, private CopyHost, private VerifyHost
   void Post(std::wstring_view message) override;
   void Pause(DWORD ms) override;
   bool ConfirmSmallerCopy(const std::wstring& source) override;
+  bool BusyWithOtherWork() override;
   bool MachineBusy() override;
   void ServeSpool() override;
   void Log(std::wstring_view text) override;
@@ -74,7 +75,9 @@ class WorkerForm : public Ui::CustomWindow, private CopyHost, private VerifyHost
   std::unique_ptr<CopySystem> system_;
   Copier copier_;
   Verifier verifier_;
-  // The machine's load apart from the worker's own: its reading is no reason to wait.
+  // The machine's load apart from the worker's own: its reading is no reason
+  // to wait. The copy's pace and the verify share it; each reading measures
+  // since the one before.
   MachineLoad load_{ReadSystemTimesBesidesThisProcess};
   bool cpuOption_ = true;     // "CPU": a busy machine holds the verify back
   std::wstring iniName_;

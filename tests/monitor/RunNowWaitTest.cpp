@@ -58,12 +58,19 @@ TEST(RunNowWaitTest, AsksForTheShellCopyEveryRoundUntilThePassEnds) {
 
 // A verify-now waits the same way but asks the worker for nothing: its
 // progress stays on the channel, and its repairs copy as every copy does.
+// A cancel is the delivery's business here too.
 TEST(RunNowWaitTest, WithoutARequestNothingIsPosted) {
-  ScriptedHost host;
-  host.onRound = [](ScriptedHost& h) { h.done = h.round == 3; };
-  EXPECT_EQ(RunNowWait(host, L"").Run(), RunNowEnd::Done);
-  EXPECT_TRUE(host.posts.empty());
-  EXPECT_EQ(host.progressShown, 3);
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel);
+    ScriptedHost host;
+    host.onRound = [cancel](ScriptedHost& h) {
+      if (h.round == 2) h.cancelled = cancel;
+      h.done = h.round == 4;
+    };
+    EXPECT_EQ(RunNowWait(host, L"").Run(), cancel ? RunNowEnd::Cancelled : RunNowEnd::Done);
+    EXPECT_TRUE(host.posts.empty());
+    EXPECT_EQ(host.progressShown, cancel ? 2 : 4);
+  }
 }
 
 TEST(RunNowWaitTest, AnErrorEndsTheWaitWithoutATerminate) {

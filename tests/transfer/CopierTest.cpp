@@ -32,11 +32,13 @@ class RecordingHost final : public CopyHost {
     asked.push_back(source);
     return answer;
   }
+  bool BusyWithOtherWork() override { return busy; }
 
   std::vector<std::wstring> posted;
   std::vector<DWORD> pauses;
   std::vector<std::wstring> asked;
   bool answer = true;
+  bool busy = false;
 };
 
 // The real system, with the steps a test wants to see or to break.
@@ -278,6 +280,31 @@ TEST_F(CopierTest, AWalkCopiesWhatChangedAndPassesTheBackupFolderBy) {
   copier_.WalkTree(ProtectedKind::Favorites, destination_.Path(), sources_ / L"never");
   EXPECT_TRUE(host_.posted.empty());
   EXPECT_FALSE(DirectoryExists(sources_ / L"never"));
+}
+
+// A long pass keeps the two pauses after each file while the machine is
+// busy and drops them past the first few files while it is idle; every file
+// is copied either way.
+TEST_F(CopierTest, PastTheFirstFilesOfAPassOnlyABusyMachineKeepsThePauses) {
+  constexpr int kFiles = CopyPace::kGentleFiles + 5;
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy);
+    const std::wstring tree = sources_ / (busy ? L"busy\\" : L"idle\\");
+    const std::wstring copies = destination_ / (busy ? L"karumoa\\alice\\busy\\" : L"karumoa\\alice\\idle\\");
+    for (int i = 0; i < kFiles; ++i) Harness::WriteFileBytes(tree + std::to_wstring(i) + L".txt", std::to_string(i));
+    host_.busy = busy;
+    host_.pauses.clear();
+    copier_.BeginPass();
+
+    copier_.WalkTree(ProtectedKind::DriveFolders, tree, copies);
+    for (int i = 0; i < kFiles; ++i) EXPECT_EQ(ReadFileBytes(copies + std::to_wstring(i) + L".txt"), std::to_string(i));
+    // Both pauses after each file that keeps them, and no other.
+    const size_t paused = busy ? kFiles : CopyPace::kGentleFiles;
+    EXPECT_EQ(host_.pauses.size(), 2 * paused);
+    EXPECT_TRUE(std::all_of(host_.pauses.begin(), host_.pauses.end(), [](DWORD ms) {
+      return ms == Pauses::kAfterCopyMs || ms == Pauses::kAfterReplaceMs;
+    }));
+  }
 }
 
 // ---- Previous versions ----

@@ -32,6 +32,7 @@ class RecordingHost final : public CopyHost, public VerifyHost {
     ProcessMessages();
   }
   bool ConfirmSmallerCopy(const std::wstring&) override { return true; }
+  bool BusyWithOtherWork() override { return false; }
   bool MachineBusy() override {
     ++loadLooks;
     if (busyLooks == 0) return false;
