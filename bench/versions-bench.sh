@@ -56,7 +56,7 @@ replace() {
 check() { # check KEEP: every copy replaced, versions made only when kept
   cmp -s "$live/doc0.bin" "$copies/doc0.bin" || { echo "the copy was not replaced" >&2; exit 1; }
   local kept
-  kept=$(find "$user/Versions" -type f 2>/dev/null | wc -l)
+  kept=$( (find "$user/Versions" -type f 2>/dev/null || true) | wc -l)
   if [ "$1" = 1 ] && [ "$kept" -ne "$files" ]; then echo "$kept versions instead of $files" >&2; exit 1; fi
   if [ "$1" = 0 ] && [ "$kept" -ne 0 ]; then echo "versions made while not kept" >&2; exit 1; fi
 }
