@@ -46,27 +46,8 @@ baseline_bin=${KARUMOA_BASELINE_BIN:-}
 [ -z "$baseline_bin" ] || [ -f "$baseline_bin/Transfer.exe" ] || { echo "no Transfer.exe in $baseline_bin" >&2; exit 1; }
 
 bench=$build/bench-firstcopy
-drives=$bench/drives
-export WINEPREFIX=$bench/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-jwine() { env LC_ALL=ja_JP.UTF-8 wine "$@" </dev/null >/dev/null 2>&1; }
-
-echo "Preparing a Wine prefix in $WINEPREFIX ..."
-"$root/tests/harness/prefix.sh" create "$WINEPREFIX" "$drives"
-trap '"$root/tests/harness/prefix.sh" stop "$WINEPREFIX" "$drives"; rm -rf "$drives"' EXIT
-
-# The user alice with D: as her backup disk.
-maker='HKCU\Software\Quorvane Inc.\karumoa'
-for value in 'AppData=C:\bench-appdata' INIFName=alice 'BackID={bench-identity}' 'WMID={bench-channel}' 'OSVersion=5,1'; do
-  jwine reg add "$maker" /v "${value%%=*}" /d "${value#*=}" /f
-done
+source "$root/bench/worker-user.sh"
 load() { jwine reg add "$maker" /v CPULoad /d "$1" /f; }
-data="$WINEPREFIX/drive_c/bench-appdata/Quorvane Inc/karumoa"
-user="$drives/d/karumoa/alice"
-mkdir -p "$data/spool" "$user"
-printf '[Main]\r\nBackupFolder=D:\\\r\nTransferInfo=1\r\n' >"$data/alice.ini"
-printf '{bench-identity}\r\n5,1\r\n' >"$drives/d/karumoa/alice.BID"
 
 # Each worker as the installer ships it: stripped.
 stage() { # stage BIN FOLDER

@@ -9,7 +9,8 @@
 # starts with its start-up window, sits in the notification area, and a file
 # saved in the folder is followed to its copy on D:, before the monitor is
 # ended the way its tray menu ends it. Then the demo folder is removed as a
-# reinstallation would and the installed restore wizard brings it back.
+# reinstallation would and the installed restore wizard brings it back, and
+# one file is taken out of the backup on its own into a folder of choice.
 # Screenshots land in build/demo-output/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -109,5 +110,19 @@ restore_demo() {
   wait "$wizard"
   jwine "$build/bin/RestoreDemo.exe" show
 }
+# One file brought back on its own, as a user who spoiled it would: the
+# restore tool's command line takes its newest copy into a folder of choice.
+file_demo() {
+  echo
+  echo "ファイルを 1 つ取り出す"
+  local file='C:\デモ\書類\はじめに.txt' folder='C:\デモ\取り出したファイル'
+  echo "  Restore.exe /FILE \"$file\" /TO \"$folder\""
+  local code=0
+  jwine 'C:\Program Files\Quorvane\karumoa\Restore.exe' /FILE "$file" /TO "$folder" </dev/null >/dev/null 2>&1 || code=$?
+  echo "  終了コード: $code"
+  find "$prefix/drive_c/デモ/取り出したファイル" -type f 2>/dev/null | sed "s|^$prefix/drive_c|    C:|; s|/|\\\\|g"
+  return $code
+}
 if [ $status = 0 ]; then restore_demo || status=1; fi
+if [ $status = 0 ]; then file_demo || status=1; fi
 exit $status

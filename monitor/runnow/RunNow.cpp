@@ -9,6 +9,7 @@
 #include "ChannelMessages.h"
 #include "MainLog.h"
 #include "RunNowDialog.h"
+#include "RunNowSession.h"
 #include "RunNowWait.h"
 #include "MonitorForm.h"
 
@@ -21,33 +22,6 @@ constexpr wchar_t kStartingCopy[] = L"コピーを開始します。";
 constexpr wchar_t kRunNowDone[] = L"「今すぐ実行」を完了しました。";
 
 }  // namespace
-
-// The wait's view of the monitor: its channel, its status and the dialog.
-class RunNowSession final : public RunNowWaitHost {
- public:
-  RunNowSession(MonitorForm& main, TFRM_NowDlg& dialog) : main_(main), dialog_(dialog) {}
-
-  void LetMessagesRun(unsigned milliseconds) override {
-    if (milliseconds) Ui::Application::Wait(milliseconds);
-    else Ui::Application::ProcessMessages();
-  }
-  void Post(std::wstring_view text) override { main_.MME.Post(text); }
-  void ShowProgress() override {
-    if (!dialog_.Exists()) return;
-    dialog_.SetInformation(main_.status_.LastProgress());
-    dialog_.ShowAgain();
-  }
-  bool TransferDone() override { return main_.status_.TransferDone(); }
-  bool StartPending() override { return main_.pendingStart_ == MonitorForm::PendingStart::Direct; }
-  bool CancelPressed() override { return dialog_.CancelPressed(); }
-  void Cancelling() override { dialog_.Hide(); }
-  void StartWorker() override { main_.StartWorkerDirectly(); }
-  bool Ended() override { return Ui::Application::Terminated(); }
-
- private:
-  MonitorForm& main_;
-  TFRM_NowDlg& dialog_;
-};
 
 bool MonitorForm::BackUpEverything(const FullBackupView& view) {
   firstBackupDue_ = false;

@@ -9,6 +9,7 @@
 #include "InstanceNames.h"
 #include "MainLog.h"
 #include "RunNowDialog.h"
+#include "RunNowSession.h"
 #include "RunNowWait.h"
 #include "SpoolEntry.h"
 #include "MonitorForm.h"
@@ -27,21 +28,11 @@ constexpr int kMoreStarts = 3;
 
 // The wait's view of the monitor, as for a run-now; the pass is over only
 // once the worker has taken the verify entry.
-class VerifyNowSession final : public RunNowWaitHost {
+class VerifyNowSession final : public RunNowSession {
  public:
   VerifyNowSession(MonitorForm& main, TFRM_NowDlg& dialog, std::wstring entry)
-      : main_(main), dialog_(dialog), entry_(std::move(entry)) {}
+      : RunNowSession(main, dialog), entry_(std::move(entry)) {}
 
-  void LetMessagesRun(unsigned milliseconds) override {
-    if (milliseconds) Ui::Application::Wait(milliseconds);
-    else Ui::Application::ProcessMessages();
-  }
-  void Post(std::wstring_view text) override { main_.MME.Post(text); }
-  void ShowProgress() override {
-    if (!dialog_.Exists()) return;
-    dialog_.SetInformation(main_.status_.LastProgress());
-    dialog_.ShowAgain();
-  }
   // An error ends the wait at once; a pass that ended with the entry still
   // there is followed by another once its worker has gone.
   bool TransferDone() override {
@@ -52,15 +43,8 @@ class VerifyNowSession final : public RunNowWaitHost {
     StartWorker();
     return false;
   }
-  bool StartPending() override { return main_.pendingStart_ == MonitorForm::PendingStart::Direct; }
-  bool CancelPressed() override { return dialog_.CancelPressed(); }
-  void Cancelling() override { dialog_.Hide(); }
-  void StartWorker() override { main_.StartWorkerDirectly(); }
-  bool Ended() override { return Ui::Application::Terminated(); }
 
  private:
-  MonitorForm& main_;
-  TFRM_NowDlg& dialog_;
   std::wstring entry_;
   int moreStarts_ = 0;
 };
