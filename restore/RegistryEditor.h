@@ -7,9 +7,9 @@
 #include <string>
 
 enum class MergeResult {
-  Merged,     // both boxes answered, the editor ended without them (some merge silently), or no such file
-  NotOpened,  // the shell cannot open the file
-  TimedOut,   // the editor neither ended nor showed its next box within the limit
+  Merged,        // both boxes answered, the editor ended without them (some merge silently), or no such file
+  NotOpened,     // the shell cannot open the file
+  TimedOut,      // the editor neither ended nor showed its next box within the limit
   NotPermitted,  // a key of the file is one this process may not write: not handed to the editor
 };
 
