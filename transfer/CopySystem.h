@@ -19,6 +19,11 @@ struct FileStamp {
   ULONGLONG size = 0;
 };
 
+// A change must never go unnoticed, so the time is compared exactly.
+inline bool SameStamp(const FileStamp& a, const FileStamp& b) {
+  return CompareFileTime(&a.written, &b.written) == 0 && a.size == b.size;
+}
+
 class CopySystem {
  public:
   virtual ~CopySystem() = default;

@@ -22,11 +22,6 @@ constexpr wchar_t kOverAllowanceCode[] = L"C:BKS";
 constexpr wchar_t kExportFailed[] = L"Transfer:レジストリを保存できませんでした。";
 constexpr wchar_t kExportPartial[] = L"Transfer:読み取れないレジストリキーを除いて保存しました。";
 
-// A change must never go unnoticed here, so the time is compared exactly.
-bool SameStamp(const FileStamp& a, const FileStamp& b) {
-  return CompareFileTime(&a.written, &b.written) == 0 && a.size == b.size;
-}
-
 }  // namespace
 
 Copier::Copier(CopyHost& host, WorkerFlags& flags, CopySystem& system) : host_(host), flags_(flags), system_(system) {}

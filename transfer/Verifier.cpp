@@ -21,10 +21,6 @@ constexpr wchar_t kDifferentFailed[] = L"照合で元のファイルと違うコ
 constexpr wchar_t kUnreadableFailed[] = L"照合で読めないコピーが見つかりましたが、直せませんでした。";
 constexpr wchar_t kChangedMeanwhile[] = L"照合で違うコピーが見つかりましたが、元のファイルがその間に変わりました。";
 
-bool SameStamp(const FileStamp& a, const FileStamp& b) {
-  return CompareFileTime(&a.written, &b.written) == 0 && a.size == b.size;
-}
-
 char* Aligned(char* memory) {
   const auto address = reinterpret_cast<std::uintptr_t>(memory);
   return memory + (kBufferAlignment - address % kBufferAlignment) % kBufferAlignment;
