@@ -469,6 +469,7 @@ void MonitorForm::TrayMenuCommand(UINT id) {
   switch (id) {
     case MonitorTray::PMI_Stop: PMI_StopClick(); break;
     case MonitorTray::PMI_Now: PMI_NowClick(); break;
+    case MonitorTray::PMI_Browse: PMI_BrowseClick(); break;
     case MonitorTray::PMI_Setting: PMI_SettingClick(); break;
     case MonitorTray::PMI_Exit: PMI_ExitClick(); break;
     default: break;
@@ -481,6 +482,12 @@ void MonitorForm::PMI_StopClick() {
   if (!spooler_) return;
   spooler_->SetWatching(!spooler_->Watching());
   status_.ShowMonitoring(spooler_->Watching());
+}
+
+// The file browser of the restore tool; it finds the backup itself.
+void MonitorForm::PMI_BrowseClick() {
+  const std::wstring path = ProgramFolder() + kRestoreProgram;
+  if (Support::ExecSHProg(hwnd_, path, kBrowseArgument) <= 32) LogMain(kNotStarted + path);
 }
 
 void MonitorForm::PMI_SettingClick() { OpenSettingsWindow(); }

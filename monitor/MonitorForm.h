@@ -216,6 +216,7 @@ class MonitorForm : public Ui::Dialog,
   void TrayMenuCommand(UINT id);
   void PMI_StopClick();
   void PMI_NowClick();
+  void PMI_BrowseClick();
   void PMI_SettingClick();
   void PMI_ExitClick();
   void QueryEndSession();

@@ -4,10 +4,12 @@
 
 #include "Application.h"
 #include "BackupSearch.h"
+#include "FileBrowserForm.h"
 #include "FileRestoreCommand.h"
 #include "FileSystem.h"
 #include "IniFile.h"
 #include "KarumoaCommon.h"
+#include "MessageBox.h"
 #include "PathText.h"
 #include "RestoreSources.h"
 #include "Text.h"
@@ -101,6 +103,18 @@ void RestoreToolForm::RunFileRestore(const std::vector<std::wstring>& arguments)
     if (!copies.empty()) return RestoreOneFile(userFolder, copies, at, target);
   }
   SetFileResult(kNoBackup + path, true);
+}
+
+void RestoreToolForm::RunBrowser() {
+  const std::vector<std::wstring> userFolders = UserFoldersToSearch();
+  if (userFolders.empty()) {
+    SetFileResult(kFolderNotConfirmed, true);
+    Ui::ShowMessage(nullptr, kFolderNotConfirmed, Ui::MessageIcon::Warning);
+    return;
+  }
+  const IniFile settings(GetSettingsFileName());
+  FileBrowserForm browser(userFolders.front(), LiveLocationsOfThisMachine(settings), SpecifiedFolders(settings));
+  browser.ShowModal(nullptr);
 }
 
 std::vector<std::wstring> RestoreToolForm::UserFoldersToSearch() const {

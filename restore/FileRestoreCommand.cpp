@@ -1,6 +1,7 @@
 #include "FileRestoreCommand.h"
 
 #include "PathText.h"
+#include "ProgramNames.h"
 #include "Text.h"
 
 namespace {
@@ -22,6 +23,8 @@ constexpr size_t kTimeColons[] = {13, 16};
 }  // namespace
 
 bool IsFileRestoreSwitch(std::wstring_view argument) { return SameText(argument, kFileSwitch); }
+
+bool IsBrowseSwitch(std::wstring_view argument) { return SameText(argument, kBrowseArgument); }
 
 // Same digits as a version's time, other separators: one parser checks both.
 std::optional<UtcSeconds> ParseLocalTime(std::wstring_view text) {

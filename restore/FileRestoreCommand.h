@@ -16,6 +16,8 @@
 
 // The first argument that selects this command line.
 bool IsFileRestoreSwitch(std::wstring_view argument);
+// "/BROWSE" in any letter case: the window "ファイルの復元" instead of a command.
+bool IsBrowseSwitch(std::wstring_view argument);
 
 struct FileRestoreRequest {
   std::wstring path;

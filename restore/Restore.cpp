@@ -2,6 +2,7 @@
 // with exit code 0, or 16 when the item's routine reported a failure.
 // Restore.exe /FILE <path> [/AT <time>] [/TO <folder>]: one file or folder
 // back from its copies, with the same exit codes (FileRestoreCommand.h).
+// Restore.exe /BROWSE: the window "ファイルの復元" (FileBrowserForm.h).
 #include <windows.h>
 #include <shellapi.h>
 
@@ -26,7 +27,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   try {
     RestoreToolForm tool(ProgramFolder());
     if (arguments.empty()) return 0;
-    if (IsFileRestoreSwitch(arguments[0])) tool.RunFileRestore(arguments);
+    if (IsBrowseSwitch(arguments[0])) tool.RunBrowser();
+    else if (IsFileRestoreSwitch(arguments[0])) tool.RunFileRestore(arguments);
     else tool.Run(arguments[0]);
     return tool.ExitCode();
   } catch (...) {

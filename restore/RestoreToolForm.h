@@ -43,6 +43,10 @@ class RestoreToolForm : public Ui::CustomWindow {
   int ExitCode() const { return failed_ ? kExitFailed : 0; }
   const std::wstring& UserBackupFolder() const { return userFolder_; }
 
+  // "/BROWSE": the window "ファイルの復元" over the first user backup folder
+  // found; without one, a box says so and the run has failed.
+  void RunBrowser();
+
   // Item routines (arguments "1" … "14").
   void BTN_AccountClick();
   void BTN_RuleClick();

@@ -31,6 +31,8 @@ constexpr const wchar_t* kPageTitles[] = {L"カルモア 復元ウィザード�
 constexpr wchar_t kWarning[] = L"異なるパソコンでバックアップした\r\nデータで復元はしないでください。";
 constexpr wchar_t kStarting[] = L"復元を開始します。";
 constexpr wchar_t kFinished[] = L"終了しました。";
+constexpr wchar_t kBrowseCaption[] = L"ファイルの復元(&F)...";
+constexpr wchar_t kLogBrowseNotStarted[] = L"Mendaro:ファイルの復元を起動できませんでした。";
 constexpr wchar_t kConfirmStart[] =
     L"復元を開始します。\r\n復元中はパソコン操作を行わないでください。\r\n\r\n復元を開始してよろしいですか？";
 constexpr wchar_t kOtherWindows[] =
@@ -59,6 +61,7 @@ enum : UINT {
   IDC_INFO,
   IDC_ANIMATION,
   IDC_REPORT,
+  IDC_BROWSE,
   IDC_GROUP0 = 200,
   IDC_PICTURE0 = 210,
   IDC_BOX0 = 300,
@@ -98,6 +101,9 @@ void RestoreWizardForm::OnInit() {
     CreateSelectionPage(area);
     CreateRunPage(area);
   });
+  // One file or one version back, instead of whole items: left in the button row, as a way out of the wizard.
+  const int buttonTop = kClientHeight - Ui::WizardFrame::kFooterHeight + (Ui::WizardFrame::kFooterHeight - 26) / 2;
+  BTN_Browse.Create(hwnd_, IDC_BROWSE, kBrowseCaption, {20, buttonTop, 150, 26});
   frame_.Header().SetOnLogoDoubleClick([this] { OpenHomePage(hwnd_); });
 
   FindUserBackupFolder();
@@ -194,6 +200,7 @@ void RestoreWizardForm::ShowPage(int page) {
   for (auto& picture : groupPictures_) picture.Show(selection);
   for (auto& box : boxes_) box.Show(selection);
   LBL_Warning.Show(selection);
+  BTN_Browse.Show(selection);
   LBL_Info.Show(run);
   ANI_Search.Show(run);
   LV_Report.Show(run);
@@ -221,6 +228,7 @@ void RestoreWizardForm::OnCommand(UINT id, UINT code, HWND control) {
     if (!running_) BTN_NextClick();
     return;
   }
+  if (id == IDC_BROWSE && code == BN_CLICKED) return BTN_BrowseClick();
   Dialog::OnCommand(id, code, control);
 }
 
@@ -234,6 +242,11 @@ void RestoreWizardForm::OnClose() {
   if (running_) return;
   if (page_ == 0) Close(IDCANCEL);
   else BTN_NextClick();
+}
+
+void RestoreWizardForm::BTN_BrowseClick() {
+  const std::wstring path = programFolder_ + kRestoreProgram;
+  if (Support::ExecSHProg(hwnd_, path, kBrowseArgument) <= 32) WriteLogQuietly(kLogBrowseNotStarted + path);
 }
 
 void RestoreWizardForm::BTN_NextClick() {

@@ -42,6 +42,8 @@ class RestoreWizardForm : public Ui::Dialog {
   bool HasBackup(ProtectedKind item, const PresenceFacts& facts) const;
 
   void BTN_NextClick();
+  // "ファイルの復元": Restore.exe's window for single files and their versions.
+  void BTN_BrowseClick();
   void ShowPage(int page);
   void SetButtons();
   bool ConfirmStart();
@@ -69,6 +71,7 @@ class RestoreWizardForm : public Ui::Dialog {
   std::array<Ui::Picture, 4> groupPictures_;
   std::array<Ui::CheckBox, kRestoreBoxCount> boxes_;
   Ui::Label LBL_Warning;
+  Ui::Button BTN_Browse;
   // Page 1.
   Ui::Label LBL_Info;
   Ui::SearchAnimation ANI_Search;

@@ -19,3 +19,5 @@ inline constexpr wchar_t kInstallIni[] = L"install.ini";
 // setup wizard ends so); the wizards started from the settings window get "/MAIN".
 inline constexpr wchar_t kSetupArgument[] = L"/SETUP";
 inline constexpr wchar_t kMainArgument[] = L"/MAIN";
+// Restore.exe with this one argument opens its window "ファイルの復元".
+inline constexpr wchar_t kBrowseArgument[] = L"/BROWSE";

@@ -33,6 +33,22 @@ void EtchedLine::Create(HWND parent, UINT id, const Bounds& bounds) {
   CreateControl(parent, L"STATIC", id, L"", SS_ETCHEDHORZ, 0, bounds);
 }
 
+void TreeView::Create(HWND parent, UINT id, const Bounds& bounds) {
+  CreateControl(parent, WC_TREEVIEWW, id, L"",
+                WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE,
+                bounds);
+}
+
+void ProgressBar::Create(HWND parent, UINT id, const Bounds& bounds) {
+  CreateControl(parent, PROGRESS_CLASSW, id, L"", 0, 0, bounds);
+  SendMessageW(hwnd_, PBM_SETRANGE32, 0, 1000);
+}
+
+void ProgressBar::SetFraction(size_t done, size_t total) const {
+  const WPARAM step = total == 0 ? 0 : static_cast<WPARAM>(done * 1000 / total);
+  SendMessageW(hwnd_, PBM_SETPOS, step, 0);
+}
+
 void Button::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds, bool isDefault) {
   CreateControl(parent, L"BUTTON", id, text, WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, bounds);
 }

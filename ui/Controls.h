@@ -92,6 +92,19 @@ class Separator : public Control {
   void Create(HWND parent, UINT id, const Bounds& bounds);
 };
 
+// A tree of items with buttons and lines; the parent fills it and handles its notifications.
+class TreeView : public Control {
+ public:
+  void Create(HWND parent, UINT id, const Bounds& bounds);
+};
+
+// A bar showing how far some work has come, in steps of 0 to 1000.
+class ProgressBar : public Control {
+ public:
+  void Create(HWND parent, UINT id, const Bounds& bounds);
+  void SetFraction(size_t done, size_t total) const;
+};
+
 class ListBox : public Control {
  public:
   void Create(HWND parent, UINT id, const Bounds& bounds);

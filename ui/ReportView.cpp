@@ -57,6 +57,25 @@ void ReportView::SetImage(int row, int image) const {
 
 void ReportView::EnsureVisible(int row) const { ListView_EnsureVisible(hwnd_, row, FALSE); }
 
+void ReportView::AllowManySelected() const {
+  SetWindowLongPtrW(hwnd_, GWL_STYLE, GetWindowLongPtrW(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(LVS_SINGLESEL));
+}
+
+std::vector<int> ReportView::SelectedRows() const {
+  std::vector<int> rows;
+  for (int row = ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); row >= 0;
+       row = ListView_GetNextItem(hwnd_, row, LVNI_SELECTED))
+    rows.push_back(row);
+  return rows;
+}
+
+int ReportView::SelectedRow() const { return ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED); }
+
+void ReportView::SelectRow(int row) const {
+  ListView_SetItemState(hwnd_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (row >= 0) ListView_SetItemState(hwnd_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
 int ReportView::RowCount() const { return ListView_GetItemCount(hwnd_); }
 
 std::wstring ReportView::Cell(int row, int column) const {

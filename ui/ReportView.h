@@ -41,6 +41,13 @@ class ReportView : public Control {
   // Scrolls the list so that the row can be seen.
   void EnsureVisible(int row) const;
 
+  // Lets the user select many rows (Shift, Ctrl), as where several are acted on at once.
+  void AllowManySelected() const;
+  // The selected rows in order; the first one, or -1.
+  std::vector<int> SelectedRows() const;
+  int SelectedRow() const;
+  void SelectRow(int row) const;
+
  private:
   std::vector<Column> columns_;
 };

@@ -20,6 +20,7 @@ MonitorTray::MonitorTray() {
 
   menu_.AddItem(PMI_Stop, L"監視停止");
   menu_.AddItem(PMI_Now, L"今すぐ実行");
+  menu_.AddItem(PMI_Browse, L"ファイルの復元");
   menu_.AddItem(PMI_Setting, L"設定");
   menu_.AddSeparator();
   menu_.AddItem(PMI_Exit, L"終了");

@@ -1,7 +1,7 @@
 #pragma once
 // The monitor's icon in the notification area: its still images, the
 // attention animation and its menu ("監視停止"/"監視開始", "今すぐ実行",
-// "設定", "終了"). What it shows is decided by MonitorStatus (TrayStatus.h).
+// "ファイルの復元", "設定", "終了"). What it shows is decided by MonitorStatus (TrayStatus.h).
 #include <windows.h>
 
 #include <functional>
@@ -15,7 +15,7 @@
 
 class MonitorTray {
  public:
-  enum : UINT { PMI_Stop = 1001, PMI_Now, PMI_Setting, PMI_Exit };
+  enum : UINT { PMI_Stop = 1001, PMI_Now, PMI_Setting, PMI_Exit, PMI_Browse };
 
   MonitorTray();
 

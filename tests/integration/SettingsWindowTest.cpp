@@ -256,7 +256,7 @@ TEST_F(SettingsWindowTest, OpenWindowSuspendsMonitoringAndOkResumesIt) {
   DeleteFileW(entry.c_str());
   const HWND menu = OpenTrayMenu(Tray(), monitor_.Id());
   ASSERT_NE(menu, nullptr);
-  for (int i = 0; i < 3; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  for (int i = 0; i < 4; ++i) PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
   ASSERT_TRUE(WaitForOpen());
   EXPECT_EQ(Hint(), kStopped);
