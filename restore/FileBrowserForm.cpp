@@ -133,10 +133,10 @@ FileBrowserForm::~FileBrowserForm() {
 
 void FileBrowserForm::OnInit() {
   TV_Places.Create(hwnd_, IDC_PLACES, {8, 8, 220, 458});
-  LBL_Search.Create(hwnd_, IDC_SEARCHLABEL, L"名前で検索:", {236, 12, 64, 16});
-  ED_Search.Create(hwnd_, IDC_SEARCH, L"", {302, 8, 458, 22});
+  LBL_Search.Create(hwnd_, IDC_SEARCHLABEL, L"名前で検索:", {236, 12, 74, 16});
+  ED_Search.Create(hwnd_, IDC_SEARCH, L"", {312, 8, 448, 22});
   LV_Files.Create(hwnd_, IDC_FILES, {236, 36, 524, 258},
-                  {{L"名前", 150}, {L"サイズ", 60, true}, {L"更新日時", 128}, {L"版の数", 52, true}, {L"フォルダ", 110}});
+                  {{L"名前", 172}, {L"サイズ", 56, true}, {L"更新日時", 124}, {L"版の数", 48, true}, {L"フォルダ", 100}});
   LV_Files.AllowManySelected();
   SetWindowLongPtrW(LV_Files.Handle(), GWL_STYLE, GetWindowLongPtrW(LV_Files.Handle(), GWL_STYLE) | LVS_SHAREIMAGELISTS);
   LBL_Versions.Create(hwnd_, IDC_VERSIONSLABEL, L"選んだファイルの版:", {236, 302, 300, 16});

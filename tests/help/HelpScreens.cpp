@@ -844,6 +844,14 @@ class RestoreWizard {
   bool WaitUntilFinished() const {
     return Harness::WaitUntil(180000, [&] { return Harness::FindChildWindow(window_, L"Static", L"終了しました。"); });
   }
+  // Restore.exe /BROWSE over the same backup, once its places are listed; null when it does not come.
+  HWND StartBrowser() {
+    if (!process_.Start(L"\"" + (program_ / kRestoreProgram) + L"\" " + kBrowseArgument, program_.Path())) return nullptr;
+    window_ = Harness::WaitForWindow(L"TFRM_FileRestore", L"ファイルの復元", kTimeoutMs, process_.Id());
+    const HWND tree = window_ ? Harness::FindChildWindow(window_, WC_TREEVIEWW, L"") : nullptr;
+    if (!tree || !Harness::WaitUntil(kTimeoutMs, [&] { return SendMessageW(tree, TVM_GETCOUNT, 0, 0) > 0; })) return nullptr;
+    return window_;
+  }
 
  private:
   static constexpr wchar_t kRegProgId[] = L"KarumoaHelp.RegFile";
@@ -860,6 +868,19 @@ class RestoreWizard {
     Harness::WriteFileBytes(backup + L"IE\\Favorites\\天気予報.url", "[InternetShortcut]\r\nURL=http://localhost/\r\n");
     Harness::WriteFileBytes(backup + L"IE\\Cookies\\yamada@localhost.txt", "c");
     Harness::WriteFileBytes(backup + L"DR\\MyDoc\\見積書\\見積書_山田商事.txt", ToAnsi(L"御見積書\r\n"));
+    Harness::WriteFileBytes(backup + L"DR\\MyDoc\\見積書\\見積書_佐藤工業.txt", ToAnsi(L"御見積書\r\n"));
+    // Earlier contents of one quotation, and a quotation deleted since, each saved a while before it was replaced.
+    const std::wstring versions = backup + L"Versions\\DR\\MyDoc\\見積書\\";
+    const auto version = [&](const wchar_t* name, size_t size, WORD day, WORD hour) {
+      Harness::WriteFileBytes(versions + name, std::string(size, 'v'));
+      const SYSTEMTIME saved{2026, 12, 0, day, hour, 5, 31, 0};
+      FILETIME time{};
+      SystemTimeToFileTime(&saved, &time);
+      Harness::SetFileTime(versions + name, time);
+    };
+    version(L"見積書_山田商事 (2026_12_10 00_15_02 UTC).txt", 2400, 9, 8);
+    version(L"見積書_山田商事 (2026_12_16 01_12_40 UTC).txt", 3100, 15, 6);
+    version(L"見積書_鈴木電機 (2026_12_12 06_30_00 UTC).txt", 1800, 12, 2);
     Harness::WriteFileBytes(backup + L"DR\\MyDoc\\写真\\京都.jpg", std::string(90000, 'p'));
     Harness::WriteFileBytes(backup + L"DR\\E\\仕事\\予定表.csv", "day,task\r\n");
     Harness::WriteFileBytes(backup + L"Files\\住所録.csv", "name,address\r\n");
@@ -887,6 +908,28 @@ bool RestoreRun(const Camera& camera) {
   if (!window || !wizard.PressAndAnswer(L"次へ >(&N)", IDYES) || !wizard.WaitUntilFinished()) return false;
   Harness::KillProcesses(L"MailStandIn.exe");  // the mail program the import left open
   return camera.Take(L"restore-run", window);
+}
+
+// The window ファイルの復元 over the same backup: My Documents' folder 見積書
+// chosen, one quotation and its versions.
+bool FileBrowser(const Camera& camera) {
+  RestoreWizard wizard;
+  MoveCursorAway();
+  const HWND window = wizard.StartBrowser();
+  if (!window) return false;
+  const HWND tree = Harness::FindChildWindow(window, WC_TREEVIEWW, L"");
+  const HWND files = FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr);
+  const HWND versions = FindWindowExW(window, files, WC_LISTVIEWW, nullptr);
+  const auto myDocuments = reinterpret_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, myDocuments);
+  // Its folders 写真 and 見積書, in that order.
+  auto folder = reinterpret_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, myDocuments));
+  folder = reinterpret_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, folder));
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, folder);
+  // 見積書_佐藤工業, 見積書_山田商事, 見積書_鈴木電機 (deleted): the second.
+  for (WPARAM key : {VK_HOME, VK_DOWN}) PostMessageW(files, WM_KEYDOWN, key, 0);
+  if (!WaitFor(kTimeoutMs, [&] { return SendMessageW(versions, LVM_GETITEMCOUNT, 0, 0) == 3; })) return false;
+  return camera.Take(L"file-browser", window);
 }
 
 struct Picture {
@@ -920,6 +963,7 @@ const Picture kPictures[] = {
     {L"wizard-finish", WizardFinish},
     {L"restore-items", RestoreItems},
     {L"restore-run", RestoreRun},
+    {L"file-browser", FileBrowser},
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 //   OpeningBench.exe restore MYDOCUMENTS [RUNS]    the restore wizard's first page (bench/restore-wizard.sh)
 //   OpeningBench.exe restore-run MYDOCUMENTS DISK  one restore of My Documents by the restore wizard from
 //                                                  the backup disk DISK (bench/restore-throughput.sh)
+//   OpeningBench.exe browse MYDOCUMENTS DISK [RUNS]  the window ファイルの復元 over the backup of My Documents
+//                                                  on the backup disk DISK (bench/browse-bench.sh)
 //
 // MYDOCUMENTS is the user's My Documents (the script makes it); the bench
 // adds a mail store of 300 folders, all of them protected with My Documents,
@@ -413,6 +415,119 @@ int RestoreRun(const std::wstring& backupDisk) {
   return rows.size() == 1 && rows[0].size() > 1 && rows[0][1] == L"完了" ? 0 : Fail("the item did not succeed");
 }
 
+// Every file below folder whose name holds part, by a walk of the folders:
+// what finding a file in the backup costs without an index.
+size_t WalkForName(const std::wstring& folder, const std::wstring& part) {
+  size_t found = 0;
+  WIN32_FIND_DATAW data;
+  const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) found += WalkForName(folder + L"\\" + name, part);
+    else if (name.find(part) != std::wstring::npos) ++found;
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return found;
+}
+
+size_t ListFolder(const std::wstring& folder) {
+  size_t count = 0;
+  WIN32_FIND_DATAW data;
+  const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  do ++count;
+  while (FindNextFileW(find, &data));
+  FindClose(find);
+  return count;
+}
+
+LRESULT RowCount(HWND list) { return Ask(list, LVM_GETITEMCOUNT); }
+
+// Types text into the search box and waits until the list shows rows rows:
+// the time of the answer.
+double SearchFor(HWND search, HWND list, const wchar_t* text, LRESULT rows) {
+  const auto asked = Clock::now();
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(search, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kLimitMs, &result);
+  if (!Await([&] { return RowCount(list) == rows; })) return -1;
+  return MsSince(asked);
+}
+
+// The file browser over the backup of the large My Documents (the script
+// links DISK's DR\MyDoc to it): RUNS times, the time until the backup is
+// indexed (the tree shows its places), until one folder of 100 files is
+// listed, and until a search typed into the box is answered (11 files; and
+// one matching every file, of which the first 1,000 are shown), with the
+// longest pause of the window's thread; beside them in the same run the
+// floors: one listing of that folder, and a walk of the whole backup for the
+// same name without an index.
+int Browse(const std::wstring& backupDisk, int runs) {
+  Harness::ScratchFolder program;
+  if (!CopyPrograms(program, {L"Restore.exe", L"Karumoa.dll"})) return Fail("copy the programs");
+  Harness::MapDrive(L'D', backupDisk);
+  const std::wstring mirror = std::wstring(L"D:\\karumoa\\") + kIniName + L"\\DR\\MyDoc";
+  std::printf("The window ファイルの復元 over a backup of 100,000 files in 1,000 folders:\n");
+  std::vector<Opening> openings;
+  for (int run = 1; run <= runs; ++run) {
+    Opening opening;
+    opening.load = HostLoadAverage();
+    Harness::ChildProcess browser;
+    const auto start = Clock::now();
+    if (!browser.Start(L"\"" + (program / L"Restore.exe") + L"\" /BROWSE", program.Path())) return Fail("start the browser");
+    HWND application = nullptr;
+    Await([&] { return (application = Harness::FindTopWindow(L"TApplication", L"", browser.Id())) != nullptr; });
+    if (!application) return Fail("no application window", browser.Id());
+    AnswerMeter meter(application, start);
+    HWND window = nullptr;
+    if (!Await([&] { return (window = Harness::FindTopWindow(L"TFRM_FileRestore", L"ファイルの復元", browser.Id())) && Painted(window); }))
+      return Fail("the window was not painted", browser.Id());
+    opening.steps.emplace_back("painted", MsSince(start));
+    const HWND tree = Harness::FindChildWindow(window, WC_TREEVIEWW, L"");
+    const HWND search = Harness::FindChildWindow(window, L"Edit", L"");
+    const HWND list = FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr);
+    if (!tree || !search || !list) return Fail("no tree, search box or list", browser.Id());
+    if (!Await([&] { return Ask(tree, TVM_GETCOUNT) > 0; })) return Fail("no places", browser.Id());
+    opening.steps.emplace_back("indexed", MsSince(start));
+
+    // マイドキュメント opened, and one of its folders (another each run) chosen.
+    const auto root = reinterpret_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, root);
+    auto folder = reinterpret_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, root));
+    for (int i = 0; i < run * 37 && folder; ++i)
+      folder = reinterpret_cast<LPARAM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, folder));
+    if (!folder) return Fail("no folder in マイドキュメント", browser.Id());
+    const auto asked = Clock::now();
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, folder);
+    if (!Await([&] { return RowCount(list) == 100; })) return Fail("the folder was not listed", browser.Id());
+    opening.steps.emplace_back("folder listed", MsSince(asked));
+
+    const double few = SearchFor(search, list, L"文書9999", 11);
+    const double all = SearchFor(search, list, L"文書", 1000);
+    if (few < 0 || all < 0) return Fail("a search was not answered", browser.Id());
+    opening.steps.emplace_back("search (11 found)", few);
+    opening.steps.emplace_back("search (all, 1,000 shown)", all);
+    Sleep(static_cast<DWORD>(kTailMs));
+    opening.longest = meter.Longest();
+    opening.answers = meter.Answers();
+    meter.Stop();
+
+    auto floorStart = Clock::now();
+    if (ListFolder(mirror + L"\\資料500") != 102) return Fail("the floor's folder is not there");
+    opening.steps.emplace_back("floor: one listing", MsSince(floorStart));
+    floorStart = Clock::now();
+    if (WalkForName(mirror, L"文書9999") != 11) return Fail("the floor's walk did not find the files");
+    opening.steps.emplace_back("floor: walk for a name", MsSince(floorStart));
+    PrintOpening(run, opening);
+    openings.push_back(opening);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    if (!browser.Wait(30000)) return Fail("the browser did not close", browser.Id());
+  }
+  PrintMedians(openings);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -420,6 +535,11 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring what = argv[1];
   Harness::ScratchFolder appData;
   PrepareUser(argv[2], appData.Path());
+  if (what == L"browse") {
+    const int status = argc > 3 ? Browse(argv[3], argc > 4 ? std::max(1, _wtoi(argv[4])) : 5) : Fail("no backup disk");
+    ForgetUser();
+    return status;
+  }
   if (what == L"restore-run") {
     const int status = argc > 3 ? RestoreRun(argv[3]) : Fail("no backup disk");
     ForgetUser();
