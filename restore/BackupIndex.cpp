@@ -19,9 +19,8 @@ int ComparePaths(std::wstring_view a, std::wstring_view b) {
          CSTR_EQUAL;
 }
 
-bool StartsWithFolder(std::wstring_view path, std::wstring_view folderWithSlash) {
-  return path.size() > folderWithSlash.size() && ComparePaths(path.substr(0, folderWithSlash.size()), folderWithSlash) == 0;
-}
+// Paths below a folder sort before its path followed by the highest character.
+std::wstring PastFolder(std::wstring_view folderWithSlash) { return std::wstring(folderWithSlash) + wchar_t(0xFFFF); }
 
 IndexedFile Summary(std::wstring livePath, size_t place, const std::vector<KeptCopy>& copies) {
   const KeptCopy& newest = copies.back();
@@ -94,28 +93,30 @@ std::pair<size_t, size_t> BackupIndex::RangeBelow(size_t place, std::wstring_vie
                                          [](size_t p, const IndexedFile& f) { return p < f.place; });
   if (liveFolder.empty()) return {placeBegin - files_.begin(), placeEnd - files_.begin()};
   const std::wstring prefix = IncludeTrailingBackslash(liveFolder);
-  auto first = std::lower_bound(placeBegin, placeEnd, prefix, [](const IndexedFile& f, const std::wstring& p) {
-    return ComparePaths(f.livePath, p) < 0;
-  });
-  auto last = first;
-  while (last != placeEnd && StartsWithFolder(last->livePath, prefix)) ++last;
-  return {first - files_.begin(), last - files_.begin()};
+  const size_t first = LowerBound(placeBegin - files_.begin(), placeEnd - files_.begin(), prefix);
+  return {first, LowerBound(first, placeEnd - files_.begin(), PastFolder(prefix))};
+}
+
+size_t BackupIndex::LowerBound(size_t first, size_t last, std::wstring_view path) const {
+  return std::lower_bound(files_.begin() + first, files_.begin() + last, path,
+                          [](const IndexedFile& f, std::wstring_view p) { return ComparePaths(f.livePath, p) < 0; }) -
+         files_.begin();
 }
 
 BackupIndex::Listing BackupIndex::List(size_t place, std::wstring_view liveFolder) const {
   Listing listing;
   const auto [first, last] = RangeBelow(place, liveFolder);
   const size_t skip = liveFolder.empty() ? 0 : IncludeTrailingBackslash(liveFolder).size();
-  for (size_t i = first; i < last; ++i) {
-    const std::wstring_view rest = std::wstring_view(files_[i].livePath).substr(skip);
-    const size_t slash = rest.find(L'\\');
+  for (size_t i = first; i < last;) {
+    const std::wstring_view path = files_[i].livePath;
+    const size_t slash = path.find(L'\\', skip);
     if (liveFolder.empty() || slash == std::wstring_view::npos) {
-      listing.files.push_back(&files_[i]);
+      listing.files.push_back(&files_[i++]);
       continue;
     }
-    // Files of one subfolder lie next to each other in path order.
-    const std::wstring_view sub = rest.substr(0, slash);
-    if (listing.folders.empty() || ComparePaths(listing.folders.back(), sub) != 0) listing.folders.emplace_back(sub);
+    // The files of a subfolder lie next to each other in path order: one step over them all.
+    listing.folders.emplace_back(path.substr(skip, slash - skip));
+    i = LowerBound(i, last, PastFolder(path.substr(0, slash + 1)));
   }
   // Path order puts "A2\\" before "A\\"; the list shows names in order.
   std::sort(listing.folders.begin(), listing.folders.end(),

@@ -57,6 +57,8 @@ class BackupIndex {
  private:
   // The files in [first, last) of a place whose path lies below liveFolder.
   std::pair<size_t, size_t> RangeBelow(size_t place, std::wstring_view liveFolder) const;
+  // The first file in [first, last) whose path is not before path.
+  size_t LowerBound(size_t first, size_t last, std::wstring_view path) const;
 
   std::vector<IndexedFile> files_;      // by place, then path with letter case ignored
   std::wstring foldedNames_;            // every file's name in upper case, each followed by '\n'

@@ -136,7 +136,7 @@ void FileBrowserForm::OnInit() {
   LBL_Search.Create(hwnd_, IDC_SEARCHLABEL, L"名前で検索:", {236, 12, 74, 16});
   ED_Search.Create(hwnd_, IDC_SEARCH, L"", {312, 8, 448, 22});
   LV_Files.Create(hwnd_, IDC_FILES, {236, 36, 524, 258},
-                  {{L"名前", 172}, {L"サイズ", 56, true}, {L"更新日時", 124}, {L"版の数", 48, true}, {L"フォルダ", 100}});
+                  {{L"名前", 200}, {L"サイズ", 56, true}, {L"更新日時", 124}, {L"版の数", 48, true}, {L"フォルダ", 72}});
   LV_Files.AllowManySelected();
   SetWindowLongPtrW(LV_Files.Handle(), GWL_STYLE, GetWindowLongPtrW(LV_Files.Handle(), GWL_STYLE) | LVS_SHAREIMAGELISTS);
   LBL_Versions.Create(hwnd_, IDC_VERSIONSLABEL, L"選んだファイルの版:", {236, 302, 300, 16});
@@ -164,6 +164,10 @@ void FileBrowserForm::StartIndex() {
   const HWND window = hwnd_;
   indexing_.Start(
       [userFolder = userFolder_, places = places_, live = live_]() -> std::shared_ptr<const BackupIndex> {
+        // The shell loads its pictures once per process: here, not when the window shows the first folder.
+        SHFILEINFOW info{};
+        SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                       SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
         return std::make_shared<const BackupIndex>(BackupIndex::Build(userFolder, places, live));
       },
       [window] { PostMessageW(window, WM_INDEXREADY, 0, 0); });
@@ -454,7 +458,7 @@ void FileBrowserForm::OnCommand(UINT id, UINT code, HWND control) {
   }
 }
 
-// 中止 while a restore runs; the window closes once it has stopped.
+// 中止 while a restore runs: it stops at its next file and reports what it did.
 void FileBrowserForm::OnCancel() {
   if (restoring_.Pending()) {
     *cancel_ = true;
