@@ -80,26 +80,32 @@ std::wstring DisplayName(const IndexedFile& file) {
   return std::wstring(file.Name()) + (file.deletedAtSource ? kDeletedMark : L"");
 }
 
-FileBrowserForm::RestoreReport RunRestore(const std::wstring& userFolder, const LiveLocations& live,
-                                          const std::vector<std::pair<std::optional<KeptCopy>, std::wstring>>& work,
-                                          const std::vector<std::wstring>& livePaths, std::atomic<size_t>& done,
-                                          const std::atomic<bool>& cancel) {
-  FileBrowserForm::RestoreReport report;
+}  // namespace
+
+FileBrowserForm::RestoreReport FileBrowserForm::RunRestore(const std::wstring& userFolder, const LiveLocations& live,
+                                                           const std::vector<RestoreJob>& jobs, std::atomic<size_t>& done,
+                                                           const std::atomic<bool>& cancel) {
+  RestoreReport report;
   const UtcSeconds now = UtcNow();
-  for (size_t i = 0; i < work.size(); ++i, ++done) {
+  for (const RestoreJob& job : jobs) {
     if (cancel) {
       report.cancelled = true;
       break;
     }
-    const auto& [chosen, target] = work[i];
-    const std::optional<KeptCopy> copy = chosen ? chosen : CopyAt(KeptCopiesOf(userFolder, livePaths[i], live), std::nullopt);
-    const CopyRestore outcome = copy ? RestoreKeptCopy(userFolder, *copy, target, now) : CopyRestore::Failed;
+    const std::wstring target = job.base + job.relative;
+    const std::optional<KeptCopy> copy = job.copy ? job.copy : CopyAt(KeptCopiesOf(userFolder, job.livePath, live), std::nullopt);
+    const CopyRestore outcome = !copy || PassesThroughLink(job.base, job.relative)
+                                    ? CopyRestore::Failed
+                                    : RestoreKeptCopy(userFolder, *copy, target, now);
+    ++done;
     if (outcome == CopyRestore::Restored) ++report.restored;
     else if (outcome == CopyRestore::Unchanged) ++report.unchanged;
     else report.failed.push_back(target);
   }
   return report;
 }
+
+namespace {
 
 std::wstring ReportText(const FileBrowserForm::RestoreReport& report) {
   std::wstring text;
@@ -368,7 +374,7 @@ std::vector<FileBrowserForm::RestoreJob> FileBrowserForm::ChosenJobs() const {
 }
 
 void FileBrowserForm::RestoreChosen(bool intoFolder) {
-  std::vector<RestoreJob> jobs = ChosenJobs();
+  std::vector<RestoreJob> jobs = ChosenJobs();  // every base still to be set
   if (jobs.empty()) {
     Ui::ShowMessage(hwnd_, kChooseFirst, Ui::MessageIcon::Information);
     return;
@@ -379,20 +385,17 @@ void FileBrowserForm::RestoreChosen(bool intoFolder) {
     if (dialog.ShowModal(hwnd_) != IDOK) return;
     folder = IncludeTrailingBackslash(dialog.Path());
   }
-  std::vector<std::pair<std::optional<KeptCopy>, std::wstring>> work;
-  std::vector<std::wstring> livePaths;
-  for (RestoreJob& job : jobs) {
-    work.emplace_back(std::move(job.copy), intoFolder ? folder + job.relative : job.livePath);
-    livePaths.push_back(std::move(job.livePath));
-  }
-  restoreTotal_ = work.size();
+  for (RestoreJob& job : jobs)
+    job.base = intoFolder ? folder : job.livePath.substr(0, job.livePath.size() - job.relative.size());
+  restoreTotal_ = jobs.size();
   *restoredSoFar_ = 0;
   *cancel_ = false;
   SetBusy(true);
   const HWND window = hwnd_;
   restoring_.Start(
-      [userFolder = userFolder_, live = live_, work = std::move(work), livePaths = std::move(livePaths),
-       done = restoredSoFar_, cancel = cancel_] { return RunRestore(userFolder, live, work, livePaths, *done, *cancel); },
+      [userFolder = userFolder_, live = live_, jobs = std::move(jobs), done = restoredSoFar_, cancel = cancel_] {
+        return RunRestore(userFolder, live, jobs, *done, *cancel);
+      },
       [window] { PostMessageW(window, WM_RESTOREDONE, 0, 0); });
 }
 

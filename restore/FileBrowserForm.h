@@ -63,11 +63,12 @@ class FileBrowserForm : public Ui::Dialog {
     std::wstring folder;  // live path; empty for the specified files
     bool listed = false;
   };
-  // One file to put back: the copy chosen, or its newest when none.
+  // One file to put back: the copy chosen, or its newest when none, as base + relative.
   struct RestoreJob {
     std::wstring livePath;
-    std::wstring relative;  // below a chosen folder
+    std::wstring relative;  // the file's name, or its path below a chosen folder's parent
     std::optional<KeptCopy> copy;
+    std::wstring base;      // with its trailing backslash: the original place's or the folder chosen
   };
 
   void StartIndex();
@@ -85,6 +86,10 @@ class FileBrowserForm : public Ui::Dialog {
   std::optional<KeptCopy> ChosenCopy() const;
   std::vector<RestoreJob> ChosenJobs() const;
   void RestoreChosen(bool intoFolder);
+  // On the restore's thread: every job in turn until cancel, done counting them.
+  static RestoreReport RunRestore(const std::wstring& userFolder, const LiveLocations& live,
+                                  const std::vector<RestoreJob>& jobs, std::atomic<size_t>& done,
+                                  const std::atomic<bool>& cancel);
   void RestoreDone();
   void OpenCopy();
   void SetBusy(bool busy);

@@ -62,14 +62,6 @@ std::wstring BeforeOldestText(const KeptCopy& oldest, std::wstring_view path) {
   return kBeforeOldest + LocalText(oldest.lastWrite) + kBeforeOldestEnd + std::wstring(path);
 }
 
-// Whether a folder between base and the file at relative below it is a link
-// or junction: nothing is written through one, as the item routines do not.
-bool PassesThroughLink(const std::wstring& base, const std::wstring& relative) {
-  for (size_t slash = relative.find(L'\\'); slash != std::wstring::npos; slash = relative.find(L'\\', slash + 1))
-    if (IsLinkOrJunction(base + relative.substr(0, slash))) return true;
-  return false;
-}
-
 }  // namespace
 
 void RestoreToolForm::RunFileRestore(const std::vector<std::wstring>& arguments) {

@@ -226,6 +226,12 @@ bool ReplaceWith(const std::wstring& temporary, const std::wstring& target) {
 
 }  // namespace
 
+bool PassesThroughLink(const std::wstring& base, const std::wstring& relative) {
+  for (size_t slash = relative.find(L'\\'); slash != std::wstring::npos; slash = relative.find(L'\\', slash + 1))
+    if (IsLinkOrJunction(base + relative.substr(0, slash))) return true;
+  return false;
+}
+
 CopyRestore RestoreKeptCopy(std::wstring_view userFolder, const KeptCopy& copy, const std::wstring& target,
                             UtcSeconds now) {
   if (!IsRootedPath(target) || IsLinkOrJunction(target)) return CopyRestore::Failed;

@@ -60,6 +60,11 @@ bool IsKeptFolder(std::wstring_view userFolder, std::wstring_view livePath, cons
 bool IsProtectedPath(std::wstring_view livePath, const LiveLocations& live,
                      const std::vector<std::wstring>& specifiedFolders);
 
+// Whether a folder between base (with its trailing backslash) and the file at
+// relative below it is a link or junction: a restore of a tree writes
+// nothing through one, as the item routines do not.
+bool PassesThroughLink(const std::wstring& base, const std::wstring& relative);
+
 enum class CopyRestore {
   Restored,   // the copy is in place
   Unchanged,  // the file there already is that copy (same size and time): nothing was written

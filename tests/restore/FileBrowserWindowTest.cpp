@@ -156,4 +156,34 @@ TEST_F(FileBrowser, AVersionChosenInTheWindowReplacesTheSpoiledFileWhichIsKept) 
   EXPECT_EQ(process_.Wait(kTimeoutMs), std::optional<DWORD>(0));
 }
 
+// A folder chosen in the list comes back whole through the restore's thread:
+// its newest copies, the file deleted at its source too, and the result box
+// counts them.
+TEST_F(FileBrowser, AFolderChosenInTheListComesBackWithTheFileDeletedAtItsSource) {
+  const std::wstring report = machine_.MyDocuments() + L"書類\\報告書.doc";
+  const std::wstring gone = machine_.MyDocuments() + L"書類\\消した.txt";
+  WriteAt(VersionOf(report, kBase + 150), "first", kBase + 100);
+  WriteAt(MirrorOf(report), "third", kBase + 300);
+  WriteAt(VersionOf(gone, kBase + 400), "gone", kBase + 350);
+  WriteAt(report, "spoiled", kBase + 500);
+  ASSERT_TRUE(Open());
+
+  // マイドキュメント is shown first: its one folder.
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return FirstCells(files_) == std::vector<std::wstring>{L"書類"}; }));
+  Key(files_, VK_HOME);
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] {
+    return SendMessageW(files_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0;
+  }));
+  PostMessageW(Harness::FindChildWindow(window_, L"Button", L"元の場所に復元(&R)"), BM_CLICK, 0, 0);
+  const std::wstring result = AnswerBox();
+  EXPECT_NE(result.find(L"2 個のファイルを復元しました。"), std::wstring::npos) << ToAnsi(result);
+  EXPECT_EQ(ReadFileBytes(report), "third");
+  EXPECT_EQ(ReadFileBytes(gone), "gone");
+  const std::vector<std::string> kept = Kept(report);
+  EXPECT_NE(std::find(kept.begin(), kept.end(), "spoiled"), kept.end());
+
+  PostMessageW(window_, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(process_.Wait(kTimeoutMs), std::optional<DWORD>(0));
+}
+
 }  // namespace
