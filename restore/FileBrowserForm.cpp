@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "PathText.h"
+#include "RestoreResources.h"
 #include "SelTreeFolder.h"
 #include "Text.h"
 
@@ -124,7 +125,7 @@ std::wstring ReportText(const FileBrowserForm::RestoreReport& report) {
 }  // namespace
 
 FileBrowserForm::FileBrowserForm(std::wstring userFolder, LiveLocations live, std::vector<std::wstring> specifiedFolders)
-    : Dialog(Options{kClassName, 0, nullptr, kCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+    : Dialog(Options{kClassName, 0, LoadIconW(Ui::Application::Instance(), MAKEINTRESOURCEW(IDI_RESTORE)), kCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                      WS_EX_APPWINDOW, 768, 534}),
       userFolder_(std::move(userFolder)),
       live_(std::move(live)),

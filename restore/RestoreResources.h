@@ -1,0 +1,3 @@
+#pragma once
+// Resource ids of Restore.exe (Restore.rc).
+#define IDI_RESTORE 1
