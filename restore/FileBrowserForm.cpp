@@ -142,7 +142,7 @@ void FileBrowserForm::OnInit() {
   TV_Places.Create(hwnd_, IDC_PLACES, {8, 8, 220, 458});
   LBL_Search.Create(hwnd_, IDC_SEARCHLABEL, L"名前で検索:", {236, 12, 74, 16});
   ED_Search.Create(hwnd_, IDC_SEARCH, L"", {312, 8, 448, 22});
-  LV_Files.Create(hwnd_, IDC_FILES, {236, 36, 524, 258},
+  LV_Files.CreateVirtual(hwnd_, IDC_FILES, {236, 36, 524, 258},
                   {{L"名前", 200}, {L"サイズ", 56, true}, {L"更新日時", 124}, {L"版の数", 48, true}, {L"フォルダ", 72}});
   LV_Files.AllowManySelected();
   SetWindowLongPtrW(LV_Files.Handle(), GWL_STYLE, GetWindowLongPtrW(LV_Files.Handle(), GWL_STYLE) | LVS_SHAREIMAGELISTS);
@@ -249,24 +249,37 @@ void FileBrowserForm::ShowFolder(const Node& node) {
 }
 
 // withFolders: the folder column names each file's folder (search results, the specified files).
+// The list asks for the cells it shows (CellOf), so any number of rows is shown at once.
 void FileBrowserForm::ShowRows(std::vector<Row> rows, bool withFolders) {
-  SendMessageW(LV_Files.Handle(), WM_SETREDRAW, FALSE, 0);
   LV_Files.Clear();
   LV_Versions.Clear();
   copies_.clear();
   rows_ = std::move(rows);
-  for (const Row& row : rows_) {
-    if (!row.file) {
-      LV_Files.SetImage(LV_Files.AddRow({LastComponent(row.folder)}), IconOf(row.folder, true));
-      continue;
-    }
-    const int added = LV_Files.AddRow({DisplayName(*row.file), SizeText(row.file->size), LocalTimeText(row.file->lastWrite),
-                                       std::to_wstring(row.file->copies),
-                                       withFolders ? std::wstring(row.file->Folder()) : L""});
-    LV_Files.SetImage(added, IconOf(row.file->Name(), false));
+  withFolders_ = withFolders;
+  LV_Files.SetVirtualRowCount(static_cast<int>(rows_.size()));
+}
+
+std::wstring FileBrowserForm::CellOf(const Row& row, int column) const {
+  if (!row.file) return column == 0 ? LastComponent(row.folder) : L"";
+  switch (column) {
+    case 0: return DisplayName(*row.file);
+    case 1: return SizeText(row.file->size);
+    case 2: return LocalTimeText(row.file->lastWrite);
+    case 3: return std::to_wstring(row.file->copies);
+    case 4: return withFolders_ ? std::wstring(row.file->Folder()) : L"";
+    default: return L"";
   }
-  SendMessageW(LV_Files.Handle(), WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(LV_Files.Handle(), nullptr, TRUE);
+}
+
+void FileBrowserForm::GiveCell(LVITEMW& item) {
+  if (item.iItem < 0 || static_cast<size_t>(item.iItem) >= rows_.size()) return;
+  const Row& row = rows_[static_cast<size_t>(item.iItem)];
+  if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+    const std::wstring text = CellOf(row, item.iSubItem);
+    lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
+  }
+  if (item.mask & LVIF_IMAGE)
+    item.iImage = item.iSubItem != 0 ? I_IMAGENONE : row.file ? IconOf(row.file->Name(), false) : IconOf(row.folder, true);
 }
 
 // The system's list of small pictures is shared by the process: the list view must not destroy it.
@@ -484,9 +497,16 @@ INT_PTR FileBrowserForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lPara
         const auto* change = reinterpret_cast<const NMTREEVIEWW*>(lParam);
         if (!change->itemNew.hItem) break;
         shownNode_ = static_cast<size_t>(change->itemNew.lParam);
-        // The folder replaces the search results: emptying the search box shows it.
-        if (!ED_Search.Text().empty()) ED_Search.SetText(L"");
-        else ShowFolder(*nodes_[*shownNode_]);
+        // A folder the user chooses replaces the search results (emptying the box shows it); the
+        // tree made anew after a restore leaves them.
+        const bool byUser = change->action == TVC_BYMOUSE || change->action == TVC_BYKEYBOARD;
+        if (ED_Search.Text().empty()) ShowFolder(*nodes_[*shownNode_]);
+        else if (byUser) ED_Search.SetText(L"");
+      } else if (header->hwndFrom == LV_Files.Handle() && header->code == LVN_GETDISPINFOW) {
+        GiveCell(reinterpret_cast<NMLVDISPINFOW*>(lParam)->item);
+        return TRUE;
+      } else if (header->hwndFrom == LV_Files.Handle() && header->code == LVN_ODSTATECHANGED) {
+        ShowVersions();
       } else if (header->hwndFrom == LV_Files.Handle() && header->code == LVN_ITEMCHANGED) {
         const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
         if ((change->uChanged & LVIF_STATE) && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED)) ShowVersions();

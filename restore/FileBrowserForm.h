@@ -81,6 +81,9 @@ class FileBrowserForm : public Ui::Dialog {
   void StartSearch();
   void SearchDone();
   void ShowRows(std::vector<Row> rows, bool withFolders);
+  std::wstring CellOf(const Row& row, int column) const;
+  // Answers the file list's LVN_GETDISPINFO.
+  void GiveCell(LVITEMW& item);
   void ShowVersions();
   const IndexedFile* ChosenFile() const;
   std::optional<KeptCopy> ChosenCopy() const;
@@ -110,6 +113,7 @@ class FileBrowserForm : public Ui::Dialog {
   std::vector<std::unique_ptr<Node>> nodes_;
   std::optional<size_t> shownNode_;
   std::vector<Row> rows_;
+  bool withFolders_ = false;
   std::vector<KeptCopy> copies_;  // of the chosen file, newest first as listed
   std::map<std::wstring, int> icons_;  // by upper-case extension; "\\" for a folder
 

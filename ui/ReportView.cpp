@@ -5,9 +5,19 @@
 namespace Ui {
 
 void ReportView::Create(HWND parent, UINT id, const Bounds& bounds, std::vector<Column> columns, bool gridLines) {
-  CreateControl(parent, WC_LISTVIEWW, id, L"",
-                WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, WS_EX_CLIENTEDGE,
-                bounds);
+  CreateWithStyle(parent, id, bounds, std::move(columns), LVS_SINGLESEL, gridLines);
+}
+
+void ReportView::CreateVirtual(HWND parent, UINT id, const Bounds& bounds, std::vector<Column> columns) {
+  CreateWithStyle(parent, id, bounds, std::move(columns), LVS_SINGLESEL | LVS_OWNERDATA, false);
+}
+
+void ReportView::SetVirtualRowCount(int rows) const { ListView_SetItemCountEx(hwnd_, rows, 0); }
+
+void ReportView::CreateWithStyle(HWND parent, UINT id, const Bounds& bounds, std::vector<Column> columns, DWORD style,
+                                 bool gridLines) {
+  CreateControl(parent, WC_LISTVIEWW, id, L"", WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | style,
+                WS_EX_CLIENTEDGE, bounds);
   ListView_SetExtendedListViewStyle(hwnd_, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_SUBITEMIMAGES |
                                                (gridLines ? LVS_EX_GRIDLINES : 0));
   columns_ = std::move(columns);

@@ -23,6 +23,11 @@ class ReportView : public Control {
   };
 
   void Create(HWND parent, UINT id, const Bounds& bounds, std::vector<Column> columns, bool gridLines = false);
+  // A list whose rows are not stored in it: the parent answers LVN_GETDISPINFO
+  // for each cell shown, so a list of any length is filled at once
+  // (SetVirtualRowCount); AddRow and SetCell do not apply.
+  void CreateVirtual(HWND parent, UINT id, const Bounds& bounds, std::vector<Column> columns);
+  void SetVirtualRowCount(int rows) const;
   // Sets the column widths for the control's current DPI (after a DPI change).
   void ScaleColumns() const;
 
@@ -49,6 +54,9 @@ class ReportView : public Control {
   void SelectRow(int row) const;
 
  private:
+  void CreateWithStyle(HWND parent, UINT id, const Bounds& bounds, std::vector<Column> columns, DWORD style,
+                       bool gridLines);
+
   std::vector<Column> columns_;
 };
 
