@@ -1,6 +1,7 @@
 // The controls a form is built from beyond the standard ones: the drop target
 // for files, the outlook bar, the toolbar with its drop-down menu, the spin
-// edit, the check list box, pages and panels, and the status bar's passing text.
+// edit, the check list box, pages and panels, the status bar's passing text,
+// and the report list's selections and rows given on demand.
 #include <windows.h>
 #include <commctrl.h>
 #include <ole2.h>
@@ -21,13 +22,14 @@
 #include "FileDropTarget.h"
 #include "OutlookBar.h"
 #include "PageControl.h"
+#include "ReportView.h"
 #include "SpinEdit.h"
 #include "TestSupport.h"
 #include "ToolBar.h"
 
 namespace {
 
-enum : UINT { IDC_TOOLBAR = 100, IDC_BAR, IDC_SPIN, IDC_CHECKS, IDC_PAGES, IDC_STATUS, IDC_ON_PAGE };
+enum : UINT { IDC_TOOLBAR = 100, IDC_BAR, IDC_SPIN, IDC_CHECKS, IDC_PAGES, IDC_STATUS, IDC_ON_PAGE, IDC_REPORT, IDC_VIRTUAL };
 enum : UINT { ID_FIRST = 200, ID_MENU, ID_MENU_ITEM };
 
 // A form that notes the commands it gets and passes notifications on as a form does.
@@ -294,6 +296,29 @@ TEST_F(FormControlsTest, StatusBarPassingTextLeavesItsTextAlone) {
   status.EndPassingText();
   EXPECT_FALSE(status.ShowsPassingText());
   EXPECT_EQ(status.Text(), L"メディアを確認できません。");
+}
+
+TEST_F(FormControlsTest, ReportViewSelectsOneRowOrManyWhenAllowedAndCountsRowsGivenOnDemand) {
+  Ui::ReportView list;
+  list.Create(form_.Handle(), IDC_REPORT, {0, 0, 200, 100}, {{L"名前", 100}});
+  for (const wchar_t* name : {L"a", L"b", L"c"}) list.AddRow({name});
+  const auto select = [&](int row) { ListView_SetItemState(list.Handle(), row, LVIS_SELECTED, LVIS_SELECTED); };
+  EXPECT_EQ(list.SelectedRow(), -1);
+  list.SelectRow(1);
+  select(2);  // a single-selection list drops the row selected before
+  EXPECT_EQ(list.SelectedRows(), std::vector<int>{2});
+  list.AllowManySelected();
+  list.SelectRow(0);  // and clears the others
+  select(2);
+  EXPECT_EQ(list.SelectedRows(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(list.SelectedRow(), 0);
+
+  Ui::ReportView rows;
+  rows.CreateVirtual(form_.Handle(), IDC_VIRTUAL, {0, 100, 200, 100}, {{L"名前", 100}});
+  rows.SetVirtualRowCount(100000);
+  EXPECT_EQ(rows.RowCount(), 100000);
+  rows.Clear();
+  EXPECT_EQ(rows.RowCount(), 0);
 }
 
 }  // namespace
