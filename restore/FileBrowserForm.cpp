@@ -35,7 +35,7 @@ constexpr wchar_t kResultRestored[] = L" 個のファイルを復元しました
 constexpr wchar_t kResultUnchanged[] = L" 個のファイルはすでにバックアップと同じでした。";
 constexpr wchar_t kResultFailed[] = L" 個のファイルを復元できませんでした:";
 constexpr wchar_t kResultCancelled[] = L"復元を中止しました。";
-constexpr wchar_t kResultKept[] = L"上書きされたファイルは以前の版に残してあります。";
+constexpr wchar_t kResultKept[] = L"内容の違うファイルを置き換えたときは、そのファイルを以前の版に残してあります。";
 constexpr wchar_t kOpenFolder[] = L"カルモア\\開いたバックアップ\\";
 constexpr size_t kShownFound = 1000;   // search results shown at most
 constexpr size_t kFailuresListed = 10;  // failed files named in the result box
@@ -81,6 +81,20 @@ std::wstring DisplayName(const IndexedFile& file) {
   return std::wstring(file.Name()) + (file.deletedAtSource ? kDeletedMark : L"");
 }
 
+std::wstring ReportText(const FileBrowserForm::RestoreReport& report) {
+  std::wstring text;
+  if (report.cancelled) text += std::wstring(kResultCancelled) + L"\r\n";
+  text += Thousands(report.restored) + kResultRestored;
+  if (report.unchanged) text += L"\r\n" + Thousands(report.unchanged) + kResultUnchanged;
+  if (!report.failed.empty()) {
+    text += L"\r\n\r\n" + Thousands(report.failed.size()) + kResultFailed;
+    for (size_t i = 0; i < report.failed.size() && i < kFailuresListed; ++i) text += L"\r\n  " + report.failed[i];
+    if (report.failed.size() > kFailuresListed) text += L"\r\n  …";
+  }
+  if (report.restored) text += std::wstring(L"\r\n\r\n") + kResultKept;
+  return text;
+}
+
 }  // namespace
 
 FileBrowserForm::RestoreReport FileBrowserForm::RunRestore(const std::wstring& userFolder, const LiveLocations& live,
@@ -106,27 +120,10 @@ FileBrowserForm::RestoreReport FileBrowserForm::RunRestore(const std::wstring& u
   return report;
 }
 
-namespace {
-
-std::wstring ReportText(const FileBrowserForm::RestoreReport& report) {
-  std::wstring text;
-  if (report.cancelled) text += std::wstring(kResultCancelled) + L"\r\n";
-  text += Thousands(report.restored) + kResultRestored;
-  if (report.unchanged) text += L"\r\n" + Thousands(report.unchanged) + kResultUnchanged;
-  if (!report.failed.empty()) {
-    text += L"\r\n\r\n" + Thousands(report.failed.size()) + kResultFailed;
-    for (size_t i = 0; i < report.failed.size() && i < kFailuresListed; ++i) text += L"\r\n  " + report.failed[i];
-    if (report.failed.size() > kFailuresListed) text += L"\r\n  …";
-  }
-  if (report.restored) text += std::wstring(L"\r\n\r\n") + kResultKept;
-  return text;
-}
-
-}  // namespace
 
 FileBrowserForm::FileBrowserForm(std::wstring userFolder, LiveLocations live, std::vector<std::wstring> specifiedFolders)
-    : Dialog(Options{kClassName, 0, LoadIconW(Ui::Application::Instance(), MAKEINTRESOURCEW(IDI_RESTORE)), kCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                     WS_EX_APPWINDOW, 768, 534}),
+    : Dialog(Options{kClassName, 0, LoadIconW(Ui::Application::Instance(), MAKEINTRESOURCEW(IDI_RESTORE)), kCaption,
+                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, WS_EX_APPWINDOW, 768, 534}),
       userFolder_(std::move(userFolder)),
       live_(std::move(live)),
       places_(BrowsePlacesOf(live_, specifiedFolders)),
