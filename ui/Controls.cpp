@@ -104,6 +104,13 @@ void Separator::Create(HWND parent, UINT id, const Bounds& bounds) {
   CreateControl(parent, L"STATIC", id, L"", SS_ETCHEDHORZ, 0, bounds);
 }
 
+void ProgressBar::Create(HWND parent, UINT id, const Bounds& bounds) {
+  CreateControl(parent, PROGRESS_CLASSW, id, L"", 0, 0, bounds);
+  SendMessageW(hwnd_, PBM_SETRANGE32, 0, kRange);
+}
+
+void ProgressBar::SetPosition(int thousandths) const { SendMessageW(hwnd_, PBM_SETPOS, thousandths, 0); }
+
 void ListBox::Create(HWND parent, UINT id, const Bounds& bounds) {
   CreateControl(parent, L"LISTBOX", id, L"", WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                 WS_EX_CLIENTEDGE, bounds);

@@ -92,6 +92,14 @@ class Separator : public Control {
   void Create(HWND parent, UINT id, const Bounds& bounds);
 };
 
+// A bar that fills from left to right: done of total, in thousandths.
+class ProgressBar : public Control {
+ public:
+  static constexpr int kRange = 1000;
+  void Create(HWND parent, UINT id, const Bounds& bounds);
+  void SetPosition(int thousandths) const;
+};
+
 class ListBox : public Control {
  public:
   void Create(HWND parent, UINT id, const Bounds& bounds);
