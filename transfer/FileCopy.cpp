@@ -52,6 +52,7 @@ void Copier::BeginPass() {
   timeStep_ = VolumeTimeStep(destination_);
   pace_.BeginPass();
   tally_.BeginPass();
+  allowance_.reset();
 }
 
 void Copier::EndPass() {
@@ -175,15 +176,18 @@ bool Copier::BlockCopy(ProtectedKind kind, const std::wstring& source, const std
 }
 
 bool Copier::CopyBlocks(HANDLE in, HANDLE out, const FileStamp& start) {
-  const auto buffer = std::make_unique<char[]>(BlockSize::kMaxBytes);
+  // One buffer for the worker's life: a fresh megabyte for each file cost
+  // more than copying a small file.
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(BlockSize::kMaxBytes);
+  char* const buffer = buffer_.get();
   BlockSize blockSize;
   for (;;) {
     blockSize.StepStarts();
     DWORD read = 0;
-    if (!system_.Read(in, buffer.get(), blockSize.Bytes(), read)) return false;
+    if (!system_.Read(in, buffer, blockSize.Bytes(), read)) return false;
     KeepResponsive();
     DWORD error = ERROR_SUCCESS;
-    if (read > 0 && !system_.Write(out, buffer.get(), read, error)) {
+    if (read > 0 && !system_.Write(out, buffer, read, error)) {
       if (error == ERROR_DISK_FULL) DiskFull();
       return false;
     }
@@ -293,9 +297,10 @@ bool Copier::FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const {
 unsigned long long Copier::OverAllowance() {
   ULARGE_INTEGER available{}, total{};
   if (!FreeSpace(available, total)) return 0;
-  const long long allowance = system_.BackupAllowance(destination_[0]);
+  // A share of the drive's size: asked once a pass, the used space after every copy.
+  if (!allowance_) allowance_ = system_.BackupAllowance(destination_[0]);
   const long long used = static_cast<long long>(total.QuadPart - available.QuadPart);
-  return allowance < used ? static_cast<unsigned long long>(used - allowance) : 0;
+  return *allowance_ < used ? static_cast<unsigned long long>(used - *allowance_) : 0;
 }
 
 void Copier::CheckCapacity(std::wstring_view code) {

@@ -14,6 +14,8 @@
 // the tests give both their own.
 #include <windows.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -156,5 +158,7 @@ class Copier {
   ULONGLONG lastMessages_ = 0;
   CopyPace pace_;
   PassTally tally_;
+  std::optional<long long> allowance_;  // the destination's, once a pass
+  std::unique_ptr<char[]> buffer_;      // the blocks of every copy
   bool pauses_ = true;  // the file being copied keeps its pauses
 };

@@ -543,6 +543,7 @@ TEST_F(VersionCopierTest, OverTheAllowanceTheOldestVersionsGoFirst) {
   // A new pass, far over: every version goes, emptied folders with them, and the message follows.
   copier_.SetVersions({true, 30, 0}, user_);
   system_.allowance = 0;
+  copier_.BeginPass();
   system_.now = FileTimeOf(UtcAt(5));
   Save("again", 5);
   EXPECT_TRUE(copier_.CopyOne(ProtectedKind::SpecifiedFiles, source_, target_));
