@@ -1,5 +1,7 @@
 #include "PassProgress.h"
 
+#include "Text.h"
+
 namespace {
 
 // In bytes' worth (TimeLeft::kFileCostBytes).
@@ -37,16 +39,6 @@ std::wstring TimeLeftText(std::uint64_t seconds) {
   if (minutes < 60) return L"残り約" + std::to_wstring(minutes) + L"分";
   const std::wstring hours = L"残り約" + std::to_wstring(minutes / 60) + L"時間";
   return minutes % 60 == 0 ? hours : hours + std::to_wstring(minutes % 60) + L"分";
-}
-
-std::wstring GroupedCount(std::uint64_t count) {
-  const std::wstring digits = std::to_wstring(count);
-  std::wstring text;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += L',';
-    text += digits[i];
-  }
-  return text;
 }
 
 std::wstring PassFilesText(const PassCounts& counts) {

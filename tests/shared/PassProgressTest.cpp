@@ -72,14 +72,9 @@ TEST(PassProgress, TheTimeLeftInWords) {
   for (const auto& [seconds, text] : cases) EXPECT_EQ(TimeLeftText(seconds), text) << seconds;
 }
 
-TEST(PassProgress, CountsAreGroupedByThousands) {
-  const std::pair<std::uint64_t, const wchar_t*> cases[] = {
-      {0, L"0"},           {999, L"999"},           {1000, L"1,000"},
-      {20000, L"20,000"},  {123456, L"123,456"},    {1234567, L"1,234,567"},
-      {18446744073709551615ull, L"18,446,744,073,709,551,615"},
-  };
-  for (const auto& [count, text] : cases) EXPECT_EQ(GroupedCount(count), text) << count;
+TEST(PassProgress, FilesDoneOfTheTotalWithThousandsSeparators) {
   EXPECT_EQ(PassFilesText({1234, 20000, 0, 0}), L"1,234/20,000 ファイル");
+  EXPECT_EQ(PassFilesText({0, 7, 0, 0}), L"0/7 ファイル");
 }
 
 }  // namespace
