@@ -33,6 +33,10 @@ void Window::Repaint() const {
   UpdateWindow(hwnd_);
 }
 
+void Window::PaintNow() const {
+  if (hwnd_) RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void Window::SetFont(HFONT font) const {
   if (hwnd_) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }

@@ -56,6 +56,9 @@ class Window {
   std::wstring Text() const;
   // Invalidates the window and paints it at once, without waiting for the loop.
   void Repaint() const;
+  // Paints at once what waits to be painted, of the window and its controls:
+  // before work that holds the thread, so nothing shows black meanwhile.
+  void PaintNow() const;
   void SetFont(HFONT font) const;
 
   UINT Dpi() const;

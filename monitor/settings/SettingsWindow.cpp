@@ -110,8 +110,14 @@ void MonitorForm::OpenSettingsWindow() {
                        Show(SW_SHOW);
                      });
   openingSettings_ = false;
-  if (shown) SetForegroundWindow(hwnd_);
-  else tray_.SetMouseEnabled(true);
+  if (shown) {
+    SetForegroundWindow(hwnd_);
+    // Painted before the wait window goes, since taking a window down may
+    // hold the thread (for 2 s under Wine without a window manager).
+    PaintNow();
+  } else {
+    tray_.SetMouseEnabled(true);
+  }
   CloseWaitWindow();
 }
 
