@@ -34,3 +34,13 @@ std::vector<std::wstring> SplitLines(std::wstring_view text) {
   }
   return lines;
 }
+
+std::wstring GroupedCount(std::uint64_t count) {
+  const std::wstring digits = std::to_wstring(count);
+  std::wstring text;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += L',';
+    text += digits[i];
+  }
+  return text;
+}

@@ -9,8 +9,12 @@
 //   RestoreDemo finish   closes the wizard (完了, no restart)
 //   RestoreDemo show     lists the folder as it came back and compares every
 //                        file with the kept list
+//   RestoreDemo browse   waits for the window ファイルの復元 to read the
+//                        backup, then searches it for a part of a name
+//   RestoreDemo close    closes that window
 // Every wait has a time-out and says what it missed.
 #include <windows.h>
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <map>
@@ -32,6 +36,9 @@ constexpr wchar_t kBoxTitle[] = L"カルモア 復元ウィザード";
 constexpr DWORD kWindowTimeoutMs = 30000;
 constexpr DWORD kRunTimeoutMs = 120000;
 constexpr DWORD kPollMs = 100;
+constexpr wchar_t kBrowserClass[] = L"TFRM_FileRestore";
+constexpr wchar_t kBrowserCaption[] = L"ファイルの復元";
+constexpr wchar_t kSearchedName[] = L"はじめに";
 
 struct FileEntry {
   ULONGLONG size = 0;
@@ -207,6 +214,53 @@ int Show() {
   return mismatches == 0 && !before.empty() ? 0 : 1;
 }
 
+HWND Browser() { return FindWindowW(kBrowserClass, kBrowserCaption); }
+
+// The browser's status line, which says what it has read or found.
+std::wstring BrowserStatus(HWND browser) {
+  wchar_t text[256] = {};
+  GetWindowTextW(FindWindowExW(browser, nullptr, STATUSCLASSNAMEW, nullptr), text, 256);
+  return text;
+}
+
+bool EndsWith(const std::wstring& text, std::wstring_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+int Browse() {
+  HWND browser = nullptr;
+  if (!WaitFor(kWindowTimeoutMs, [&] {
+        browser = Browser();
+        return browser && IsWindowVisible(browser) && EndsWith(BrowserStatus(browser), L"バックアップにあります。");
+      })) {
+    Print(L"  時間切れ: ファイルの復元の画面がバックアップを読み込みませんでした");
+    return 1;
+  }
+  Print(L"  " + BrowserStatus(browser));
+  Print(std::wstring(L"  「") + kSearchedName + L"」を検索");
+  SetWindowTextW(FindWindowExW(browser, nullptr, L"Edit", nullptr), kSearchedName);
+  if (!WaitFor(kWindowTimeoutMs, [&] { return EndsWith(BrowserStatus(browser), L"見つかりました。"); })) {
+    Print(L"  時間切れ: 検索の結果が出ませんでした");
+    return 1;
+  }
+  Print(L"  " + BrowserStatus(browser));
+  return 0;
+}
+
+int Close() {
+  const HWND browser = Browser();
+  if (!browser) return 1;
+  DWORD processId = 0;
+  GetWindowThreadProcessId(browser, &processId);
+  const ScopedHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+  PostMessageW(browser, WM_CLOSE, 0, 0);
+  if (!process || WaitForSingleObject(process.Get(), kWindowTimeoutMs) != WAIT_OBJECT_0) {
+    Print(L"  時間切れ: ファイルの復元の画面が閉じませんでした");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -217,10 +271,12 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"run") return Run();
     if (command == L"finish") return Finish();
     if (command == L"show") return Show();
+    if (command == L"browse") return Browse();
+    if (command == L"close") return Close();
   } catch (const std::exception& error) {
     Print(FromAnsi(error.what()));
     return 1;
   }
-  Print(L"usage: RestoreDemo remove | open | run | finish | show");
+  Print(L"usage: RestoreDemo remove | open | run | finish | show | browse | close");
   return 2;
 }

@@ -424,7 +424,7 @@ void FileBrowserForm::SetBusy(bool busy) {
   for (const Ui::Window* control : {&BTN_RestoreHere, &BTN_RestoreTo, &BTN_Open})
     control->Enable(!busy);
   BTN_Close.SetText(busy ? L"中止" : L"閉じる");
-  PB_Restore.SetFraction(0, 1);
+  PB_Restore.SetPosition(0);
   PB_Restore.Show(busy ? SW_SHOW : SW_HIDE);
   if (busy) {
     ShowStatus(kRestoring);
@@ -435,7 +435,8 @@ void FileBrowserForm::SetBusy(bool busy) {
 }
 
 void FileBrowserForm::OnTimer(UINT_PTR id) {
-  if (id == kProgressTimer) PB_Restore.SetFraction(*restoredSoFar_, restoreTotal_);
+  if (id == kProgressTimer && restoreTotal_ > 0)
+    PB_Restore.SetPosition(static_cast<int>(*restoredSoFar_ * Ui::ProgressBar::kRange / restoreTotal_));
 }
 
 // The copy is opened from a read-only copy of its own, so no program can change the backup.

@@ -123,6 +123,20 @@ file_demo() {
   find "$prefix/drive_c/デモ/取り出したファイル" -type f 2>/dev/null | sed "s|^$prefix/drive_c|    C:|; s|/|\\\\|g"
   return $code
 }
+# The same file found in the window ファイルの復元, as a user who does not
+# know its folder would look for it.
+browse_demo() {
+  echo
+  echo "ファイルの復元 (Restore.exe /BROWSE)"
+  jwine 'C:\Program Files\Quorvane\karumoa\Restore.exe' /BROWSE </dev/null >/dev/null 2>&1 &
+  local browser=$!
+  jwine "$build/bin/RestoreDemo.exe" browse || return 1
+  import -window root "$output/file-browser.png" || true
+  echo "  画面: $output/file-browser.png"
+  jwine "$build/bin/RestoreDemo.exe" close || return 1
+  wait "$browser"
+}
 if [ $status = 0 ]; then restore_demo || status=1; fi
 if [ $status = 0 ]; then file_demo || status=1; fi
+if [ $status = 0 ]; then browse_demo || status=1; fi
 exit $status

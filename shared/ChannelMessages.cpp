@@ -68,11 +68,15 @@ WorkerMessage ParseWorkerMessage(std::wstring_view text) {
   std::wstring payload(text.substr(1));
   switch (text[0]) {
     case kProgress:
-      return {WorkerMessage::Kind::Progress, std::move(payload)};
+      return {WorkerMessage::Kind::Progress, std::move(payload), {}};
     case kError:
-      return {WorkerMessage::Kind::Error, std::move(payload)};
+      return {WorkerMessage::Kind::Error, std::move(payload), {}};
+    case kPassProgress:
+      if (const std::optional<PassCounts> counts = ParsePassProgress(text))
+        return {WorkerMessage::Kind::PassProgress, std::move(payload), *counts};
+      return {};
     default:
-      if (text == kTerminate) return {WorkerMessage::Kind::Terminate, std::move(payload)};
+      if (text == kTerminate) return {WorkerMessage::Kind::Terminate, std::move(payload), {}};
       return {};
   }
 }

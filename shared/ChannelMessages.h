@@ -42,9 +42,11 @@ struct WorkerMessage {
     Progress,   // "M"
     Error,      // "E"
     Terminate,  // kTerminate
+    PassProgress,  // "P" with counts that ParsePassProgress reads
   };
   Kind kind = Kind::Ignored;
   std::wstring payload;  // the text after the first character
+  PassCounts counts;     // of a PassProgress
 };
 WorkerMessage ParseWorkerMessage(std::wstring_view text);
 

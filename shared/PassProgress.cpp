@@ -1,5 +1,7 @@
 #include "PassProgress.h"
 
+#include "Text.h"
+
 namespace {
 
 // In bytes' worth (TimeLeft::kFileCostBytes).
@@ -37,4 +39,8 @@ std::wstring TimeLeftText(std::uint64_t seconds) {
   if (minutes < 60) return L"残り約" + std::to_wstring(minutes) + L"分";
   const std::wstring hours = L"残り約" + std::to_wstring(minutes / 60) + L"時間";
   return minutes % 60 == 0 ? hours : hours + std::to_wstring(minutes % 60) + L"分";
+}
+
+std::wstring PassFilesText(const PassCounts& counts) {
+  return GroupedCount(counts.files) + L"/" + GroupedCount(counts.totalFiles) + L" ファイル";
 }

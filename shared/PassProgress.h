@@ -40,3 +40,5 @@ class TimeLeft {
 
 // "残り1分未満", "残り約12分", "残り約2時間5分".
 std::wstring TimeLeftText(std::uint64_t seconds);
+// "1,234/20,000 ファイル".
+std::wstring PassFilesText(const PassCounts& counts);

@@ -9,6 +9,9 @@ inline constexpr DWORD kChannelNameRetryMs = 200;    // while the channel name i
 inline constexpr int kChannelNameTries = 51;         // ... at most this often
 inline constexpr DWORD kBetweenTerminateMs = 200;    // between the two end-of-pass posts
 inline constexpr DWORD kAfterErrorMs = 200;         // after an "E" post, before anything overwrites it
+// After a pass's counts ("P", at most once a second), before the next post
+// may overwrite them: an idle pass posts a file's name every few milliseconds.
+inline constexpr ULONGLONG kAfterPassProgressMs = 25;
 inline constexpr DWORD kAfterAddressBookFolderMs = 200;  // after creating the address book's folder
 inline constexpr DWORD kBeforeRetryMs = 500;         // before the second attempt of a failed copy
 inline constexpr DWORD kLogOffAnswerMs = 10000;      // at most, for a log-off query to be cancelled before that attempt

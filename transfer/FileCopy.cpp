@@ -1,6 +1,7 @@
 #include "FileCopy.h"
 
 #include <memory>
+#include <vector>
 
 #include "BackupLayout.h"
 #include "BackupVersions.h"
@@ -50,6 +51,17 @@ void Copier::SetVersions(const Settings::VersionSettings& versions, std::wstring
 void Copier::BeginPass() {
   timeStep_ = VolumeTimeStep(destination_);
   pace_.BeginPass();
+  tally_.BeginPass();
+  allowance_.reset();
+}
+
+void Copier::EndPass() {
+  if (const std::optional<PassCounts> counts = tally_.Last()) host_.Post(PassProgressMessage(*counts));
+}
+
+void Copier::Tally(std::uint64_t bytes) {
+  tally_.Done(bytes);
+  if (const std::optional<PassCounts> counts = tally_.Due(GetTickCount64())) host_.Post(PassProgressMessage(*counts));
 }
 
 UtcSeconds Copier::Now() { return UtcSecondsOf(system_.Now()); }
@@ -122,7 +134,10 @@ bool Copier::CopyIfChanged(ProtectedKind kind, const std::wstring& source, const
   FileStamp from, to;
   if (!system_.Stamp(source, from)) return true;
   if (system_.Stamp(target, to) && SameWriteTime(from.written, to.written, timeStep_)) return true;
-  return CopyOne(kind, source, target);
+  tally_.Found(from.size);
+  const bool copied = CopyOne(kind, source, target);
+  Tally(from.size);
+  return copied;
 }
 
 void Copier::DiskFull() {
@@ -161,15 +176,18 @@ bool Copier::BlockCopy(ProtectedKind kind, const std::wstring& source, const std
 }
 
 bool Copier::CopyBlocks(HANDLE in, HANDLE out, const FileStamp& start) {
-  const auto buffer = std::make_unique<char[]>(BlockSize::kMaxBytes);
+  // One buffer for the worker's life: a fresh megabyte for each file cost
+  // more than copying a small file.
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(BlockSize::kMaxBytes);
+  char* const buffer = buffer_.get();
   BlockSize blockSize;
   for (;;) {
     blockSize.StepStarts();
     DWORD read = 0;
-    if (!system_.Read(in, buffer.get(), blockSize.Bytes(), read)) return false;
+    if (!system_.Read(in, buffer, blockSize.Bytes(), read)) return false;
     KeepResponsive();
     DWORD error = ERROR_SUCCESS;
-    if (read > 0 && !system_.Write(out, buffer.get(), read, error)) {
+    if (read > 0 && !system_.Write(out, buffer, read, error)) {
       if (error == ERROR_DISK_FULL) DiskFull();
       return false;
     }
@@ -279,9 +297,10 @@ bool Copier::FreeSpace(ULARGE_INTEGER& available, ULARGE_INTEGER& total) const {
 unsigned long long Copier::OverAllowance() {
   ULARGE_INTEGER available{}, total{};
   if (!FreeSpace(available, total)) return 0;
-  const long long allowance = system_.BackupAllowance(destination_[0]);
+  // A share of the drive's size: asked once a pass, the used space after every copy.
+  if (!allowance_) allowance_ = system_.BackupAllowance(destination_[0]);
   const long long used = static_cast<long long>(total.QuadPart - available.QuadPart);
-  return allowance < used ? static_cast<unsigned long long>(used - allowance) : 0;
+  return *allowance_ < used ? static_cast<unsigned long long>(used - *allowance_) : 0;
 }
 
 void Copier::CheckCapacity(std::wstring_view code) {
@@ -315,9 +334,21 @@ void Copier::WalkTree(ProtectedKind kind, const std::wstring& sourceFolder, cons
   const auto visit = [&](WalkedFolder& folder) {
     const std::wstring to = target + folder.relative;
     const FolderIndex copies(to, TreeKind::Live);
+    // The folder's changed files are counted before the first is copied.
+    struct Changed {
+      const TreeEntry* file;
+      bool selected;
+    };
+    std::vector<Changed> changed;
     for (const TreeEntry& file : folder.files) {
+      if (IsUnchanged(file.lastWrite, copies.Find(file.name), timeStep_)) continue;
+      changed.push_back({&file, Selected(kind, file.name)});
+      if (changed.back().selected) tally_.Found(file.size);
+    }
+    for (const Changed& each : changed) {
       if (!KeepResponsive()) return false;
-      if (!IsUnchanged(file.lastWrite, copies.Find(file.name), timeStep_)) CopyChanged(kind, folder.path, to, file.name);
+      CopyChanged(kind, folder.path, to, each.file->name, each.selected);
+      if (each.selected) Tally(each.file->size);
     }
     std::erase_if(folder.folders,
                   [&](const TreeEntry& sub) { return IsWithinFolder(folder.path + sub.name, backupFolder_); });
@@ -326,28 +357,22 @@ void Copier::WalkTree(ProtectedKind kind, const std::wstring& sourceFolder, cons
   ::WalkTree(sourceFolder, TreeKind::Live, visit, [this] { return KeepResponsive(); });
 }
 
-void Copier::CopyChanged(ProtectedKind kind, const std::wstring& from, const std::wstring& to,
-                         const std::wstring& name) {
-  const std::wstring source = from + name;
-  const std::wstring target = to + name;
+bool Copier::Selected(ProtectedKind kind, const std::wstring& name) const {
   switch (WalkModeOf(kind)) {
-    case WalkMode::AllFiles:
-      host_.Post(ProgressMessage(source));
-      system_.MakeFolder(to);
-      CopyOne(kind, source, target);
-      break;
-    case WalkMode::NamedFiles:
-      if (!namedFiles_.count(UpperCase(name))) break;
-      host_.Post(ProgressMessage(source));
-      system_.MakeFolder(to);
-      CopyOne(kind, source, target);
-      break;
-    case WalkMode::Masks:
-      host_.Post(ProgressMessage(source));
-      if (Support::MatchMask(name, includeMasks_) && !Support::MatchMask(name, excludeMasks_)) {
-        system_.MakeFolder(to);
-        CopyOne(kind, source, target);
-      }
-      break;
+    case WalkMode::AllFiles: return true;
+    case WalkMode::NamedFiles: return namedFiles_.count(UpperCase(name)) > 0;
+    case WalkMode::Masks: return Support::MatchMask(name, includeMasks_) && !Support::MatchMask(name, excludeMasks_);
   }
+  return false;
+}
+
+// A changed file the masks leave out is still announced.
+void Copier::CopyChanged(ProtectedKind kind, const std::wstring& from, const std::wstring& to,
+                         const std::wstring& name, bool selected) {
+  if (!selected && WalkModeOf(kind) != WalkMode::Masks) return;
+  const std::wstring source = from + name;
+  host_.Post(ProgressMessage(source));
+  if (!selected) return;
+  system_.MakeFolder(to);
+  CopyOne(kind, source, to + name);
 }

@@ -14,12 +14,15 @@
 // the tests give both their own.
 #include <windows.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 #include "CopyPace.h"
 #include "CopyRules.h"
+#include "PassTally.h"
 #include "CopySystem.h"
 #include "ProtectedKinds.h"
 #include "SettingsSchema.h"
@@ -73,8 +76,10 @@ class Copier {
   // folder's Versions (userFolder with its trailing backslash).
   void SetVersions(const Settings::VersionSettings& versions, std::wstring userFolder);
   // Asks the destination's volume how finely it keeps file times and
-  // starts counting the pass's copies (CopyPace.h); once a pass.
+  // starts counting the pass's copies (CopyPace.h, PassTally.h); once a pass.
   void BeginPass();
+  // Posts the last counts of a long pass, so that they end at its totals.
+  void EndPass();
 
   // Copies source over target; true on success and when there was nothing
   // to do (source missing or locked, the user kept the old copy). Messages
@@ -105,7 +110,13 @@ class Copier {
   UtcSeconds Now();
 
  private:
-  void CopyChanged(ProtectedKind kind, const std::wstring& from, const std::wstring& to, const std::wstring& name);
+  // Whether a walk of the kind copies a changed file of this name.
+  bool Selected(ProtectedKind kind, const std::wstring& name) const;
+  // Announces a changed file and copies it when selected.
+  void CopyChanged(ProtectedKind kind, const std::wstring& from, const std::wstring& to, const std::wstring& name,
+                   bool selected);
+  // A found file is done; the counts go out when due.
+  void Tally(std::uint64_t bytes);
   bool CopyOnce(ProtectedKind kind, const std::wstring& source, const std::wstring& target);
   bool BlockCopy(ProtectedKind kind, const std::wstring& source, const std::wstring& target);
   // The block loop of BlockCopy; false when the copy cannot be used.
@@ -146,5 +157,8 @@ class Copier {
   std::unordered_set<std::wstring> namedFiles_;  // upper case
   ULONGLONG lastMessages_ = 0;
   CopyPace pace_;
+  PassTally tally_;
+  std::optional<long long> allowance_;  // the destination's, once a pass
+  std::unique_ptr<char[]> buffer_;      // the blocks of every copy
   bool pauses_ = true;  // the file being copied keeps its pauses
 };

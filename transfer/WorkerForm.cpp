@@ -165,6 +165,7 @@ void WorkerForm::RunSpoolPass() {
     copier_.BeginPass();
     ProcessEntries(SpoolFolder(), true);
     SweepVersions();
+    copier_.EndPass();
   } else {
     Post(ErrorMessage(kNoDestinationText));
     flags_.abort = true;
@@ -345,15 +346,22 @@ void WorkerForm::PostTerminateAfterFailure() noexcept {
 
 // The channel keeps only the latest text, and an error is mostly followed at
 // once by another message (the end of the pass at the least): the error stays there
-// a moment so that the monitor reads it before it is overwritten.
+// a moment so that the monitor reads it before it is overwritten. A pass's
+// counts stay a shorter moment, and only the next post waits for it.
 void WorkerForm::Post(std::wstring_view message) {
 #ifdef KARUMOA_TEST_HOOKS
   if (!faultFile_.empty() && message.size() > faultFile_.size() &&
       message.substr(message.size() - faultFile_.size()) == faultFile_)
     RaiseFault();
 #endif
+  if (passCountsPosted_) {
+    const ULONGLONG since = GetTickCount64() - *passCountsPosted_;
+    if (since < Pauses::kAfterPassProgressMs) Sleep(static_cast<DWORD>(Pauses::kAfterPassProgressMs - since));
+    passCountsPosted_.reset();
+  }
   channel_.Post(message);
   if (IsErrorMessage(message)) Sleep(Pauses::kAfterErrorMs);
+  if (ParsePassProgress(message)) passCountsPosted_ = GetTickCount64();
 }
 
 #ifdef KARUMOA_TEST_HOOKS

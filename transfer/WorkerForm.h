@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -86,6 +87,7 @@ class WorkerForm : public Ui::CustomWindow, private CopyHost, private VerifyHost
   Settings::VersionSettings versions_;
   StringList work_;           // lines of the entry being handled
   std::exception_ptr pendingError_;
+  std::optional<ULONGLONG> passCountsPosted_;  // when the last "P" went out, until the next post
 #ifdef KARUMOA_TEST_HOOKS
   std::wstring faultKind_, faultFile_;  // the test fault (kFaultVariable), when set
 #endif

@@ -39,16 +39,6 @@ void TreeView::Create(HWND parent, UINT id, const Bounds& bounds) {
                 bounds);
 }
 
-void ProgressBar::Create(HWND parent, UINT id, const Bounds& bounds) {
-  CreateControl(parent, PROGRESS_CLASSW, id, L"", 0, 0, bounds);
-  SendMessageW(hwnd_, PBM_SETRANGE32, 0, 1000);
-}
-
-void ProgressBar::SetFraction(size_t done, size_t total) const {
-  const WPARAM step = total == 0 ? 0 : static_cast<WPARAM>(done * 1000 / total);
-  SendMessageW(hwnd_, PBM_SETPOS, step, 0);
-}
-
 void Button::Create(HWND parent, UINT id, std::wstring_view text, const Bounds& bounds, bool isDefault) {
   CreateControl(parent, L"BUTTON", id, text, WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), 0, bounds);
 }
@@ -119,6 +109,13 @@ void Picture::SetIcon(HICON icon) const {
 void Separator::Create(HWND parent, UINT id, const Bounds& bounds) {
   CreateControl(parent, L"STATIC", id, L"", SS_ETCHEDHORZ, 0, bounds);
 }
+
+void ProgressBar::Create(HWND parent, UINT id, const Bounds& bounds) {
+  CreateControl(parent, PROGRESS_CLASSW, id, L"", 0, 0, bounds);
+  SendMessageW(hwnd_, PBM_SETRANGE32, 0, kRange);
+}
+
+void ProgressBar::SetPosition(int thousandths) const { SendMessageW(hwnd_, PBM_SETPOS, thousandths, 0); }
 
 void ListBox::Create(HWND parent, UINT id, const Bounds& bounds) {
   CreateControl(parent, L"LISTBOX", id, L"", WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,

@@ -98,11 +98,12 @@ class TreeView : public Control {
   void Create(HWND parent, UINT id, const Bounds& bounds);
 };
 
-// A bar showing how far some work has come, in steps of 0 to 1000.
+// A bar that fills from left to right: done of total, in thousandths.
 class ProgressBar : public Control {
  public:
+  static constexpr int kRange = 1000;
   void Create(HWND parent, UINT id, const Bounds& bounds);
-  void SetFraction(size_t done, size_t total) const;
+  void SetPosition(int thousandths) const;
 };
 
 class ListBox : public Control {

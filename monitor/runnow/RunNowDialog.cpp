@@ -1,13 +1,31 @@
 #include "RunNowDialog.h"
 
 #include "Application.h"
+#include "SupportLib.h"
 #include "UiFont.h"
 
 namespace {
 enum : UINT { IDC_LBL_HEAD = 10, IDC_ANI = 12 };
 constexpr int kWidth = 380;  // design pixels
-constexpr int kHeight = 150;
+constexpr int kHeight = 190;
+constexpr wchar_t kGap[] = L"\u3000";
+
+std::wstring SizeText(std::uint64_t bytes) { return Support::GetSizeFormat(static_cast<long long>(bytes)); }
 }  // namespace
+
+std::wstring PassLine(const PassCounts& counts, std::optional<std::uint64_t> secondsLeft) {
+  std::wstring line = PassFilesText(counts) + kGap + SizeText(counts.bytes) + L"/" + SizeText(counts.totalBytes);
+  if (secondsLeft) line += kGap + TimeLeftText(*secondsLeft);
+  return line;
+}
+
+int PassPosition(const PassCounts& counts) {
+  const double done = static_cast<double>(counts.bytes) + static_cast<double>(counts.files) * TimeLeft::kFileCostBytes;
+  const double total =
+      static_cast<double>(counts.totalBytes) + static_cast<double>(counts.totalFiles) * TimeLeft::kFileCostBytes;
+  if (total <= 0) return 0;
+  return static_cast<int>(done * Ui::ProgressBar::kRange / total);
+}
 
 TFRM_NowDlg::TFRM_NowDlg(std::wstring_view heading)
     : Dialog(Options{L"TFRM_NowDlg", 0, nullptr, Ui::Application::Title(), WS_POPUP | DS_MODALFRAME,
@@ -21,7 +39,12 @@ void TFRM_NowDlg::OnInit() {
   LBL_Info.Create(hwnd_, IDC_LBL_INFO, L"", {12, 94, kWidth - 24, 14});
   // A long path keeps its drive and its file name.
   SetWindowLongPtrW(LBL_Info.Handle(), GWL_STYLE, GetWindowLongPtrW(LBL_Info.Handle(), GWL_STYLE) | SS_PATHELLIPSIS);
-  BTN_Cancel.Create(hwnd_, IDCANCEL, L"キャンセル", {kWidth / 2 - 45, 116, 90, 24}, true);
+  PRB_Pass.Create(hwnd_, IDC_PRB_PASS, {12, 114, kWidth - 24, 14});
+  LBL_Pass.Create(hwnd_, IDC_LBL_PASS, L"", {12, 134, kWidth - 24, 14});
+  // Until a long pass posts its counts there is nothing to fill them with.
+  PRB_Pass.Hide();
+  LBL_Pass.Hide();
+  BTN_Cancel.Create(hwnd_, IDCANCEL, L"キャンセル", {kWidth / 2 - 45, 156, 90, 24}, true);
 }
 
 void TFRM_NowDlg::OnDpiChanged(UINT dpi) { LBL_Head.SetFont(Ui::UiFont(dpi, true)); }
@@ -39,6 +62,14 @@ void TFRM_NowDlg::SetInformation(std::wstring_view text) {
   if (LBL_Info.Text() == text) return;
   LBL_Info.SetText(text);
   LBL_Info.Repaint();
+}
+
+void TFRM_NowDlg::SetPassProgress(const PassCounts& counts, std::optional<std::uint64_t> secondsLeft) {
+  PRB_Pass.SetPosition(PassPosition(counts));
+  PRB_Pass.Show();
+  const std::wstring line = PassLine(counts, secondsLeft);
+  if (LBL_Pass.Text() != line) LBL_Pass.SetText(line);
+  LBL_Pass.Show();
 }
 
 void TFRM_NowDlg::ShowAgain() {

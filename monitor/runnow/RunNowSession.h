@@ -21,6 +21,7 @@ class RunNowSession : public RunNowWaitHost {
   void ShowProgress() override {
     if (!dialog_.Exists()) return;
     dialog_.SetInformation(main_.status_.LastProgress());
+    if (const std::optional<PassCounts>& pass = main_.status_.Pass()) dialog_.SetPassProgress(*pass, main_.status_.SecondsLeft());
     dialog_.ShowAgain();
   }
   bool TransferDone() override { return main_.status_.TransferDone(); }

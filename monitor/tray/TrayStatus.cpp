@@ -1,5 +1,7 @@
 #include "TrayStatus.h"
 
+#include <windows.h>
+
 namespace {
 std::wstring_view AfterLastBackslash(std::wstring_view text) {
   const size_t slash = text.rfind(L'\\');
@@ -13,13 +15,32 @@ std::wstring ProgressHint(std::wstring_view payload) {
   return kHintCopyingPrefix + std::wstring(AfterLastBackslash(payload));
 }
 
+std::wstring PassHint(const PassCounts& counts, std::optional<std::uint64_t> secondsLeft) {
+  std::wstring hint = kHintPassPrefix + PassFilesText(counts);
+  if (secondsLeft) hint += L" " + TimeLeftText(*secondsLeft);
+  return hint.substr(0, kHintMaxChars);
+}
+
 TrayStatus MonitoringStatus(bool active) {
   if (active) return {kHintMonitoring, kTrayMonitoring, L"監視停止", kTrayStopped};
   return {kHintStopped, kTrayStopped, L"監視開始", kTrayMonitoring};
 }
 
-MonitorStatus::MonitorStatus(StatusView& view, std::function<bool()> destinationConfirmed)
-    : view_(view), destinationConfirmed_(std::move(destinationConfirmed)) {}
+MonitorStatus::MonitorStatus(StatusView& view, std::function<bool()> destinationConfirmed,
+                             std::function<std::uint64_t()> clock)
+    : view_(view), destinationConfirmed_(std::move(destinationConfirmed)), clock_(std::move(clock)) {
+  if (!clock_) clock_ = [] { return static_cast<std::uint64_t>(GetTickCount64()); };
+}
+
+void MonitorStatus::BeginTransfer() {
+  transferDone_ = terminateSeen_ = false;
+  EndPass();
+}
+
+void MonitorStatus::EndPass() {
+  pass_.reset();
+  timeLeft_ = {};
+}
 
 void MonitorStatus::ShowStarting() {
   view_.ShowImage(kTrayStopped);
@@ -80,7 +101,14 @@ void MonitorStatus::OnWorkerMessage(const WorkerMessage& message, bool monitorin
     case WorkerMessage::Kind::Progress:
       lastProgress_ = message.payload;
       view_.ShowImage(kTrayCopying);
-      ShowStatusHint(ProgressHint(message.payload));
+      if (pass_ && !VerifiedPath(message.payload)) ShowStatusHint(PassHint(*pass_, timeLeft_.Seconds()));
+      else ShowStatusHint(ProgressHint(message.payload));
+      break;
+    case WorkerMessage::Kind::PassProgress:
+      pass_ = message.counts;
+      timeLeft_.Add(clock_(), message.counts);
+      view_.ShowImage(kTrayCopying);
+      ShowStatusHint(PassHint(*pass_, timeLeft_.Seconds()));
       break;
     case WorkerMessage::Kind::Error:
       errorSeen_ = true;
@@ -90,6 +118,7 @@ void MonitorStatus::OnWorkerMessage(const WorkerMessage& message, bool monitorin
       break;
     case WorkerMessage::Kind::Terminate: {
       lastProgress_.clear();
+      EndPass();
       transferDone_ = terminateSeen_ = true;
       const TrayStatus status = MonitoringStatus(monitoringActive);
       view_.ShowImage(status.image);

@@ -3,7 +3,9 @@
 // attention animation, the menu item "監視停止"/"監視開始", and the status
 // line of the settings window. MonitorStatus decides; a StatusView (the
 // monitor's window) shows. Windowless, so the rules are tested without a tray.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,9 @@ inline constexpr wchar_t kHintMonitoring[] = L"カルモア - 監視中";
 inline constexpr wchar_t kHintStopped[] = L"カルモア - 停止中";
 inline constexpr wchar_t kHintCopyingPrefix[] = L"カルモア - コピー中 ";
 inline constexpr wchar_t kHintVerifyingPrefix[] = L"カルモア - 照合中 ";
+inline constexpr wchar_t kHintPassPrefix[] = L"カルモア - バックアップ中 ";
+// The longest hint the notification area shows, in characters.
+inline constexpr size_t kHintMaxChars = 127;
 inline constexpr wchar_t kHintAttention[] = L"設定を確認してください。";
 inline constexpr wchar_t kHintDestinationRemoved[] = L"バックアップ先が取り外されています。";
 inline constexpr wchar_t kHintDestinationUnconfirmed[] = L"バックアップ先が確認できません。";
@@ -26,6 +31,9 @@ enum TrayImage { kTrayMonitoring = 0, kTrayStopped = 1, kTrayCopying = 2 };
 // none, as for a category text); "カルモア - 照合中 " and the file's name
 // while it reads the backup back.
 std::wstring ProgressHint(std::wstring_view payload);
+// The hint during a long pass: "カルモア - バックアップ中 1,234/20,000 ファイル
+// 残り約12分", without the time left while the pace is unknown.
+std::wstring PassHint(const PassCounts& counts, std::optional<std::uint64_t> secondsLeft);
 
 // Watching or switched off, as the tray shows it when no copy runs.
 struct TrayStatus {
@@ -52,7 +60,10 @@ class MonitorStatus {
  public:
   // destinationConfirmed: whether the backup destination is this user's
   // backup folder now; asked only when a decision needs it.
-  MonitorStatus(StatusView& view, std::function<bool()> destinationConfirmed);
+  // clock: a steady clock in milliseconds for the time left of a long pass;
+  // the system's when none is given.
+  MonitorStatus(StatusView& view, std::function<bool()> destinationConfirmed,
+                std::function<std::uint64_t()> clock = {});
 
   // Before monitoring runs: not watching yet, the item offers to stop.
   void ShowStarting();
@@ -81,8 +92,14 @@ class MonitorStatus {
   bool LeaveIfDestinationBack();
 
   // A message of the worker. The channel keeps only the latest text, so
-  // this may be a later message than the one that caused the update.
+  // this may be a later message than the one that caused the update. Once
+  // a long pass has posted its counts, the hint shows them (PassHint) until
+  // the pass ends, whatever file the worker names meanwhile; reading the
+  // backup back shows its own hint.
   void OnWorkerMessage(const WorkerMessage& message, bool monitoringActive);
+  // The counts of the long pass under way, and its time left when known.
+  const std::optional<PassCounts>& Pass() const { return pass_; }
+  std::optional<std::uint64_t> SecondsLeft() const { return timeLeft_.Seconds(); }
 
   // What the worker reported last ("M" payload); empty after its pass.
   const std::wstring& LastProgress() const { return lastProgress_; }
@@ -90,11 +107,12 @@ class MonitorStatus {
   bool TransferDone() const { return transferDone_; }
   bool TerminateSeen() const { return terminateSeen_; }
   // A worker was just started and the monitor waits for the end of its pass.
-  void BeginTransfer() { transferDone_ = terminateSeen_ = false; }
+  void BeginTransfer();
 
  private:
   // The hint, unless the attention state holds it.
   void ShowStatusHint(std::wstring_view hint);
+  void EndPass();
 
   StatusView& view_;
   std::function<bool()> destinationConfirmed_;
@@ -103,4 +121,7 @@ class MonitorStatus {
   bool transferDone_ = false;
   bool terminateSeen_ = false;
   std::wstring lastProgress_;
+  std::function<std::uint64_t()> clock_;
+  std::optional<PassCounts> pass_;
+  TimeLeft timeLeft_;
 };

@@ -23,3 +23,12 @@ TEST(Text, SplitLinesTakesEachLineEndOnce) {
   };
   for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines);
 }
+
+TEST(Text, GroupedCountPutsACommaBetweenEachThreeDigits) {
+  const std::pair<std::uint64_t, const wchar_t*> cases[] = {
+      {0, L"0"},           {999, L"999"},           {1000, L"1,000"},
+      {20000, L"20,000"},  {123456, L"123,456"},    {1234567, L"1,234,567"},
+      {18446744073709551615ull, L"18,446,744,073,709,551,615"},
+  };
+  for (const auto& [count, text] : cases) EXPECT_EQ(GroupedCount(count), text) << count;
+}

@@ -18,6 +18,7 @@
 #include "KarumoaCommon.h"
 #include "MonitorTesting.h"
 #include "optimize/OptimizeDialog.h"
+#include "runnow/RunNowDialog.h"
 #include "PathText.h"
 #include "settings/SettingsWindowIds.h"
 #include "TestSupport.h"
@@ -198,6 +199,37 @@ TEST_F(RunNowTest, FromTheTrayTheWindowGoesBackToTheTray) {
   EXPECT_TRUE(FileExists(std::wstring(kUserFolder) + L"DR\\E\\書類表\\メモ.txt"));
   // Monitoring resumes at the next idle moment.
   EXPECT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] { return Hint() == kMonitoring; })) << ToAnsi(Hint());
+}
+
+// A run-now of many files tells how far it is, in the dialog (a bar and a
+// line of files and bytes) and in the tray's hint, as the worker counts them.
+TEST_F(RunNowTest, ALongRunNowShowsHowFarItIsInTheDialogAndTheTray) {
+  const std::wstring folder = L"E:\\書類表";
+  StartWith({folder});
+  constexpr int kMore = 40;
+  for (int i = 0; i < kMore; ++i) Harness::WriteFileBytes(folder + L"\\資料" + std::to_wstring(i) + L".txt", "資料");
+  ClearBackup();
+  OpenSettingsWindow();
+
+  ClickRunNow();
+  const std::wstring files = L"/" + std::to_wstring(kMore + 1) + L" ファイル";
+  std::wstring line, hint;
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs, [&] {
+    const HWND dialog = NowDialog();
+    const HWND label = dialog ? GetDlgItem(dialog, TFRM_NowDlg::IDC_LBL_PASS) : nullptr;
+    if (!label || !IsWindowVisible(label)) return false;
+    line = Harness::WindowText(label);
+    hint = Hint();
+    return line.find(files) != std::wstring::npos && hint.starts_with(L"カルモア - バックアップ中 ");
+  })) << ToAnsi(line) << " / " << ToAnsi(hint);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(NowDialog(), TFRM_NowDlg::IDC_PRB_PASS)));
+  EXPECT_NE(hint.find(files), std::wstring::npos) << ToAnsi(hint);
+  Harness::TakeScreenshot(L"runnow-dialog-long-pass");
+  ASSERT_TRUE(Harness::WaitUntil(kTimeoutMs * 2, [&] { return !NowDialog(); }));
+
+  EXPECT_EQ(StatusLine(), kDone);
+  for (int i = 0; i < kMore; ++i)
+    EXPECT_TRUE(FileExists(std::wstring(kUserFolder) + L"DR\\E\\書類表\\資料" + std::to_wstring(i) + L".txt")) << i;
 }
 
 TEST_F(RunNowTest, CancelRightAfterTheStartStopsTheWorkerBeforeItCopies) {

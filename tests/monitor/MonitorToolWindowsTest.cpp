@@ -114,6 +114,44 @@ TEST_F(MonitorToolWindowsTest, TheRunNowDialogTellsOfACancelOnce) {
   EXPECT_EQ(cancels, 1);
 }
 
+TEST(RunNowDialogText, ALongPassInFilesBytesAndTimeLeft) {
+  constexpr std::uint64_t kMB = 1024 * 1024;
+  EXPECT_EQ(PassLine({1234, 20000, 12 * kMB, 300 * kMB}, 720),
+            L"1,234/20,000 ファイル\u300012.0 MB/300 MB\u3000残り約12分");
+  EXPECT_EQ(PassLine({0, 25, 0, 2048}, std::nullopt), L"0/25 ファイル\u30000 バイト/2.00 KB");
+
+  const std::uint64_t file = TimeLeft::kFileCostBytes;
+  const std::pair<PassCounts, int> positions[] = {
+      {{0, 10, 0, 10 * file}, 0},
+      {{5, 10, 5 * file, 10 * file}, 500},
+      {{10, 10, 10 * file, 10 * file}, Ui::ProgressBar::kRange},
+      {{1, 2, 0, 2 * file}, 250},  // files weigh like their bytes
+      {{0, 0, 0, 0}, 0},
+  };
+  for (const auto& [counts, position] : positions) EXPECT_EQ(PassPosition(counts), position) << counts.files;
+}
+
+// The bar and its line appear with the first counts of a long pass.
+TEST_F(MonitorToolWindowsTest, TheRunNowDialogShowsALongPassesProgress) {
+  TFRM_NowDlg dialog;
+  dialog.Open(nullptr);
+  dialog.SetInformation(L"C:\\Documents and Settings\\ユーザー\\My Documents\\報告書.doc");
+  const HWND bar = GetDlgItem(dialog.Handle(), TFRM_NowDlg::IDC_PRB_PASS);
+  const HWND line = GetDlgItem(dialog.Handle(), TFRM_NowDlg::IDC_LBL_PASS);
+  ASSERT_TRUE(bar && line);
+  EXPECT_FALSE(IsWindowVisible(bar));
+  EXPECT_FALSE(IsWindowVisible(line));
+
+  const PassCounts counts{1234, 20000, 5 * 1024 * 1024, 90 * 1024 * 1024};
+  dialog.SetPassProgress(counts, 720);
+  Ui::Application::Wait(400);
+  EXPECT_TRUE(IsWindowVisible(bar));
+  EXPECT_TRUE(IsWindowVisible(line));
+  EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), PassPosition(counts));
+  EXPECT_EQ(Harness::WindowText(line), PassLine(counts, 720));
+  Harness::TakeScreenshot(L"runnow-dialog-pass");
+}
+
 TEST_F(MonitorToolWindowsTest, TheVersionWindowClosesOnAClickAndTheSplashDoesNot) {
   Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kVersionKey, kVersionValue);
   TFRM_Logo version(LogoTag::Version);

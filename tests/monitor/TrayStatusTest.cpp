@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AnsiText.h"
 #include "MachineLoad.h"
 #include "ProcessorLoad.h"
 #include "tray/TrayStatus.h"
@@ -88,6 +89,57 @@ TEST(MonitorStatus, TheWorkersProgressAndTheEndOfItsPass) {
   EXPECT_EQ(shown.image, kTrayStopped);
   status.OnWorkerMessage(ParseWorkerMessage(L"TTerminated"), false);  // not the worker's: nothing changes
   EXPECT_EQ(shown.hint, L"カルモア - 停止中");
+}
+
+TEST(TrayStatus, APassHintCountsFilesAndSaysTheTimeLeftWithinTheTraysLimit) {
+  EXPECT_EQ(PassHint({1234, 20000, 0, 0}, 720), L"カルモア - バックアップ中 1,234/20,000 ファイル 残り約12分");
+  EXPECT_EQ(PassHint({0, 25, 0, 0}, std::nullopt), L"カルモア - バックアップ中 0/25 ファイル");
+  const std::uint64_t most = 18446744073709551615ull;
+  const std::wstring longest = PassHint({most, most, most, most}, most);
+  EXPECT_LE(longest.size(), kHintMaxChars);
+  EXPECT_TRUE(longest.starts_with(L"カルモア - バックアップ中 18,446,744,073,709,551,615/")) << ToAnsi(longest);
+}
+
+// A long pass's counts take the hint until the pass ends: the files it
+// names meanwhile do not, the backup being read back does.
+TEST(MonitorStatus, ALongPassShowsItsCountsAndTimeLeftUntilItEnds) {
+  ShownStatus shown;
+  std::uint64_t now = 100000;
+  MonitorStatus status(shown, [] { return true; }, [&] { return now; });
+  status.BeginTransfer();
+  status.OnWorkerMessage(ParseWorkerMessage(L"MC:\\書類\\a.txt"), true);
+  EXPECT_EQ(shown.hint, L"カルモア - コピー中 a.txt");
+  EXPECT_EQ(status.Pass(), std::nullopt);
+
+  status.OnWorkerMessage(ParseWorkerMessage(PassProgressMessage({0, 1200, 0, 0})), true);
+  EXPECT_EQ(shown.hint, L"カルモア - バックアップ中 0/1,200 ファイル");
+  EXPECT_EQ(shown.image, kTrayCopying);
+  now += 10000;
+  status.OnWorkerMessage(ParseWorkerMessage(PassProgressMessage({100, 1200, 0, 0})), true);
+  EXPECT_EQ(shown.hint, L"カルモア - バックアップ中 100/1,200 ファイル 残り約2分");  // 110 s at 10 files a second
+  EXPECT_EQ(status.SecondsLeft(), 110u);
+  status.OnWorkerMessage(ParseWorkerMessage(L"MC:\\書類\\b.txt"), true);
+  EXPECT_EQ(shown.hint, L"カルモア - バックアップ中 100/1,200 ファイル 残り約2分");
+  EXPECT_EQ(status.LastProgress(), L"C:\\書類\\b.txt");
+  status.OnWorkerMessage(ParseWorkerMessage(VerifyProgressMessage(L"C:\\書類\\b.txt")), true);
+  EXPECT_EQ(shown.hint, L"カルモア - 照合中 b.txt");
+
+  status.OnWorkerMessage(ParseWorkerMessage(kTerminate), true);
+  EXPECT_EQ(shown.hint, L"カルモア - 監視中");
+  EXPECT_EQ(status.Pass(), std::nullopt);
+  // The next pass of a few files names its files again.
+  status.BeginTransfer();
+  status.OnWorkerMessage(ParseWorkerMessage(L"MC:\\書類\\c.txt"), true);
+  EXPECT_EQ(shown.hint, L"カルモア - コピー中 c.txt");
+}
+
+// While the attention state holds, the counts leave the hint alone.
+TEST(MonitorStatus, ThePassCountsDoNotHideAProblem) {
+  ShownStatus shown;
+  MonitorStatus status(shown, [] { return true; }, [] { return std::uint64_t{0}; });
+  status.EnterAttention(L"容量がオーバーしました。");
+  status.OnWorkerMessage(ParseWorkerMessage(PassProgressMessage({5, 100, 0, 0})), true);
+  EXPECT_EQ(shown.hint, L"設定を確認してください。");
 }
 
 // A run-now waits for the end of the pass of the worker it started, and after a cancel for its "TTerminate".

@@ -24,6 +24,9 @@ TEST(ChannelMessages, WorkerMessagesByTheirFirstCharacter) {
       {L"N", Kind::Ignored, L""},  // the monitor's own run-now message
       {L"CCancel", Kind::Ignored, L""},
       {L"mlower case", Kind::Ignored, L""},
+      {L"P1/2/3/4", Kind::PassProgress, L"1/2/3/4"},
+      {L"P3/2/3/4", Kind::Ignored, L""},  // more files done than there are
+      {L"Pfiles", Kind::Ignored, L""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "text #" << (&c - cases));
@@ -45,6 +48,10 @@ TEST(ChannelMessages, BuiltMessagesReadBackAsTheirKind) {
   EXPECT_EQ(error.kind, Kind::Error);
   EXPECT_EQ(error.payload, L"バックアップ先が存在しません。 E:000");
   EXPECT_EQ(ParseWorkerMessage(kTerminate).kind, Kind::Terminate);
+  const PassCounts counts{1234, 20000, 5000000, 90000000};
+  const WorkerMessage pass = ParseWorkerMessage(PassProgressMessage(counts));
+  EXPECT_EQ(pass.kind, Kind::PassProgress);
+  EXPECT_EQ(pass.counts, counts);
 
   EXPECT_TRUE(IsErrorMessage(ErrorMessage(L"")));
   EXPECT_FALSE(IsErrorMessage(ProgressMessage(L"E:\\a")));

@@ -72,4 +72,9 @@ TEST(PassProgress, TheTimeLeftInWords) {
   for (const auto& [seconds, text] : cases) EXPECT_EQ(TimeLeftText(seconds), text) << seconds;
 }
 
+TEST(PassProgress, FilesDoneOfTheTotalWithThousandsSeparators) {
+  EXPECT_EQ(PassFilesText({1234, 20000, 0, 0}), L"1,234/20,000 ファイル");
+  EXPECT_EQ(PassFilesText({0, 7, 0, 0}), L"0/7 ファイル");
+}
+
 }  // namespace

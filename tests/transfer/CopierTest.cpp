@@ -307,6 +307,48 @@ TEST_F(CopierTest, PastTheFirstFilesOfAPassOnlyABusyMachineKeepsThePauses) {
   }
 }
 
+// A long walk posts its counts as it goes; they only rise, and at the end
+// of the pass they stand at the totals the walk found: the files to copy
+// and their bytes, not the unchanged ones nor those the masks leave out.
+TEST_F(CopierTest, ALongWalkPostsCountsThatRiseToItsTotals) {
+  const std::wstring tree = sources_ / L"書類\\";
+  const std::wstring copies = destination_ / L"karumoa\\alice\\DR\\書類\\";
+  std::uint64_t bytes = 0;
+  for (int i = 0; i < 30; ++i) {
+    const std::string text(100 + i, 'x');
+    Harness::WriteFileBytes(tree + (i % 2 ? L"下\\" : L"") + std::to_wstring(i) + L".doc", text);
+    bytes += text.size();
+  }
+  Harness::WriteFileBytes(tree + L"left-out.tmp", "masked");
+  Harness::WriteFileBytes(tree + L"same.doc", "same");
+  Harness::SetFileTime(tree + L"same.doc", TimeAt(4));
+  Harness::WriteFileBytes(copies + L"same.doc", "same");
+  Harness::SetFileTime(copies + L"same.doc", TimeAt(4));
+  copier_.SetMasks({L"*.doc"}, {});
+
+  copier_.WalkTree(ProtectedKind::DriveFolders, tree, copies);
+  copier_.EndPass();
+
+  std::vector<PassCounts> counts;
+  for (const std::wstring& message : host_.posted)
+    if (const std::optional<PassCounts> posted = ParsePassProgress(message)) counts.push_back(*posted);
+  ASSERT_GE(counts.size(), 2u);
+  for (size_t i = 1; i < counts.size(); ++i) {
+    EXPECT_GE(counts[i].files, counts[i - 1].files);
+    EXPECT_GE(counts[i].totalFiles, counts[i - 1].totalFiles);
+  }
+  EXPECT_EQ(counts.back(), (PassCounts{30, 30, bytes, bytes}));
+  EXPECT_LT(counts.front().files, 30u);
+
+  // The next pass copies nothing: it posts no counts, only the name of the
+  // changed file the masks leave out.
+  host_.posted.clear();
+  copier_.BeginPass();
+  copier_.WalkTree(ProtectedKind::DriveFolders, tree, copies);
+  copier_.EndPass();
+  EXPECT_EQ(host_.posted, (std::vector<std::wstring>{ProgressMessage(tree + L"left-out.tmp")}));
+}
+
 // ---- Previous versions ----
 
 namespace {
@@ -501,6 +543,7 @@ TEST_F(VersionCopierTest, OverTheAllowanceTheOldestVersionsGoFirst) {
   // A new pass, far over: every version goes, emptied folders with them, and the message follows.
   copier_.SetVersions({true, 30, 0}, user_);
   system_.allowance = 0;
+  copier_.BeginPass();
   system_.now = FileTimeOf(UtcAt(5));
   Save("again", 5);
   EXPECT_TRUE(copier_.CopyOne(ProtectedKind::SpecifiedFiles, source_, target_));

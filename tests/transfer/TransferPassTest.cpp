@@ -6,6 +6,7 @@
 #include <set>
 
 #include "AnsiText.h"
+#include "ChannelMessages.h"
 #include "FileSystem.h"
 #include "WorkerFixture.h"
 
@@ -13,7 +14,6 @@ using Harness::SetMakerValue;
 
 namespace {
 
-constexpr wchar_t kTerminate[] = L"TTerminate";
 const std::wstring kExtensibleCache =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\5.0\\Cache\\Extensible Cache";
 const std::wstring kNetTrans0000 = L"System\\CurrentControlSet\\Services\\Class\\NetTrans\\0000";
@@ -292,4 +292,53 @@ TEST_F(WorkerTest, CancelIsNotLostUnderTheWorkersOwnMessages) {
   EXPECT_EQ(SpoolFiles(), std::vector<std::wstring>{FolderEntryName(L'D', next)});
   EXPECT_FALSE(FileExists(kUser + std::wstring(L"DR\\C") + next.substr(2) + L"\\n.doc"));
   EXPECT_EQ(Received().back(), kTerminate);
+}
+
+// A long pass tells how far it is: counts that only rise, totals that grow
+// as the walk finds more folders, and at the end of the pass the counts
+// stand at the totals, just before the end of the pass is posted. They
+// reach the monitor's side of the channel, although a file's name follows
+// each of them. A change of a few files posts none.
+TEST_F(WorkerTest, ALongPassPostsCountsThatRiseToItsTotals) {
+  const std::wstring folder = Sources() + L"書類";
+  constexpr int kFolders = 3, kPerFolder = 15;
+  std::uint64_t bytes = 0;
+  for (int f = 0; f < kFolders; ++f)
+    for (int i = 0; i < kPerFolder; ++i) {
+      const std::string text(50 + f * kPerFolder + i, 'x');
+      MakeFile(folder + L"\\" + std::to_wstring(f) + L"\\" + std::to_wstring(i) + L".txt", text, TimeAt(3));
+      bytes += text.size();
+    }
+  Spool(FolderEntryName(L'D', folder), {folder});
+  ASSERT_EQ(RunWorker(), 0u);
+
+  const auto posted = Posted();
+  std::vector<PassCounts> counts;
+  for (const std::wstring& message : posted)
+    if (const std::optional<PassCounts> parsed = ParsePassProgress(message)) counts.push_back(*parsed);
+  ASSERT_GE(counts.size(), 2u) << PostedText();
+  for (size_t i = 1; i < counts.size(); ++i) {
+    EXPECT_GE(counts[i].files, counts[i - 1].files) << PostedText();
+    EXPECT_GE(counts[i].bytes, counts[i - 1].bytes) << PostedText();
+    EXPECT_GE(counts[i].totalFiles, counts[i - 1].totalFiles) << PostedText();
+  }
+  const std::uint64_t files = kFolders * kPerFolder;
+  EXPECT_LT(counts.front().totalFiles, files) << "the totals grow as the walk goes";
+  EXPECT_EQ(counts.back(), (PassCounts{files, files, bytes, bytes}));
+  ASSERT_GE(posted.size(), 3u);
+  EXPECT_EQ(posted[posted.size() - 3], PassProgressMessage(counts.back()));
+  EXPECT_TRUE(std::any_of(Received().begin(), Received().end(),
+                          [](const std::wstring& text) { return ParsePassProgress(text).has_value(); }));
+
+  const size_t before = posted.size();
+  // Not smaller than the copies: a much smaller file would ask the user first.
+  const std::string changed(100, 'c');
+  for (int i = 0; i < 3; ++i) MakeFile(folder + L"\\1\\" + std::to_wstring(i) + L".txt", changed, TimeAt(4));
+  Spool(FolderEntryName(L'D', folder), {folder});
+  ASSERT_EQ(RunWorker(), 0u);
+  const auto again = Posted();
+  EXPECT_EQ(std::count_if(again.begin() + static_cast<long>(before), again.end(),
+                          [](const std::wstring& text) { return ParsePassProgress(text).has_value(); }),
+            0);
+  EXPECT_EQ(Harness::ReadFileBytes(kUser + std::wstring(L"DR\\C") + folder.substr(2) + L"\\1\\2.txt"), changed);
 }
