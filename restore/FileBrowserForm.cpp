@@ -58,14 +58,8 @@ constexpr UINT WM_SEARCHDONE = Ui::kFirstProgramMessage + 2;
 constexpr UINT WM_RESTOREDONE = Ui::kFirstProgramMessage + 3;
 constexpr UINT_PTR kProgressTimer = 1;
 
-std::wstring Thousands(ULONGLONG value) {
-  std::wstring digits = std::to_wstring(value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), L",");
-  return digits;
-}
-
 // As Explorer shows sizes: whole kilobytes, rounded up.
-std::wstring SizeText(ULONGLONG bytes) { return Thousands((bytes + 1023) / 1024) + L" KB"; }
+std::wstring SizeText(ULONGLONG bytes) { return GroupedCount((bytes + 1023) / 1024) + L" KB"; }
 
 std::wstring LocalTimeText(const FILETIME& utc) {
   SYSTEMTIME utcParts{}, local{};
@@ -84,10 +78,10 @@ std::wstring DisplayName(const IndexedFile& file) {
 std::wstring ReportText(const FileBrowserForm::RestoreReport& report) {
   std::wstring text;
   if (report.cancelled) text += std::wstring(kResultCancelled) + L"\r\n";
-  text += Thousands(report.restored) + kResultRestored;
-  if (report.unchanged) text += L"\r\n" + Thousands(report.unchanged) + kResultUnchanged;
+  text += GroupedCount(report.restored) + kResultRestored;
+  if (report.unchanged) text += L"\r\n" + GroupedCount(report.unchanged) + kResultUnchanged;
   if (!report.failed.empty()) {
-    text += L"\r\n\r\n" + Thousands(report.failed.size()) + kResultFailed;
+    text += L"\r\n\r\n" + GroupedCount(report.failed.size()) + kResultFailed;
     for (size_t i = 0; i < report.failed.size() && i < kFailuresListed; ++i) text += L"\r\n  " + report.failed[i];
     if (report.failed.size() > kFailuresListed) text += L"\r\n  …";
   }
@@ -181,7 +175,7 @@ void FileBrowserForm::IndexReady() {
   std::optional<std::shared_ptr<const BackupIndex>> index = indexing_.Take();
   if (!index) return;
   index_ = std::move(*index);
-  ShowStatus(Thousands(index_->FileCount()) + kFilesInBackup);
+  ShowStatus(GroupedCount(index_->FileCount()) + kFilesInBackup);
   FillTree();
   if (!ED_Search.Text().empty()) StartSearch();
 }
@@ -298,7 +292,7 @@ void FileBrowserForm::StartSearch() {
   if (!index_) return;  // searched once the index is there
   if (query.empty()) {
     searching_.Start([] { return Found{}; }, [] {});
-    ShowStatus(Thousands(index_->FileCount()) + kFilesInBackup);
+    ShowStatus(GroupedCount(index_->FileCount()) + kFilesInBackup);
     if (shownNode_) ShowFolder(*nodes_[*shownNode_]);
     return;
   }
@@ -318,7 +312,7 @@ void FileBrowserForm::SearchDone() {
   std::vector<Row> rows;
   for (const IndexedFile* file : found->files) rows.push_back({file, L""});
   ShowRows(std::move(rows), true);
-  ShowStatus(more ? Thousands(kShownFound) + kFoundFirst : Thousands(rows_.size()) + kFound);
+  ShowStatus(more ? GroupedCount(kShownFound) + kFoundFirst : GroupedCount(rows_.size()) + kFound);
 }
 
 // A subfolder opened in the list is selected in the tree, as Explorer does.
@@ -366,20 +360,20 @@ std::vector<FileBrowserForm::RestoreJob> FileBrowserForm::ChosenJobs() const {
   std::vector<RestoreJob> jobs;
   if (!index_) return jobs;
   if (ChosenFile()) {
-    jobs.push_back({ChosenFile()->livePath, std::wstring(ChosenFile()->Name()), ChosenCopy()});
+    jobs.push_back({ChosenFile()->livePath, std::wstring(ChosenFile()->Name()), ChosenCopy(), {}});
     return jobs;
   }
   for (int selected : LV_Files.SelectedRows()) {
     const Row& row = rows_[static_cast<size_t>(selected)];
     if (row.file) {
-      jobs.push_back({row.file->livePath, std::wstring(row.file->Name()), std::nullopt});
+      jobs.push_back({row.file->livePath, std::wstring(row.file->Name()), std::nullopt, {}});
       continue;
     }
     // A folder: every file below it, under the folder's own name.
     const size_t place = nodes_[*shownNode_]->place;
     const size_t skip = ExtractFilePath(row.folder).size();
     for (const IndexedFile* file : index_->FilesBelow(place, row.folder))
-      jobs.push_back({file->livePath, file->livePath.substr(skip), std::nullopt});
+      jobs.push_back({file->livePath, file->livePath.substr(skip), std::nullopt, {}});
   }
   return jobs;
 }

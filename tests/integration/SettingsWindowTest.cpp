@@ -342,7 +342,9 @@ TEST_F(SettingsWindowTest, FilesDroppedFromExplorerJoinTheListOrAreRefusedWhole)
     // The drop waits for the window's answer, which may be a message box: drag from another thread.
     DWORD effect = DROPEFFECT_NONE;
     std::thread drag([&] { effect = Harness::DragFilesOnto(Item(IDC_CLB_FILES), c.dropped); });
-    if (c.refusal) EXPECT_TRUE(Answer(c.refusal, IDOK));
+    if (c.refusal) {
+      EXPECT_TRUE(Answer(c.refusal, IDOK));
+    }
     drag.join();
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));  // never a move: Explorer keeps its files
     EXPECT_EQ(ListBoxLines(Item(IDC_CLB_FILES)), c.list);
