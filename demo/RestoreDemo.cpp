@@ -216,10 +216,12 @@ int Show() {
 
 HWND Browser() { return FindWindowW(kBrowserClass, kBrowserCaption); }
 
-// The browser's status line, which says what it has read or found.
+// The browser's status line, which says what it has read or found. The
+// window is another process's: its text is asked for with the message.
 std::wstring BrowserStatus(HWND browser) {
   wchar_t text[256] = {};
-  GetWindowTextW(FindWindowExW(browser, nullptr, STATUSCLASSNAMEW, nullptr), text, 256);
+  SendMessageTimeoutW(FindWindowExW(browser, nullptr, STATUSCLASSNAMEW, nullptr), WM_GETTEXT, 256,
+                      reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, kWindowTimeoutMs, nullptr);
   return text;
 }
 
@@ -238,7 +240,7 @@ int Browse() {
   }
   Print(L"  " + BrowserStatus(browser));
   Print(std::wstring(L"  「") + kSearchedName + L"」を検索");
-  SetWindowTextW(FindWindowExW(browser, nullptr, L"Edit", nullptr), kSearchedName);
+  SendMessageW(FindWindowExW(browser, nullptr, L"Edit", nullptr), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kSearchedName));
   if (!WaitFor(kWindowTimeoutMs, [&] { return EndsWith(BrowserStatus(browser), L"見つかりました。"); })) {
     Print(L"  時間切れ: 検索の結果が出ませんでした");
     return 1;
