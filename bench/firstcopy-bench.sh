@@ -81,16 +81,7 @@ turn() {
 }
 
 echo "Building the tree: $folders folders of $per_folder files ..."
-python3 - "$drives/e/tree" "$folders" "$per_folder" <<'PY'
-import os, sys
-top, folders, files = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-for d in range(folders):
-    folder = os.path.join(top, f"d{d:04d}")
-    os.makedirs(folder)
-    for f in range(files):
-        with open(os.path.join(folder, f"f{f:02d}.txt"), "wb") as out:
-            out.write(os.urandom(512 + 97 * f))
-PY
+python3 "$root/bench/small-tree.py" "$drives/e/tree" "$folders" "$per_folder"
 # Regular files only; names a Windows disk cannot take (":" and the like),
 # and names equal but for their letter case, are left out.
 echo "Copying the real folder $real_folder ..."

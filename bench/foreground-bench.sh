@@ -43,16 +43,7 @@ for file in Transfer.exe Karumoa.dll; do x86_64-w64-mingw32-strip --strip-all -o
 x86_64-w64-mingw32-g++-posix -O2 -municode -static -s -o "$bench/ForegroundProbe.exe" "$root/bench/ForegroundProbe.cpp"
 
 echo "Building the tree: $folders folders of $per_folder files ..."
-python3 - "$drives/e/tree" "$folders" "$per_folder" <<'PY'
-import os, sys
-top, folders, files = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-for d in range(folders):
-    folder = os.path.join(top, f"d{d:04d}")
-    os.makedirs(folder)
-    for f in range(files):
-        with open(os.path.join(folder, f"f{f:02d}.txt"), "wb") as out:
-            out.write(os.urandom(512 + 97 * f))
-PY
+python3 "$root/bench/small-tree.py" "$drives/e/tree" "$folders" "$per_folder"
 mkdir -p "$drives/e/few"
 for ((f = 0; f < busy_files; f++)); do head -c 700 /dev/urandom >"$drives/e/few/f$f.txt"; done
 

@@ -134,7 +134,7 @@ void FileBrowserForm::OnInit() {
   LBL_Search.Create(hwnd_, IDC_SEARCHLABEL, L"名前で検索:", {236, 12, 74, 16});
   ED_Search.Create(hwnd_, IDC_SEARCH, L"", {312, 8, 448, 22});
   LV_Files.CreateVirtual(hwnd_, IDC_FILES, {236, 36, 524, 258},
-                  {{L"名前", 200}, {L"サイズ", 56, true}, {L"更新日時", 124}, {L"版の数", 48, true}, {L"フォルダ", 72}});
+                  {{L"名前", 188}, {L"サイズ", 56, true}, {L"更新日時", 136}, {L"版の数", 48, true}, {L"フォルダ", 72}});
   LV_Files.AllowManySelected();
   SetWindowLongPtrW(LV_Files.Handle(), GWL_STYLE, GetWindowLongPtrW(LV_Files.Handle(), GWL_STYLE) | LVS_SHAREIMAGELISTS);
   LBL_Versions.Create(hwnd_, IDC_VERSIONSLABEL, L"選んだファイルの版:", {236, 302, 300, 16});

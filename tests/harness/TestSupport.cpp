@@ -216,6 +216,16 @@ void SetFileTime(std::wstring_view path, const FILETIME& time) {
   CloseHandle(file);
 }
 
+FILETIME FileTimeOfSeconds(long long seconds) {
+  const unsigned long long ticks = static_cast<unsigned long long>(seconds) * 10'000'000ULL;
+  return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+void WriteFileAt(std::wstring_view path, std::string_view bytes, long long seconds) {
+  WriteFileBytes(path, bytes);
+  SetFileTime(path, FileTimeOfSeconds(seconds));
+}
+
 FILETIME GetFileWriteTime(std::wstring_view path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(std::wstring(path).c_str(), GetFileExInfoStandard, &data))

@@ -54,6 +54,10 @@ std::string ReadFileBytes(std::wstring_view path);                    // empty w
 void RemoveTree(std::wstring_view path);
 void SetFileTime(std::wstring_view path, const FILETIME& time);
 FILETIME GetFileWriteTime(std::wstring_view path);
+// The file time of whole seconds since 1601 (UTC), as the backup counts them.
+FILETIME FileTimeOfSeconds(long long seconds);
+// WriteFileBytes, then that last-write time.
+void WriteFileAt(std::wstring_view path, std::string_view bytes, long long seconds);
 
 // Registry values; paths without the root key's name.
 void SetRegString(HKEY root, std::wstring_view key, std::wstring_view name, std::wstring_view value);

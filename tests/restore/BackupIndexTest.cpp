@@ -16,11 +16,6 @@ using Harness::ScratchFolder;
 
 constexpr UtcSeconds kBase = 13'400'000'000;
 
-FILETIME FileTimeOf(UtcSeconds seconds) {
-  const unsigned long long ticks = static_cast<unsigned long long>(seconds) * 10'000'000ULL;
-  return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-}
-
 std::vector<std::wstring> Names(const std::vector<const IndexedFile*>& files) {
   std::vector<std::wstring> names;
   for (const IndexedFile* file : files) names.emplace_back(file->livePath);
@@ -40,12 +35,12 @@ class Index : public testing::Test {
   }
   void Mirror(const std::wstring& livePath, std::string_view bytes, UtcSeconds time) {
     Harness::WriteFileBytes(MirrorOf(livePath), bytes);
-    Harness::SetFileTime(MirrorOf(livePath), FileTimeOf(time));
+    Harness::SetFileTime(MirrorOf(livePath), Harness::FileTimeOfSeconds(time));
   }
   void Version(const std::wstring& livePath, std::string_view bytes, UtcSeconds displaced) {
     const std::wstring path = *VersionPathOf(backup_.Path(), MirrorOf(livePath), {displaced, 1});
     Harness::WriteFileBytes(path, bytes);
-    Harness::SetFileTime(path, FileTimeOf(displaced - 10));
+    Harness::SetFileTime(path, Harness::FileTimeOfSeconds(displaced - 10));
   }
   BackupIndex Build() const { return BackupIndex::Build(backup_.Path(), BrowsePlacesOf(live_, folders_), live_); }
 

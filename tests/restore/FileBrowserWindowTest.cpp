@@ -27,16 +27,6 @@ constexpr UtcSeconds kBase = 13'400'000'000;
 constexpr DWORD kTimeoutMs = 20000;
 constexpr wchar_t kBoxTitle[] = L"カルモア-復元";
 
-FILETIME FileTimeOf(UtcSeconds seconds) {
-  const unsigned long long ticks = static_cast<unsigned long long>(seconds) * 10'000'000ULL;
-  return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-}
-
-void WriteAt(const std::wstring& path, std::string_view bytes, UtcSeconds time) {
-  Harness::WriteFileBytes(path, bytes);
-  Harness::SetFileTime(path, FileTimeOf(time));
-}
-
 // The texts of the first column.
 std::vector<std::wstring> FirstCells(HWND list) {
   std::vector<std::wstring> cells;
@@ -103,12 +93,12 @@ class FileBrowser : public testing::Test {
 TEST_F(FileBrowser, AVersionChosenInTheWindowReplacesTheSpoiledFileWhichIsKept) {
   const std::wstring report = machine_.MyDocuments() + L"書類\\報告書.doc";
   const std::wstring gone = machine_.MyDocuments() + L"書類\\消した.txt";
-  WriteAt(VersionOf(report, kBase + 150), "first", kBase + 100);
-  WriteAt(VersionOf(report, kBase + 250), "second", kBase + 200);
-  WriteAt(MirrorOf(report), "third", kBase + 300);
-  WriteAt(VersionOf(gone, kBase + 400), "gone", kBase + 350);
-  WriteAt(report, "spoiled", kBase + 500);
-  WriteAt(MirrorOf(folder_ / L"見積\\メモ.txt"), "memo", kBase);
+  Harness::WriteFileAt(VersionOf(report, kBase + 150), "first", kBase + 100);
+  Harness::WriteFileAt(VersionOf(report, kBase + 250), "second", kBase + 200);
+  Harness::WriteFileAt(MirrorOf(report), "third", kBase + 300);
+  Harness::WriteFileAt(VersionOf(gone, kBase + 400), "gone", kBase + 350);
+  Harness::WriteFileAt(report, "spoiled", kBase + 500);
+  Harness::WriteFileAt(MirrorOf(folder_ / L"見積\\メモ.txt"), "memo", kBase);
   ASSERT_TRUE(Open());
 
   // マイドキュメント, opened, and its folder 書類.
@@ -162,10 +152,10 @@ TEST_F(FileBrowser, AVersionChosenInTheWindowReplacesTheSpoiledFileWhichIsKept) 
 TEST_F(FileBrowser, AFolderChosenInTheListComesBackWithTheFileDeletedAtItsSource) {
   const std::wstring report = machine_.MyDocuments() + L"書類\\報告書.doc";
   const std::wstring gone = machine_.MyDocuments() + L"書類\\消した.txt";
-  WriteAt(VersionOf(report, kBase + 150), "first", kBase + 100);
-  WriteAt(MirrorOf(report), "third", kBase + 300);
-  WriteAt(VersionOf(gone, kBase + 400), "gone", kBase + 350);
-  WriteAt(report, "spoiled", kBase + 500);
+  Harness::WriteFileAt(VersionOf(report, kBase + 150), "first", kBase + 100);
+  Harness::WriteFileAt(MirrorOf(report), "third", kBase + 300);
+  Harness::WriteFileAt(VersionOf(gone, kBase + 400), "gone", kBase + 350);
+  Harness::WriteFileAt(report, "spoiled", kBase + 500);
   ASSERT_TRUE(Open());
 
   // マイドキュメント is shown first: its one folder.

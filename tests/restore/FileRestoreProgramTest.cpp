@@ -28,19 +28,9 @@ constexpr UtcSeconds kBase = 13'400'000'000;  // a moment of 2025
 // A specified folder on a drive this machine no longer has.
 constexpr wchar_t kGoneDrive[] = L"Q:\\古いディスク";
 
-FILETIME FileTimeOf(UtcSeconds seconds) {
-  const unsigned long long ticks = static_cast<unsigned long long>(seconds) * 10'000'000ULL;
-  return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-}
-
-void WriteAt(const std::wstring& path, std::string_view bytes, UtcSeconds time) {
-  Harness::WriteFileBytes(path, bytes);
-  Harness::SetFileTime(path, FileTimeOf(time));
-}
-
 // "YYYY-MM-DD HH:MM:SS" of a moment in this machine's local time, as a user types it.
 std::wstring LocalText(UtcSeconds utc) {
-  const FILETIME time = FileTimeOf(utc);
+  const FILETIME time = Harness::FileTimeOfSeconds(utc);
   SYSTEMTIME utcParts{}, localParts{};
   FileTimeToSystemTime(&time, &utcParts);
   SystemTimeToTzSpecificLocalTime(nullptr, &utcParts, &localParts);
@@ -99,10 +89,10 @@ class FileRestore : public testing::Test {
 
 TEST_F(FileRestore, AFileOverwrittenTwiceComesBackAsItWasAtEachOfItsThreeTimes) {
   const std::wstring report = machine_.MyDocuments() + L"書類\\報告書.doc";
-  WriteAt(VersionOf(report, kBase + 150), "first", kBase + 100);
-  WriteAt(VersionOf(report, kBase + 250), "second", kBase + 200);
-  WriteAt(MirrorOf(report), "third", kBase + 300);
-  WriteAt(report, "third", kBase + 300);
+  Harness::WriteFileAt(VersionOf(report, kBase + 150), "first", kBase + 100);
+  Harness::WriteFileAt(VersionOf(report, kBase + 250), "second", kBase + 200);
+  Harness::WriteFileAt(MirrorOf(report), "third", kBase + 300);
+  Harness::WriteFileAt(report, "third", kBase + 300);
 
   const struct {
     std::wstring at;
@@ -128,9 +118,9 @@ TEST_F(FileRestore, AFileOverwrittenTwiceComesBackAsItWasAtEachOfItsThreeTimes) 
 
 TEST_F(FileRestore, TheFileItReplacesIsKeptInVersionsAndADeletedFileComesBack) {
   const std::wstring report = machine_.MyDocuments() + L"書類\\報告書.doc";
-  WriteAt(VersionOf(report, kBase + 150), "good", kBase + 100);
-  WriteAt(MirrorOf(report), "spoiled", kBase + 200);
-  WriteAt(report, "spoiled again", kBase + 400);
+  Harness::WriteFileAt(VersionOf(report, kBase + 150), "good", kBase + 100);
+  Harness::WriteFileAt(MirrorOf(report), "spoiled", kBase + 200);
+  Harness::WriteFileAt(report, "spoiled again", kBase + 400);
   EXPECT_EQ(Run(report, At(kBase + 100)), std::optional<DWORD>(0));
   EXPECT_EQ(ReadFileBytes(report), "good");
   const std::vector<std::string> kept = Kept(report);
@@ -141,18 +131,18 @@ TEST_F(FileRestore, TheFileItReplacesIsKeptInVersionsAndADeletedFileComesBack) {
 
   // Deleted at its source and, by the optimizer, from the mirror: its version is left.
   const std::wstring gone = machine_.MyDocuments() + L"消した\\メモ.txt";
-  WriteAt(VersionOf(gone, kBase + 50), "deleted memo", kBase);
+  Harness::WriteFileAt(VersionOf(gone, kBase + 50), "deleted memo", kBase);
   EXPECT_EQ(Run(gone), std::optional<DWORD>(0));
   EXPECT_EQ(ReadFileBytes(gone), "deleted memo");
 }
 
 TEST_F(FileRestore, AFolderTreeToItsPlaceAndIntoAnotherFolder) {
   const std::wstring tree = folder_ / L"データ";
-  WriteAt(MirrorOf(tree + L"\\a.txt"), "a", kBase + 100);
-  WriteAt(VersionOf(tree + L"\\下\\b.txt", kBase + 250), "b old", kBase + 100);
-  WriteAt(MirrorOf(tree + L"\\下\\b.txt"), "b new", kBase + 300);
-  WriteAt(VersionOf(tree + L"\\消した\\c.txt", kBase + 250), "c", kBase + 200);
-  WriteAt(tree + L"\\下\\b.txt", "b changed", kBase + 500);
+  Harness::WriteFileAt(MirrorOf(tree + L"\\a.txt"), "a", kBase + 100);
+  Harness::WriteFileAt(VersionOf(tree + L"\\下\\b.txt", kBase + 250), "b old", kBase + 100);
+  Harness::WriteFileAt(MirrorOf(tree + L"\\下\\b.txt"), "b new", kBase + 300);
+  Harness::WriteFileAt(VersionOf(tree + L"\\消した\\c.txt", kBase + 250), "c", kBase + 200);
+  Harness::WriteFileAt(tree + L"\\下\\b.txt", "b changed", kBase + 500);
 
   EXPECT_EQ(Run(tree, At(kBase + 200)), std::optional<DWORD>(0));
   EXPECT_EQ(ReadFileBytes(tree + L"\\a.txt"), "a");
@@ -170,13 +160,13 @@ TEST_F(FileRestore, AFolderTreeToItsPlaceAndIntoAnotherFolder) {
 }
 
 TEST_F(FileRestore, ASpecifiedFileAndAMailStoreFileToTheirPlacesOrIntoAFolder) {
-  WriteAt(MirrorOf(single_), "memo", kBase);
+  Harness::WriteFileAt(MirrorOf(single_), "memo", kBase);
   EXPECT_TRUE(IsWithinFolder(MirrorOf(single_), SpecifiedFilesFolder(kUserFolder)));
   EXPECT_EQ(Run(single_), std::optional<DWORD>(0));
   EXPECT_EQ(ReadFileBytes(single_), "memo");
 
   const std::wstring inbox = mail_ / L"受信トレイ.dbx";
-  WriteAt(MirrorOf(inbox), "mail", kBase);
+  Harness::WriteFileAt(MirrorOf(inbox), "mail", kBase);
   const std::wstring into = elsewhere_ / L"取り出し";
   EXPECT_EQ(Run(inbox, To(into)), std::optional<DWORD>(0));
   EXPECT_EQ(ReadFileBytes(into + L"\\受信トレイ.dbx"), "mail");
@@ -185,7 +175,7 @@ TEST_F(FileRestore, ASpecifiedFileAndAMailStoreFileToTheirPlacesOrIntoAFolder) {
 
 TEST_F(FileRestore, AFileOfADriveThatIsGoneIntoAFolder) {
   const std::wstring sheet = kGoneDrive + std::wstring(L"\\表.xls");
-  WriteAt(MirrorOf(sheet), "sheet", kBase);
+  Harness::WriteFileAt(MirrorOf(sheet), "sheet", kBase);
   EXPECT_EQ(Run(sheet), std::optional<DWORD>(16));
   EXPECT_TRUE(LogHas(L"ファイルを復元できませんでした: " + sheet));
   const std::wstring into = elsewhere_ / L"取り出し";
@@ -195,9 +185,9 @@ TEST_F(FileRestore, AFileOfADriveThatIsGoneIntoAFolder) {
 
 TEST_F(FileRestore, RefusesWithAReasonAndTouchesNothing) {
   const std::wstring report = machine_.MyDocuments() + L"書類\\報告書.doc";
-  WriteAt(MirrorOf(report), "backup", kBase);
+  Harness::WriteFileAt(MirrorOf(report), "backup", kBase);
   const std::wstring outside = elsewhere_ / L"保護外\\a.txt";
-  WriteAt(MirrorOf(outside), "an old copy of a folder no longer protected", kBase);
+  Harness::WriteFileAt(MirrorOf(outside), "an old copy of a folder no longer protected", kBase);
   const struct {
     std::wstring arguments;  // after the path
     std::wstring path;

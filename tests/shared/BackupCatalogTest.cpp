@@ -17,16 +17,6 @@ using Harness::ScratchFolder;
 
 constexpr UtcSeconds kBase = 13'400'000'000;  // a moment of 2025
 
-FILETIME FileTimeOf(UtcSeconds seconds) {
-  const unsigned long long ticks = static_cast<unsigned long long>(seconds) * 10'000'000ULL;
-  return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-}
-
-void WriteAt(const std::wstring& path, std::string_view bytes, UtcSeconds time) {
-  Harness::WriteFileBytes(path, bytes);
-  Harness::SetFileTime(path, FileTimeOf(time));
-}
-
 UtcSeconds WriteTimeOf(const std::wstring& path) { return UtcSecondsOf(Harness::GetFileWriteTime(path)); }
 
 // A user backup folder and the live places of a machine, both in scratch folders.
@@ -51,12 +41,13 @@ class Catalog : public testing::Test {
 
 TEST_F(Catalog, CopiesOfAFileAndTheOneThatAnswersEachMoment) {
   const std::wstring report = live_.myDocuments + L"\\書類\\報告書.doc";
-  WriteAt(VersionOf(report, kBase + 150), "first", kBase + 100);
-  WriteAt(VersionOf(report, kBase + 250), "second", kBase + 200);
-  WriteAt(MirrorOf(report), "third", kBase + 300);
+  Harness::WriteFileAt(VersionOf(report, kBase + 150), "first", kBase + 100);
+  Harness::WriteFileAt(VersionOf(report, kBase + 250), "second", kBase + 200);
+  Harness::WriteFileAt(MirrorOf(report), "third", kBase + 300);
   // Neither another file's version nor a name that is no version counts.
-  WriteAt(*VersionFolderOf(User(), MirrorOf(report)) + L"報告書 (メモ).doc", "x", kBase + 50);
-  WriteAt(*VersionFolderOf(User(), MirrorOf(report)) + VersionName(L"報告書.txt", {kBase}), "x", kBase + 50);
+  Harness::WriteFileAt(*VersionFolderOf(User(), MirrorOf(report)) + L"報告書 (メモ).doc", "x", kBase + 50);
+  Harness::WriteFileAt(*VersionFolderOf(User(), MirrorOf(report)) + VersionName(L"報告書.txt", {kBase}), "x",
+                       kBase + 50);
 
   const std::vector<KeptCopy> copies = KeptCopiesOf(User(), report, live_);
   ASSERT_EQ(copies.size(), 3u);
@@ -89,7 +80,7 @@ TEST_F(Catalog, CopiesOfAFileAndTheOneThatAnswersEachMoment) {
 
 TEST_F(Catalog, OfTheSameSecondTheMirrorCopyAnswersAndWhichVersionIsNewerByItsName) {
   const auto copy = [](const wchar_t* path, std::optional<VersionStamp> version) {
-    return KeptCopy{path, L"m", ProtectedKind::MyDocuments, FileTimeOf(kBase), 1, version};
+    return KeptCopy{path, L"m", ProtectedKind::MyDocuments, Harness::FileTimeOfSeconds(kBase), 1, version};
   };
   const std::vector<KeptCopy> copies = {copy(L"mirror", std::nullopt), copy(L"v2", VersionStamp{kBase, 2}),
                                         copy(L"v1", VersionStamp{kBase, 1})};
@@ -100,8 +91,8 @@ TEST_F(Catalog, OfTheSameSecondTheMirrorCopyAnswersAndWhichVersionIsNewerByItsNa
 
 TEST_F(Catalog, ASpecifiedFileHasItsCopiesInFilesAndAFolderItsTree) {
   const std::wstring memo = live_.specifiedFiles[0];
-  WriteAt(VersionOf(memo, kBase + 10), "old memo", kBase);
-  WriteAt(MirrorOf(memo), "memo", kBase + 20);
+  Harness::WriteFileAt(VersionOf(memo, kBase + 10), "old memo", kBase);
+  Harness::WriteFileAt(MirrorOf(memo), "memo", kBase + 20);
   EXPECT_TRUE(IsWithinFolder(MirrorOf(memo), SpecifiedFilesFolder(User())));
   const std::vector<KeptCopy> memos = KeptCopiesOf(User(), memo, live_);
   ASSERT_EQ(memos.size(), 2u);
@@ -109,11 +100,11 @@ TEST_F(Catalog, ASpecifiedFileHasItsCopiesInFilesAndAFolderItsTree) {
 
   // A folder: files in the mirror's tree, and one known only by its versions.
   const std::wstring folder = liveRoot_ / L"データ";
-  WriteAt(MirrorOf(folder + L"\\a.txt"), "a", kBase);
-  WriteAt(VersionOf(folder + L"\\a.txt", kBase + 5), "a0", kBase - 5);
-  WriteAt(MirrorOf(folder + L"\\下\\b.txt"), "b", kBase);
-  WriteAt(VersionOf(folder + L"\\消した\\c.txt", kBase + 5), "c", kBase);
-  WriteAt(TemporaryName(MirrorOf(folder + L"\\a.txt")), "unfinished", kBase);
+  Harness::WriteFileAt(MirrorOf(folder + L"\\a.txt"), "a", kBase);
+  Harness::WriteFileAt(VersionOf(folder + L"\\a.txt", kBase + 5), "a0", kBase - 5);
+  Harness::WriteFileAt(MirrorOf(folder + L"\\下\\b.txt"), "b", kBase);
+  Harness::WriteFileAt(VersionOf(folder + L"\\消した\\c.txt", kBase + 5), "c", kBase);
+  Harness::WriteFileAt(TemporaryName(MirrorOf(folder + L"\\a.txt")), "unfinished", kBase);
   EXPECT_TRUE(IsKeptFolder(User(), folder, live_));
   EXPECT_TRUE(IsKeptFolder(User(), folder + L"\\消した", live_));
   EXPECT_FALSE(IsKeptFolder(User(), folder + L"\\a.txt", live_));
@@ -152,8 +143,8 @@ TEST_F(Catalog, WhatTheUserProtects) {
 class CopyBack : public Catalog {
  protected:
   CopyBack() {
-    WriteAt(VersionOf(file_, kBase + 50), "older", kBase);
-    WriteAt(MirrorOf(file_), "newest", kBase + 100);
+    Harness::WriteFileAt(VersionOf(file_, kBase + 50), "older", kBase);
+    Harness::WriteFileAt(MirrorOf(file_), "newest", kBase + 100);
   }
   KeptCopy Older() const { return KeptCopiesOf(User(), file_, live_).front(); }
   std::vector<std::wstring> VersionNames() const {
@@ -187,7 +178,7 @@ TEST_F(CopyBack, AUsersFileOfTheTemporaryNameIsNeverOverwritten) {
 }
 
 TEST_F(CopyBack, ADifferentFileIsKeptInVersionsFirstAndTheSameOneIsLeftAlone) {
-  WriteAt(file_, "spoiled", kBase + 500);
+  Harness::WriteFileAt(file_, "spoiled", kBase + 500);
   EXPECT_EQ(RestoreKeptCopy(User(), Older(), file_, now_), CopyRestore::Restored);
   EXPECT_EQ(ReadFileBytes(file_), "older");
   const std::wstring kept = VersionOf(file_, now_);
@@ -210,7 +201,7 @@ TEST_F(CopyBack, ADifferentFileIsKeptInVersionsFirstAndTheSameOneIsLeftAlone) {
 }
 
 TEST_F(CopyBack, NothingChangesWhenTheDisplacedFileCannotBeKeptOrTheTargetIsAFolder) {
-  WriteAt(file_, "spoiled", kBase + 500);
+  Harness::WriteFileAt(file_, "spoiled", kBase + 500);
   const KeptCopy older = Older();
   // A folder in the way of the file the displaced one is first copied to.
   ForceDirectories(TemporaryName(*VersionFolderOf(User(), older.mirrorPath) + L"報告書.doc"));
