@@ -24,7 +24,7 @@ template <typename T>
 std::optional<T> ComputeInBackground(std::function<T()> work) {
   auto result = std::make_shared<T>();
   if (!RunInBackground([result, work = std::move(work)] { *result = work(); })) return std::nullopt;
-  return *result;
+  return std::move(*result);
 }
 
 // Work started on a thread of its own while the window goes on as usual,

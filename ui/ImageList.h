@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <utility>
+
 #include "ScopedHandle.h"
 
 namespace Ui {
@@ -16,6 +18,14 @@ class ImageList {
   ~ImageList() { Reset(); }
   ImageList(const ImageList&) = delete;
   ImageList& operator=(const ImageList&) = delete;
+  ImageList(ImageList&& other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
+  ImageList& operator=(ImageList&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      list_ = std::exchange(other.list_, nullptr);
+    }
+    return *this;
+  }
 
   // A 32-bit list with masks for square images of size pixels; throws Win32Error.
   void Create(int size, int initialCount);

@@ -1,13 +1,18 @@
 #include "SettingsControls.h"
 
+#include <utility>
+
 #include "SettingsWindowIds.h"
 
-void SettingsControls::Create(const Ui::Window& form) {
+void SettingsControls::Create(const Ui::Window& form, SettingsToolbar::Pictures pictures,
+                              const std::function<void()>& betweenSteps) {
   const HWND parent = form.Handle();
-  toolbar.Create(form);
+  toolbar.Create(form, std::move(pictures));
   // An etched line under the toolbar, as a dialog divides its parts.
   LBL_Rule.Create(parent, IDC_RULE, {0, 59, 646, 2});
-  panes.Create(form, toolbar);
+  betweenSteps();
+  panes.Create(form, toolbar, betweenSteps);
+  betweenSteps();
 
   LBL_Drive.Create(parent, IDC_LBL_DRIVE, L"バックアップドライブ", {8, 458, 128, 16});
   // Filled whenever the window opens.

@@ -6,6 +6,7 @@
 // here; the form handles the controls' events.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,11 @@
 
 class SettingsControls {
  public:
-  // The pictures first (the form's DPI is known, the controls not made yet).
-  void PrepareImages(const Ui::Window& form) { toolbar.PrepareImages(form); }
-  // Makes every control on the (hidden) form; the drive box stays hidden
-  // until the start is over.
-  void Create(const Ui::Window& form);
+  // Makes every control on the (hidden) form with the toolbar's pictures, in
+  // steps with betweenSteps called after each (made at once, they held the
+  // form's thread some 300 ms at start-up). The drive box stays hidden until
+  // the start is over.
+  void Create(const Ui::Window& form, SettingsToolbar::Pictures pictures, const std::function<void()>& betweenSteps);
 
   SettingsTrees Trees();
   const CheckTreeModel& MailSetup() const { return panes.mail.OESTV->Model(); }

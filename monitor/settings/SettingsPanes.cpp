@@ -25,7 +25,8 @@ void FillFixedTree(CheckTreeModel& tree, const wchar_t* root, std::initializer_l
 
 }  // namespace
 
-void SettingsPanes::Create(const Ui::Window& form, const SettingsToolbar& pictures) {
+void SettingsPanes::Create(const Ui::Window& form, const SettingsToolbar& pictures,
+                           const std::function<void()>& betweenSteps) {
   const HWND parent = form.Handle();
 
   OB.Create(parent, IDC_OB, {6, 64, 104, 382}, L"バックアップ設定");
@@ -46,6 +47,7 @@ void SettingsPanes::Create(const Ui::Window& form, const SettingsToolbar& pictur
   m.OETV = MakeTree(m.PNL_OE, IDC_OETV, {256, 72, 260, 270}, false);
   m.BTN_Show.Create(pane, IDC_BTN_SHOW, L"最新取得", {426, 348, 90, 24});
 
+  betweenSteps();
   BrowserPane& b = browser;
   b.PNL_IE.Create(parent, IDC_PNL_IE, kPaneBounds, L"インターネットエクスプローラ",
                   pictures.PanePicture(SettingsToolbar::kBrowserPicture));
@@ -55,6 +57,7 @@ void SettingsPanes::Create(const Ui::Window& form, const SettingsToolbar& pictur
   b.LBL_IESize.Create(pane, IDC_LBL_IESIZE, L"総データ: ", {8, 152, 236, 16});
   b.LBL_SIESize.Create(pane, IDC_LBL_SIESIZE, L"選択データ: ", {8, 172, 236, 16});
 
+  betweenSteps();
   FoldersPane& f = folders;
   f.PNL_Folders.Create(parent, IDC_PNL_FOLDERS, kPaneBounds, L"マイドキュメントとその他の指定フォルダ",
                        pictures.PanePicture(SettingsToolbar::kFoldersPicture));
@@ -65,6 +68,7 @@ void SettingsPanes::Create(const Ui::Window& form, const SettingsToolbar& pictur
   f.BTN_FolderAdd.Create(pane, IDC_BTN_FOLDERADD, L"追加", {330, 348, 90, 24});
   f.BTN_FolderDel.Create(pane, IDC_BTN_FOLDERDEL, L"削除", {426, 348, 90, 24});
 
+  betweenSteps();
   FilesPane& s = files;
   s.PNL_Files.Create(parent, IDC_PNL_FILES, kPaneBounds, L"指定ファイル",
                      pictures.PanePicture(SettingsToolbar::kFilesPicture));

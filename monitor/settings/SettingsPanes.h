@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,7 +60,8 @@ struct FilesPane {
 
 class SettingsPanes {
  public:
-  void Create(const Ui::Window& form, const SettingsToolbar& pictures);
+  // One pane at a time, betweenSteps called after each.
+  void Create(const Ui::Window& form, const SettingsToolbar& pictures, const std::function<void()>& betweenSteps);
 
   // The pane of an outlook bar button above the others; the bar shows it chosen.
   void BringToFront(int pane);

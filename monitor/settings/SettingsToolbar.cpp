@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <utility>
+
 #include "DeviceContext.h"
 #include "Environment.h"
 #include "LookupNames.h"
@@ -33,27 +35,36 @@ ScopedIcon ProgramIcon(const std::wstring& file, UINT fallback, int size) {
 
 }  // namespace
 
-void SettingsToolbar::PrepareImages(const Ui::Window& form) {
-  const int size = form.Px(kImageSize);
-  images_.Create(size, 10);
-  shadowImages_.Create(size, 10);
-  images_.SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
-  shadowImages_.SetBackgroundColor(GetSysColor(COLOR_BTNSHADOW));
-  const auto add = [&](const ScopedIcon& icon) {
-    images_.AddIcon(icon.Get());
-    shadowImages_.AddIcon(icon.Get());
-  };
-  for (UINT id : kOwnPictures) add(Ui::LoadIconResource(id, size));
-  add(ProgramIcon(RegisteredProgramFile(Support::GetRegFolder(Lookup::kBrowserProgram), EnvironmentValue), IDI_PN_BROWSER, size));
-  add(ProgramIcon(RegisteredProgramFile(Support::GetRegFolder(Lookup::kMailProgram), EnvironmentValue), IDI_PN_MAIL, size));
-  panePictures_[kFilesPicture] = images_.GetIcon(kFilesImage);
-  panePictures_[kFoldersPicture] = images_.GetIcon(kFoldersImage);
-  panePictures_[kBrowserPicture] = images_.GetIcon(kBrowserImage);
-  panePictures_[kMailPicture] = images_.GetIcon(kMailImage);
-  logoIcon_ = Ui::LoadIconResource(IDI_KARUMOA, size);
+SettingsToolbar::PictureSources SettingsToolbar::PictureSourcesOf(const Ui::Window& form) {
+  return {form.Px(kImageSize),
+          RegisteredProgramFile(Support::GetRegFolder(Lookup::kBrowserProgram), EnvironmentValue),
+          RegisteredProgramFile(Support::GetRegFolder(Lookup::kMailProgram), EnvironmentValue)};
 }
 
-void SettingsToolbar::Create(const Ui::Window& form) {
+SettingsToolbar::Pictures SettingsToolbar::LoadPictures(const PictureSources& sources) {
+  const int size = sources.size;
+  Pictures pictures;
+  pictures.images.Create(size, 10);
+  pictures.shadowImages.Create(size, 10);
+  pictures.images.SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
+  pictures.shadowImages.SetBackgroundColor(GetSysColor(COLOR_BTNSHADOW));
+  const auto add = [&](const ScopedIcon& icon) {
+    pictures.images.AddIcon(icon.Get());
+    pictures.shadowImages.AddIcon(icon.Get());
+  };
+  for (UINT id : kOwnPictures) add(Ui::LoadIconResource(id, size));
+  add(ProgramIcon(sources.browserFile, IDI_PN_BROWSER, size));
+  add(ProgramIcon(sources.mailFile, IDI_PN_MAIL, size));
+  pictures.panes[kFilesPicture] = pictures.images.GetIcon(kFilesImage);
+  pictures.panes[kFoldersPicture] = pictures.images.GetIcon(kFoldersImage);
+  pictures.panes[kBrowserPicture] = pictures.images.GetIcon(kBrowserImage);
+  pictures.panes[kMailPicture] = pictures.images.GetIcon(kMailImage);
+  pictures.logo = Ui::LoadIconResource(IDI_KARUMOA, size);
+  return pictures;
+}
+
+void SettingsToolbar::Create(const Ui::Window& form, Pictures pictures) {
+  pictures_ = std::move(pictures);
   const HWND parent = form.Handle();
   PM_Help.AddItem(PMI_Verify, L"バックアップを照合");
   PM_Help.AddSeparator();
@@ -63,7 +74,7 @@ void SettingsToolbar::Create(const Ui::Window& form) {
   PM_Help.AddItem(PMI_Version, L"バージョン情報");
 
   // The hot list is the shadow list: the same pictures, as the toolbar of the form had them.
-  TB.Create(parent, IDC_TB, {4, 2, 420, 56}, images_.Handle(), shadowImages_.Handle());
+  TB.Create(parent, IDC_TB, {4, 2, 420, 56}, pictures_.images.Handle(), pictures_.shadowImages.Handle());
   TB.AddButton(TB_Now, 0, L"今すぐ実行");
   TB.AddButton(TB_Option, 1, L"オプション");
   TB.AddButton(TB_Wiz, 2, L"ウィザード");
@@ -87,7 +98,7 @@ void SettingsToolbar::PaintLogo(HDC dc, const RECT& client) const {
   const int icon = IMG_Logo.Px(kImageSize);
   const int top = (client.bottom - icon) / 2;
   const int left = client.right - icon - IMG_Logo.Px(106);
-  if (logoIcon_) DrawIconEx(dc, left, top, logoIcon_.Get(), icon, icon, 0, nullptr, DI_NORMAL);
+  if (pictures_.logo) DrawIconEx(dc, left, top, pictures_.logo.Get(), icon, icon, 0, nullptr, DI_NORMAL);
 
   LOGFONTW font{};
   font.lfHeight = -IMG_Logo.Px(22);

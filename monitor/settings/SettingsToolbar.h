@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "ImageList.h"
 #include "PaintBox.h"
@@ -22,11 +23,28 @@ class SettingsToolbar {
   // The pane pictures, by pane.
   enum Picture { kFilesPicture, kFoldersPicture, kBrowserPicture, kMailPicture };
 
-  // The image lists first: the toolbar shows them.
-  void PrepareImages(const Ui::Window& form);
-  void Create(const Ui::Window& form);
+  // What the pictures are made of, asked on the window's thread: the support
+  // library answers into one buffer.
+  struct PictureSources {
+    int size = 0;
+    std::wstring browserFile;
+    std::wstring mailFile;
+  };
+  // Loading them takes 100-200 ms under Wine, so they are made on a thread:
+  // they belong to no window.
+  struct Pictures {
+    Ui::ImageList images;
+    Ui::ImageList shadowImages;
+    std::array<ScopedIcon, 4> panes;
+    ScopedIcon logo;
+  };
+  static PictureSources PictureSourcesOf(const Ui::Window& form);
+  static Pictures LoadPictures(const PictureSources& sources);
 
-  HICON PanePicture(Picture picture) const { return panePictures_[picture].Get(); }
+  // The toolbar shows the pictures, which it keeps from then on.
+  void Create(const Ui::Window& form, Pictures pictures);
+
+  HICON PanePicture(Picture picture) const { return pictures_.panes[picture].Get(); }
   // "今すぐ実行", "ウィザード", "最適化" and "バックアップを照合" are off while one of them runs.
   void EnableRunButtons(bool enabled) const;
   bool HandleNotify(const NMHDR& header, LRESULT& result) { return TB.HandleNotify(header, result); }
@@ -40,8 +58,5 @@ class SettingsToolbar {
   Ui::ToolBar TB;
   Ui::PopupMenu PM_Help;
   Ui::PaintBox IMG_Logo;
-  Ui::ImageList images_;
-  Ui::ImageList shadowImages_;
-  std::array<ScopedIcon, 4> panePictures_;
-  ScopedIcon logoIcon_;
+  Pictures pictures_;
 };

@@ -5,9 +5,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "Application.h"
+#include "BackgroundWork.h"
 #include "DRTVMakeup.h"
 #include "FileDropRules.h"
 #include "FileSystem.h"
@@ -58,8 +61,13 @@ bool AnyMailFolderUnchecked(const CheckTreeModel& tree) {
 }  // namespace
 
 void MonitorForm::CreateSettingsControls() {
-  controls_.PrepareImages(*this);
-  controls_.Create(*this);
+  // The form answers its messages meanwhile: the start-up's first window is not held up.
+  const auto sources = SettingsToolbar::PictureSourcesOf(*this);
+  std::optional<SettingsToolbar::Pictures> pictures = Ui::ComputeInBackground<SettingsToolbar::Pictures>(
+      [sources] { return SettingsToolbar::LoadPictures(sources); });
+  // Without them the application is ending, and the window never shows.
+  if (!pictures) pictures.emplace();
+  controls_.Create(*this, std::move(*pictures), [] { Ui::Application::ProcessMessages(); });
   controls_.panes.Bar().OnButtonClick = [this](int index) { OBButtonClick(index); };
   controls_.toolbar.OnLogoDoubleClick = [this] { IMG_LogoDblClick(); };
   // Only the user's clicks count: loading and saving change states too.
