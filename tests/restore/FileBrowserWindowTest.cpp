@@ -43,17 +43,6 @@ class FileBrowser : public testing::Test {
                             ToAnsi(L"[Main]\r\nBackupFolder=D:\\\r\n[DRTVL1]\r\nCount=2\r\nITEM0=マイドキュメント\r\nITEM1=" +
                                    ExcludeTrailingBackslash(folder_.Path()) + L"\r\n"));
   }
-  std::wstring MirrorOf(const std::wstring& livePath) const {
-    return BackupCopiesOf(kUserFolder, livePath, live_).front().path;
-  }
-  std::wstring VersionOf(const std::wstring& livePath, UtcSeconds displaced) const {
-    return *VersionPathOf(kUserFolder, MirrorOf(livePath), {displaced});
-  }
-  std::vector<std::string> Kept(const std::wstring& livePath) const {
-    std::vector<std::string> contents;
-    for (const KeptCopy& copy : KeptCopiesOf(kUserFolder, livePath, live_)) contents.push_back(ReadFileBytes(copy.path));
-    return contents;
-  }
   // The window's controls once the index is there (the tree has its places).
   bool Open() {
     if (!process_.Start(L"\"" + exe_ + L"\" /BROWSE")) return false;
@@ -86,6 +75,7 @@ class FileBrowser : public testing::Test {
   Harness::ScratchFolder folder_;
   const std::wstring exe_ = machine_.Program() / L"Restore.exe";
   LiveLocations live_;
+  const UserBackup backup_{live_};
   Harness::ChildProcess process_;
   HWND window_ = nullptr, tree_ = nullptr, search_ = nullptr, files_ = nullptr, versions_ = nullptr;
 };
@@ -93,12 +83,12 @@ class FileBrowser : public testing::Test {
 TEST_F(FileBrowser, AVersionChosenInTheWindowReplacesTheSpoiledFileWhichIsKept) {
   const std::wstring report = machine_.MyDocuments() + L"書類\\報告書.doc";
   const std::wstring gone = machine_.MyDocuments() + L"書類\\消した.txt";
-  Harness::WriteFileAt(VersionOf(report, kBase + 150), "first", kBase + 100);
-  Harness::WriteFileAt(VersionOf(report, kBase + 250), "second", kBase + 200);
-  Harness::WriteFileAt(MirrorOf(report), "third", kBase + 300);
-  Harness::WriteFileAt(VersionOf(gone, kBase + 400), "gone", kBase + 350);
+  Harness::WriteFileAt(backup_.VersionOf(report, kBase + 150), "first", kBase + 100);
+  Harness::WriteFileAt(backup_.VersionOf(report, kBase + 250), "second", kBase + 200);
+  Harness::WriteFileAt(backup_.MirrorOf(report), "third", kBase + 300);
+  Harness::WriteFileAt(backup_.VersionOf(gone, kBase + 400), "gone", kBase + 350);
   Harness::WriteFileAt(report, "spoiled", kBase + 500);
-  Harness::WriteFileAt(MirrorOf(folder_ / L"見積\\メモ.txt"), "memo", kBase);
+  Harness::WriteFileAt(backup_.MirrorOf(folder_ / L"見積\\メモ.txt"), "memo", kBase);
   ASSERT_TRUE(Open());
 
   // マイドキュメント, opened, and its folder 書類.
@@ -131,7 +121,7 @@ TEST_F(FileBrowser, AVersionChosenInTheWindowReplacesTheSpoiledFileWhichIsKept) 
   EXPECT_NE(result.find(L"1 個のファイルを復元しました。"), std::wstring::npos) << ToAnsi(result);
   EXPECT_EQ(ReadFileBytes(report), "second");
   EXPECT_EQ(UtcSecondsOf(Harness::GetFileWriteTime(report)), kBase + 200);
-  const std::vector<std::string> kept = Kept(report);
+  const std::vector<std::string> kept = backup_.Kept(report);
   EXPECT_NE(std::find(kept.begin(), kept.end(), "spoiled"), kept.end());
 
   // A search while typing finds the file of the other place, with its folder.
@@ -152,9 +142,9 @@ TEST_F(FileBrowser, AVersionChosenInTheWindowReplacesTheSpoiledFileWhichIsKept) 
 TEST_F(FileBrowser, AFolderChosenInTheListComesBackWithTheFileDeletedAtItsSource) {
   const std::wstring report = machine_.MyDocuments() + L"書類\\報告書.doc";
   const std::wstring gone = machine_.MyDocuments() + L"書類\\消した.txt";
-  Harness::WriteFileAt(VersionOf(report, kBase + 150), "first", kBase + 100);
-  Harness::WriteFileAt(MirrorOf(report), "third", kBase + 300);
-  Harness::WriteFileAt(VersionOf(gone, kBase + 400), "gone", kBase + 350);
+  Harness::WriteFileAt(backup_.VersionOf(report, kBase + 150), "first", kBase + 100);
+  Harness::WriteFileAt(backup_.MirrorOf(report), "third", kBase + 300);
+  Harness::WriteFileAt(backup_.VersionOf(gone, kBase + 400), "gone", kBase + 350);
   Harness::WriteFileAt(report, "spoiled", kBase + 500);
   ASSERT_TRUE(Open());
 
@@ -169,7 +159,7 @@ TEST_F(FileBrowser, AFolderChosenInTheListComesBackWithTheFileDeletedAtItsSource
   EXPECT_NE(result.find(L"2 個のファイルを復元しました。"), std::wstring::npos) << ToAnsi(result);
   EXPECT_EQ(ReadFileBytes(report), "third");
   EXPECT_EQ(ReadFileBytes(gone), "gone");
-  const std::vector<std::string> kept = Kept(report);
+  const std::vector<std::string> kept = backup_.Kept(report);
   EXPECT_NE(std::find(kept.begin(), kept.end(), "spoiled"), kept.end());
 
   PostMessageW(window_, WM_COMMAND, IDCANCEL, 0);

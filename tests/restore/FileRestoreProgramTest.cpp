@@ -67,31 +67,19 @@ class FileRestore : public testing::Test {
   static std::wstring At(UtcSeconds time) { return L" /AT \"" + LocalText(time) + L"\""; }
   static std::wstring To(const std::wstring& folder) { return L" /TO \"" + folder + L"\""; }
 
-  std::wstring MirrorOf(const std::wstring& livePath) const {
-    return BackupCopiesOf(kUserFolder, livePath, live_).front().path;
-  }
-  std::wstring VersionOf(const std::wstring& livePath, UtcSeconds displaced) const {
-    return *VersionPathOf(kUserFolder, MirrorOf(livePath), {displaced});
-  }
-  // The contents of every copy the backup keeps of a live file, oldest first.
-  std::vector<std::string> Kept(const std::wstring& livePath) const {
-    std::vector<std::string> contents;
-    for (const KeptCopy& copy : KeptCopiesOf(kUserFolder, livePath, live_)) contents.push_back(ReadFileBytes(copy.path));
-    return contents;
-  }
-
   Machine machine_;
   Harness::ScratchFolder folder_, mail_, elsewhere_;
   const std::wstring exe_ = machine_.Program() / L"Restore.exe";
   const std::wstring single_ = elsewhere_ / L"単独\\memo.txt";
   LiveLocations live_;
+  const UserBackup backup_{live_};
 };
 
 TEST_F(FileRestore, AFileOverwrittenTwiceComesBackAsItWasAtEachOfItsThreeTimes) {
   const std::wstring report = machine_.MyDocuments() + L"書類\\報告書.doc";
-  Harness::WriteFileAt(VersionOf(report, kBase + 150), "first", kBase + 100);
-  Harness::WriteFileAt(VersionOf(report, kBase + 250), "second", kBase + 200);
-  Harness::WriteFileAt(MirrorOf(report), "third", kBase + 300);
+  Harness::WriteFileAt(backup_.VersionOf(report, kBase + 150), "first", kBase + 100);
+  Harness::WriteFileAt(backup_.VersionOf(report, kBase + 250), "second", kBase + 200);
+  Harness::WriteFileAt(backup_.MirrorOf(report), "third", kBase + 300);
   Harness::WriteFileAt(report, "third", kBase + 300);
 
   const struct {
@@ -118,37 +106,37 @@ TEST_F(FileRestore, AFileOverwrittenTwiceComesBackAsItWasAtEachOfItsThreeTimes) 
 
 TEST_F(FileRestore, TheFileItReplacesIsKeptInVersionsAndADeletedFileComesBack) {
   const std::wstring report = machine_.MyDocuments() + L"書類\\報告書.doc";
-  Harness::WriteFileAt(VersionOf(report, kBase + 150), "good", kBase + 100);
-  Harness::WriteFileAt(MirrorOf(report), "spoiled", kBase + 200);
+  Harness::WriteFileAt(backup_.VersionOf(report, kBase + 150), "good", kBase + 100);
+  Harness::WriteFileAt(backup_.MirrorOf(report), "spoiled", kBase + 200);
   Harness::WriteFileAt(report, "spoiled again", kBase + 400);
   EXPECT_EQ(Run(report, At(kBase + 100)), std::optional<DWORD>(0));
   EXPECT_EQ(ReadFileBytes(report), "good");
-  const std::vector<std::string> kept = Kept(report);
+  const std::vector<std::string> kept = backup_.Kept(report);
   EXPECT_EQ(kept, (std::vector<std::string>{"good", "spoiled", "spoiled again"}));
   // The same copy again writes and keeps nothing more.
   EXPECT_EQ(Run(report, At(kBase + 100)), std::optional<DWORD>(0));
-  EXPECT_EQ(Kept(report).size(), 3u);
+  EXPECT_EQ(backup_.Kept(report).size(), 3u);
 
   // Deleted at its source and, by the optimizer, from the mirror: its version is left.
   const std::wstring gone = machine_.MyDocuments() + L"消した\\メモ.txt";
-  Harness::WriteFileAt(VersionOf(gone, kBase + 50), "deleted memo", kBase);
+  Harness::WriteFileAt(backup_.VersionOf(gone, kBase + 50), "deleted memo", kBase);
   EXPECT_EQ(Run(gone), std::optional<DWORD>(0));
   EXPECT_EQ(ReadFileBytes(gone), "deleted memo");
 }
 
 TEST_F(FileRestore, AFolderTreeToItsPlaceAndIntoAnotherFolder) {
   const std::wstring tree = folder_ / L"データ";
-  Harness::WriteFileAt(MirrorOf(tree + L"\\a.txt"), "a", kBase + 100);
-  Harness::WriteFileAt(VersionOf(tree + L"\\下\\b.txt", kBase + 250), "b old", kBase + 100);
-  Harness::WriteFileAt(MirrorOf(tree + L"\\下\\b.txt"), "b new", kBase + 300);
-  Harness::WriteFileAt(VersionOf(tree + L"\\消した\\c.txt", kBase + 250), "c", kBase + 200);
+  Harness::WriteFileAt(backup_.MirrorOf(tree + L"\\a.txt"), "a", kBase + 100);
+  Harness::WriteFileAt(backup_.VersionOf(tree + L"\\下\\b.txt", kBase + 250), "b old", kBase + 100);
+  Harness::WriteFileAt(backup_.MirrorOf(tree + L"\\下\\b.txt"), "b new", kBase + 300);
+  Harness::WriteFileAt(backup_.VersionOf(tree + L"\\消した\\c.txt", kBase + 250), "c", kBase + 200);
   Harness::WriteFileAt(tree + L"\\下\\b.txt", "b changed", kBase + 500);
 
   EXPECT_EQ(Run(tree, At(kBase + 200)), std::optional<DWORD>(0));
   EXPECT_EQ(ReadFileBytes(tree + L"\\a.txt"), "a");
   EXPECT_EQ(ReadFileBytes(tree + L"\\下\\b.txt"), "b old");
   EXPECT_EQ(ReadFileBytes(tree + L"\\消した\\c.txt"), "c");
-  EXPECT_EQ(Kept(tree + L"\\下\\b.txt"), (std::vector<std::string>{"b old", "b new", "b changed"}));
+  EXPECT_EQ(backup_.Kept(tree + L"\\下\\b.txt"), (std::vector<std::string>{"b old", "b new", "b changed"}));
   EXPECT_TRUE(LogHas(L"3 個のファイルを復元しました: " + tree));
 
   // Into another folder, the newest of each; the original place is not touched.
@@ -160,13 +148,13 @@ TEST_F(FileRestore, AFolderTreeToItsPlaceAndIntoAnotherFolder) {
 }
 
 TEST_F(FileRestore, ASpecifiedFileAndAMailStoreFileToTheirPlacesOrIntoAFolder) {
-  Harness::WriteFileAt(MirrorOf(single_), "memo", kBase);
-  EXPECT_TRUE(IsWithinFolder(MirrorOf(single_), SpecifiedFilesFolder(kUserFolder)));
+  Harness::WriteFileAt(backup_.MirrorOf(single_), "memo", kBase);
+  EXPECT_TRUE(IsWithinFolder(backup_.MirrorOf(single_), SpecifiedFilesFolder(kUserFolder)));
   EXPECT_EQ(Run(single_), std::optional<DWORD>(0));
   EXPECT_EQ(ReadFileBytes(single_), "memo");
 
   const std::wstring inbox = mail_ / L"受信トレイ.dbx";
-  Harness::WriteFileAt(MirrorOf(inbox), "mail", kBase);
+  Harness::WriteFileAt(backup_.MirrorOf(inbox), "mail", kBase);
   const std::wstring into = elsewhere_ / L"取り出し";
   EXPECT_EQ(Run(inbox, To(into)), std::optional<DWORD>(0));
   EXPECT_EQ(ReadFileBytes(into + L"\\受信トレイ.dbx"), "mail");
@@ -175,7 +163,7 @@ TEST_F(FileRestore, ASpecifiedFileAndAMailStoreFileToTheirPlacesOrIntoAFolder) {
 
 TEST_F(FileRestore, AFileOfADriveThatIsGoneIntoAFolder) {
   const std::wstring sheet = kGoneDrive + std::wstring(L"\\表.xls");
-  Harness::WriteFileAt(MirrorOf(sheet), "sheet", kBase);
+  Harness::WriteFileAt(backup_.MirrorOf(sheet), "sheet", kBase);
   EXPECT_EQ(Run(sheet), std::optional<DWORD>(16));
   EXPECT_TRUE(LogHas(L"ファイルを復元できませんでした: " + sheet));
   const std::wstring into = elsewhere_ / L"取り出し";
@@ -185,9 +173,9 @@ TEST_F(FileRestore, AFileOfADriveThatIsGoneIntoAFolder) {
 
 TEST_F(FileRestore, RefusesWithAReasonAndTouchesNothing) {
   const std::wstring report = machine_.MyDocuments() + L"書類\\報告書.doc";
-  Harness::WriteFileAt(MirrorOf(report), "backup", kBase);
+  Harness::WriteFileAt(backup_.MirrorOf(report), "backup", kBase);
   const std::wstring outside = elsewhere_ / L"保護外\\a.txt";
-  Harness::WriteFileAt(MirrorOf(outside), "an old copy of a folder no longer protected", kBase);
+  Harness::WriteFileAt(backup_.MirrorOf(outside), "an old copy of a folder no longer protected", kBase);
   const struct {
     std::wstring arguments;  // after the path
     std::wstring path;

@@ -56,6 +56,21 @@ Machine::~Machine() {
 std::wstring Machine::SettingsFile() const { return GetDataFolder() + kIniName + L".ini"; }
 std::wstring Machine::LogFile() const { return GetDataFolder() + kIniName + L".Log"; }
 
+std::wstring UserBackup::MirrorOf(const std::wstring& livePath) const {
+  return BackupCopiesOf(kUserFolder, livePath, live_).front().path;
+}
+
+std::wstring UserBackup::VersionOf(const std::wstring& livePath, UtcSeconds displaced) const {
+  return *VersionPathOf(kUserFolder, MirrorOf(livePath), {displaced});
+}
+
+std::vector<std::string> UserBackup::Kept(const std::wstring& livePath) const {
+  std::vector<std::string> contents;
+  for (const KeptCopy& copy : KeptCopiesOf(kUserFolder, livePath, live_))
+    contents.push_back(Harness::ReadFileBytes(copy.path));
+  return contents;
+}
+
 std::optional<std::wstring> RunOnceValue(std::wstring_view name, HKEY root) {
   wchar_t value[2048] = {};
   DWORD size = sizeof value;

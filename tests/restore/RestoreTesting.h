@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BackupCatalog.h"
 #include "TestSupport.h"
 
 namespace RestoreTesting {
@@ -44,6 +45,20 @@ class Machine {
   Harness::ScratchFolder appData_;
   Harness::ScratchFolder live_;
   Harness::ScratchFolder program_;
+};
+
+// The copies the user backup folder keeps of a user's live files, where the
+// layout's own functions put them.
+class UserBackup {
+ public:
+  explicit UserBackup(const LiveLocations& live) : live_(live) {}
+  std::wstring MirrorOf(const std::wstring& livePath) const;
+  std::wstring VersionOf(const std::wstring& livePath, UtcSeconds displaced) const;
+  // The contents of every copy kept of a live file, oldest first.
+  std::vector<std::string> Kept(const std::wstring& livePath) const;
+
+ private:
+  const LiveLocations& live_;
 };
 
 // Value of the machine's (or the user's) RunOnce key, nothing when absent.
