@@ -38,16 +38,12 @@ source "$root/bench/timing.sh"
 # Transfer.exe owns a (hidden) top-level window, which Wine only creates with a display.
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
 
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" >/dev/null
-grep -q '^KARUMOA_TEST_HOOKS:BOOL=ON' "$build/CMakeCache.txt" ||
-  { echo "the build in $build has no test hooks: the load cannot be set" >&2; exit 1; }
-cmake --build "$build" -j2 --target Transfer Karumoa >/dev/null
+source "$root/bench/loaded-worker.sh"
 baseline_bin=${KARUMOA_BASELINE_BIN:-}
 [ -z "$baseline_bin" ] || [ -f "$baseline_bin/Transfer.exe" ] || { echo "no Transfer.exe in $baseline_bin" >&2; exit 1; }
 
 bench=$build/bench-firstcopy
 source "$root/bench/worker-user.sh"
-load() { jwine reg add "$maker" /v CPULoad /d "$1" /f; }
 
 # Each worker as the installer ships it: stripped.
 stage() { # stage BIN FOLDER

@@ -30,14 +30,10 @@ source "$root/bench/timing.sh"
 
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
 
-[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" >/dev/null
-grep -q '^KARUMOA_TEST_HOOKS:BOOL=ON' "$build/CMakeCache.txt" ||
-  { echo "the build in $build has no test hooks: the load cannot be set" >&2; exit 1; }
-cmake --build "$build" -j2 --target Transfer Karumoa >/dev/null
+source "$root/bench/loaded-worker.sh"
 
 bench=$build/bench-foreground
 source "$root/bench/worker-user.sh"
-load() { jwine reg add "$maker" /v CPULoad /d "$1" /f; }
 mkdir -p "$bench/bin"
 for file in Transfer.exe Karumoa.dll; do x86_64-w64-mingw32-strip --strip-all -o "$bench/bin/$file" "$build/bin/$file"; done
 x86_64-w64-mingw32-g++-posix -O2 -municode -static -s -o "$bench/ForegroundProbe.exe" "$root/bench/ForegroundProbe.cpp"
