@@ -121,13 +121,8 @@ void MonitorForm::OpenSettingsWindow() {
   if (shown) {
     SetForegroundWindow(hwnd_);
     // Painted before the wait window goes, since taking a window down may
-    // hold the thread (for 2 s under Wine without a window manager). The
-    // controls paint one message at a time, the window answering between
-    // them; painted at once they held it some 150 ms.
-    Ui::Application::ProcessMessages();
+    // hold the thread (for 2 s under Wine without a window manager).
     PaintNow();
-    // The figures are asked for once the window is painted.
-    PostMessageW(hwnd_, kWindowShown, 0, 0);
   } else {
     tray_.SetMouseEnabled(true);
   }
@@ -148,12 +143,13 @@ void MonitorForm::ShowDestinationDrive() {
 }
 
 // The mail tree was just built with the settings; the folder tree is read
-// on a thread.
+// on a thread, and the figures are asked for once the window has shown.
 void MonitorForm::OnShow() {
   if (!settings_ || startupRunning_) return;
   PlaceOnScreen();
   ReloadFolderTree();
   controls_.panes.BringToFront(kPaneMail);
+  PostMessageW(hwnd_, kWindowShown, 0, 0);
 }
 
 void MonitorForm::WindowShown() {
