@@ -9,6 +9,10 @@ CommitOutcome SaveConfirmed(CommitHost& host, CommitCaller caller) {
     host.CloseWaitWindow();
     return CommitOutcome::SentBack;
   }
+  if (host.Ended()) {
+    host.CloseWaitWindow();
+    return CommitOutcome::Stays;
+  }
   host.SaveSettings();
   host.RequestResume();
   host.ShowWaitWindow();
@@ -24,7 +28,7 @@ CommitOutcome SaveConfirmed(CommitHost& host, CommitCaller caller) {
 
 // The wizard plans the backup for the new drive; the monitor comes back when it is done.
 CommitOutcome HandOverNewDestination(CommitHost& host) {
-  if (!host.Ask(CommitQuestion::UseAsDestination)) return CommitOutcome::Stays;
+  if (!host.Ask(CommitQuestion::UseAsDestination) || host.Ended()) return CommitOutcome::Stays;
   if (!host.CreateBackupFolder()) {
     host.Tell(CommitMessage::CheckDriveSpace);
     return CommitOutcome::Stays;

@@ -64,6 +64,9 @@ class CommitHost {
   virtual void Wait(unsigned milliseconds) = 0;
   virtual void StartSetupWizard() = 0;
   virtual void EndMonitor() = 0;
+  // The application was ended (a log-off, a close) while a question was open
+  // or the space was measured: nothing more may be saved.
+  virtual bool Ended() = 0;
 
  protected:
   ~CommitHost() = default;

@@ -92,6 +92,7 @@ class RecordingHost : public CommitHost {
   bool answerReturn = false;
   bool answerUse = true;
   bool folderMade = true;
+  bool ended = false;
 
   std::vector<std::string> steps;
 
@@ -129,6 +130,7 @@ class RecordingHost : public CommitHost {
   void Wait(unsigned ms) override { steps.push_back("wait " + std::to_string(ms)); }
   void StartSetupWizard() override { steps.push_back("wizard"); }
   void EndMonitor() override { steps.push_back("end"); }
+  bool Ended() override { return ended; }
 };
 
 using Steps = std::vector<std::string>;
@@ -175,6 +177,18 @@ TEST(SettingsCommit, EveryBranchInItsOrder) {
        },
        CommitOutcome::Saved,
        {"begin", "wait window", "save", "resume", "wait window", "hide", "clear status", "close wait window"}},
+      {"ended while the space was measured or the question was open: nothing saved", CommitCaller::OkButton,
+       [](RecordingHost& h) {
+         h.space = {1000, 600, 0, 500};
+         h.ended = true;
+       },
+       CommitOutcome::Stays, {"begin", "wait window", "measure", "ask return", "close wait window"}},
+      {"ended while asked for a new destination", CommitCaller::OkButton,
+       [](RecordingHost& h) {
+         h.confirmed = false;
+         h.ended = true;
+       },
+       CommitOutcome::Stays, {"begin", "ask use"}},
       {"a tool button saves and the window stays", CommitCaller::ToolButton, [](RecordingHost&) {},
        CommitOutcome::SavedForRun, {"begin", "wait window", "measure", "save", "resume", "wait window",
                                     "close wait window"}},
