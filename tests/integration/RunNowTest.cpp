@@ -58,6 +58,8 @@ class RunNowTest : public testing::Test {
     Harness::SetMakerValue(L"BackID", kIdentity);
     Harness::SetMakerValue(L"AppData", appData_.Path());
     Harness::SetMakerValue(L"InternetSettings", L"HKEY_CURRENT_USER\\" + std::wstring(kSnapshotKey));
+    // The backup may take the whole disk, so however full the machine's own disk is, nothing asks first.
+    Harness::SetMakerValue(L"BackupShare", L"100");
     Harness::SetRegString(HKEY_CURRENT_USER, kSnapshotKey, L"Proxy", L"代理");
     Harness::SetRegString(HKEY_LOCAL_MACHINE, kInstallKey, L"install", L"Y");
     for (wchar_t letter : {L'D', L'E'}) Harness::ResetDrive(letter);
@@ -74,7 +76,8 @@ class RunNowTest : public testing::Test {
     monitor_.Kill();
     Harness::KillProcesses(L"Transfer.exe");
     for (wchar_t letter : {L'D', L'E'}) Harness::ResetDrive(letter);
-    for (const wchar_t* name : {L"BackID", L"AppData", L"InternetSettings"}) Harness::SetMakerValue(name, std::nullopt);
+    for (const wchar_t* name : {L"BackID", L"AppData", L"InternetSettings", L"BackupShare"})
+      Harness::SetMakerValue(name, std::nullopt);
     Harness::DeleteRegKey(HKEY_CURRENT_USER, kSnapshotKey);
     Harness::DeleteRegValue(HKEY_LOCAL_MACHINE, kInstallKey, L"install");
   }
