@@ -78,6 +78,9 @@ void MonitorForm::Create() { CreateModeless(nullptr); }
 
 void MonitorForm::OnInit() {
   Ui::Application::SetMainWindow(hwnd_);
+  // From here on a close request only ends the application: the controls are
+  // made with messages answered between them.
+  startupRunning_ = true;
   // Ready by the time the settings window first lists the drives.
   Ui::PrepareDriveIconsInBackground();
   CenterOnScreen();
@@ -86,7 +89,6 @@ void MonitorForm::OnInit() {
   tray_.OnMenuCommand() = [this](UINT id) { TrayMenuCommand(id); };
   tray_.OnDoubleClick() = [this] { PMI_SettingClick(); };
   Ui::Application::SetIdleHandler([this] { ApplicationIdle(); });
-  startupRunning_ = true;
   try {
     RunStartupSequence();
   } catch (const StartupFailure& failure) {
