@@ -34,13 +34,10 @@ class Index : public testing::Test {
     return BackupCopiesOf(backup_.Path(), livePath, live_).front().path;
   }
   void Mirror(const std::wstring& livePath, std::string_view bytes, UtcSeconds time) {
-    Harness::WriteFileBytes(MirrorOf(livePath), bytes);
-    Harness::SetFileTime(MirrorOf(livePath), Harness::FileTimeOfSeconds(time));
+    Harness::WriteFileAt(MirrorOf(livePath), bytes, time);
   }
   void Version(const std::wstring& livePath, std::string_view bytes, UtcSeconds displaced) {
-    const std::wstring path = *VersionPathOf(backup_.Path(), MirrorOf(livePath), {displaced, 1});
-    Harness::WriteFileBytes(path, bytes);
-    Harness::SetFileTime(path, Harness::FileTimeOfSeconds(displaced - 10));
+    Harness::WriteFileAt(*VersionPathOf(backup_.Path(), MirrorOf(livePath), {displaced, 1}), bytes, displaced - 10);
   }
   BackupIndex Build() const { return BackupIndex::Build(backup_.Path(), BrowsePlacesOf(live_, folders_), live_); }
 
