@@ -21,7 +21,9 @@ struct Job {
 
 }  // namespace
 
-bool RunInBackground(std::function<void()> work) {
+bool RunInBackground(std::function<void()> work) { return RunInBackground(std::move(work), {}); }
+
+bool RunInBackground(std::function<void()> work, const std::function<void()>& meanwhile) {
   if (Application::Terminated()) return false;
   auto job = std::make_shared<Job>();
   job->work = std::move(work);
@@ -35,6 +37,7 @@ bool RunInBackground(std::function<void()> work) {
     }
     SetEvent(job->done.Get());
   }).detach();
+  if (meanwhile) meanwhile();
 
   const HANDLE done = job->done.Get();
   for (;;) {

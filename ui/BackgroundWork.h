@@ -18,12 +18,16 @@ namespace Ui {
 // application was terminated first: the work then runs on to its end unseen,
 // so it must own (or share) everything it touches.
 bool RunInBackground(std::function<void()> work);
+// The same with meanwhile run on this thread as soon as the work has
+// started, before any message is processed: for work that must stay on this
+// thread and may as well overlap the other.
+bool RunInBackground(std::function<void()> work, const std::function<void()>& meanwhile);
 
 // The same for work with a result; nullopt when the application was terminated first.
 template <typename T>
-std::optional<T> ComputeInBackground(std::function<T()> work) {
+std::optional<T> ComputeInBackground(std::function<T()> work, const std::function<void()>& meanwhile = {}) {
   auto result = std::make_shared<T>();
-  if (!RunInBackground([result, work = std::move(work)] { *result = work(); })) return std::nullopt;
+  if (!RunInBackground([result, work = std::move(work)] { *result = work(); }, meanwhile)) return std::nullopt;
   return std::move(*result);
 }
 

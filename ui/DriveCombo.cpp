@@ -56,31 +56,37 @@ void DriveCombo::Create(HWND parent, UINT id, const Bounds& bounds, Fill fill) {
   if (fill == Fill::Now) Refresh();
 }
 
-void PrepareDriveIconsInBackground() {
-  std::thread([] {
-    // The shell wants COM on every thread that asks it.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    NoCriticalErrorBoxes quiet;
-    for (wchar_t letter : LocalDriveLetters()) {
-      HIMAGELIST images = nullptr;
-      SmallIconIndex(letter, images);
-    }
-    if (SUCCEEDED(com)) CoUninitialize();
-  }).detach();
+DriveListing ListLocalDrives() {
+  // The shell wants COM on every thread that asks it.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  NoCriticalErrorBoxes quiet;
+  DriveListing listing;
+  listing.letters = LocalDriveLetters();
+  for (wchar_t letter : listing.letters) {
+    HIMAGELIST images = nullptr;
+    listing.icons.push_back(SmallIconIndex(letter, images));
+    if (images) listing.images = images;
+    listing.captions.push_back(DriveCaption(letter, GetDriveTypeW(RootOf(letter).c_str())));
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return listing;
 }
 
-void DriveCombo::Refresh() {
+void PrepareDriveIconsInBackground() {
+  std::thread([] { ListLocalDrives(); }).detach();
+}
+
+void DriveCombo::Refresh() { ShowDrives(ListLocalDrives()); }
+
+void DriveCombo::ShowDrives(const DriveListing& drives) {
   if (!hwnd_) return;
-  NoCriticalErrorBoxes quiet;
   const wchar_t selected = SelectedLetter();
   SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
-  letters_ = LocalDriveLetters();
+  if (drives.images) SendMessageW(hwnd_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(drives.images));
+  letters_ = drives.letters;
   for (size_t i = 0; i < letters_.size(); ++i) {
-    const wchar_t letter = letters_[i];
-    HIMAGELIST images = nullptr;
-    const int icon = SmallIconIndex(letter, images);
-    if (images) SendMessageW(hwnd_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
-    std::wstring caption = DriveCaption(letter, GetDriveTypeW(RootOf(letter).c_str()));
+    std::wstring caption = drives.captions[i];
+    const int icon = drives.icons[i];
     COMBOBOXEXITEMW item{};
     item.mask = CBEIF_TEXT | (icon >= 0 ? CBEIF_IMAGE | CBEIF_SELECTEDIMAGE : 0);
     item.iItem = static_cast<INT_PTR>(i);

@@ -5,11 +5,24 @@
 // parent.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
+#include <vector>
 
 #include "Controls.h"
 
 namespace Ui {
+
+// The local drives as a drive box lists them. Making it asks the shell for
+// each drive's icon, which takes a while under Wine; any thread may make it.
+struct DriveListing {
+  std::wstring letters;
+  std::vector<std::wstring> captions;
+  std::vector<int> icons;        // the shell's small icon of each drive, -1 for none
+  HIMAGELIST images = nullptr;  // the shell's small icons, shared by the whole process
+};
+DriveListing ListLocalDrives();
 
 class DriveCombo : public Control {
  public:
@@ -20,6 +33,8 @@ class DriveCombo : public Control {
   void Create(HWND parent, UINT id, const Bounds& bounds, Fill fill = Fill::Now);
   // Lists the drives again; the selected letter stays selected while its drive is there.
   void Refresh();
+  // The same with a listing made beforehand.
+  void ShowDrives(const DriveListing& drives);
   // The listed letters in order, for example L"CDEF".
   const std::wstring& Letters() const { return letters_; }
   // 0 when no drive is selected.

@@ -111,8 +111,13 @@ void MonitorForm::OpenSettingsWindow() {
     work();
     return true;
   };
-  const bool shown = step([this] { controls_.DriveBox().Refresh(); }) && step([this] { LoadSettings(); }) &&
-                     step([this] {
+  const auto loadSettingsAndDrives = [this] {
+    // The drives are listed on a thread while the settings load: the shell's icons take a while.
+    const std::optional<Ui::DriveListing> drives =
+        Ui::ComputeInBackground<Ui::DriveListing>(Ui::ListLocalDrives, [this] { LoadSettings(); });
+    if (drives) controls_.DriveBox().ShowDrives(*drives);
+  };
+  const bool shown = step(loadSettingsAndDrives) && step([this] {
                        ShowDestinationDrive();
                        sentBackToSettings_ = false;
                        Show(SW_SHOW);
@@ -121,8 +126,13 @@ void MonitorForm::OpenSettingsWindow() {
   if (shown) {
     SetForegroundWindow(hwnd_);
     // Painted before the wait window goes, since taking a window down may
-    // hold the thread (for 2 s under Wine without a window manager).
+    // hold the thread (for 2 s under Wine without a window manager). The
+    // controls paint one message at a time, the window answering between
+    // them; painted at once they held it some 150 ms.
+    Ui::Application::ProcessMessages();
     PaintNow();
+    // The figures are asked for once the window is painted.
+    PostMessageW(hwnd_, kWindowShown, 0, 0);
   } else {
     tray_.SetMouseEnabled(true);
   }
@@ -143,13 +153,12 @@ void MonitorForm::ShowDestinationDrive() {
 }
 
 // The mail tree was just built with the settings; the folder tree is read
-// on a thread, and the figures are asked for once the window has shown.
+// on a thread.
 void MonitorForm::OnShow() {
   if (!settings_ || startupRunning_) return;
   PlaceOnScreen();
   ReloadFolderTree();
   controls_.panes.BringToFront(kPaneMail);
-  PostMessageW(hwnd_, kWindowShown, 0, 0);
 }
 
 void MonitorForm::WindowShown() {
