@@ -190,6 +190,7 @@ bool WaitForMonitor(const std::wstring& shots) {
     return false;
   }
   Print(L"モニターが \"/SETUP\" で起動し、設定画面を開きました。");
+  WaitUntilSettled(main, kStepMs);
   Screenshot(shots, L"first-run-7-monitor");
   Print(L"  設定を確かめて「OK」");
   if (!SetupWizardDriver::PressIn(main, L"OK") || !WaitFor(kStepMs, [&] { return !IsWindowVisible(main); })) {

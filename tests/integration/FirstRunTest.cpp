@@ -131,6 +131,7 @@ TEST_F(FirstRunTest, FromTheDriveChoiceThroughTheWizardToTheFirstBackup) {
         settingsWindow = main;
     return settingsWindow != nullptr;
   })) << "no settings window";
+  ASSERT_TRUE(WaitUntilSettled(settingsWindow, kStepMs));
   Sleep(300);
   Harness::TakeScreenshot(L"first-run-3-settings");
   ASSERT_TRUE(SetupWizardDriver::PressIn(settingsWindow, L"OK"));
