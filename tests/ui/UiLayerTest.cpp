@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <optional>
 #include <stdexcept>
@@ -200,6 +201,28 @@ TEST_F(UiLayerTest, BackgroundResultGivesTheLatestStartOnce) {
   ASSERT_TRUE(Harness::WaitUntil(10000, [&] { return told == 3; }));
   EXPECT_THROW(listing.Take(), std::runtime_error);
   EXPECT_FALSE(listing.Pending());
+}
+
+// The settings window loads its settings while a thread lists the drives:
+// the work on this thread runs while the other is under way, and the
+// result comes once both are over.
+TEST_F(UiLayerTest, ComputeInBackgroundRunsMeanwhileAlongsideTheWork) {
+  const DWORD caller = GetCurrentThreadId();
+  std::promise<void> meanwhileRan;
+  DWORD meanwhileThread = 0;
+  const std::optional<DWORD> worker = Ui::ComputeInBackground<DWORD>(
+      [ran = meanwhileRan.get_future().share()] {
+        // Ends only once the work of the calling thread has been done.
+        return ran.wait_for(std::chrono::seconds(10)) == std::future_status::ready ? GetCurrentThreadId() : 0;
+      },
+      [&] {
+        meanwhileThread = GetCurrentThreadId();
+        meanwhileRan.set_value();
+      });
+  ASSERT_TRUE(worker.has_value());
+  EXPECT_NE(*worker, 0u) << "the work did not see the calling thread's work done while it ran";
+  EXPECT_NE(*worker, caller);
+  EXPECT_EQ(meanwhileThread, caller);
 }
 
 }  // namespace
