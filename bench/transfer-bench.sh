@@ -24,6 +24,9 @@
 # that shows what of the worker's time is Wine's and what is its own, and
 # that the goals are stated against (an incremental pass at most 1.1 times
 # the floor's whole run, a bulk copy at least 0.95 of the floor's speed).
+# Beside the runs with an empty spool, bench/WindowFloor.cpp: the least
+# program owning a window, as the worker must; less the floor's bare start,
+# what a window adds to every run under Wine.
 # Every case runs its tools in turns, run by run, the order reversed every
 # other run, so a change of the machine's load meets all of them; each
 # figure is the median of the RUNS runs. At the end all ratios side by side
@@ -62,6 +65,9 @@ baseline() { jwine "$bench/baseline-bin/Transfer.exe"; }
 # (bench/TransferFloor.cpp), under the same Wine; what is left is Wine's cost.
 x86_64-w64-mingw32-g++-posix -O2 -municode -static -s -o "$bench/TransferFloor.exe" "$root/bench/TransferFloor.cpp"
 floor() { jwine "$bench/TransferFloor.exe" "$@"; }
+# And the least program owning a window, as the worker must (bench/WindowFloor.cpp).
+x86_64-w64-mingw32-g++-posix -O2 -municode -mwindows -static -s -o "$bench/WindowFloor.exe" "$root/bench/WindowFloor.cpp"
+window() { jwine "$bench/WindowFloor.exe"; }
 # The tools in the order of run $1 (the workers, then the others given): every
 # other run reversed, so none always meets what another left behind (a cache
 # to fill, blocks to free, a busier moment of the machine).
@@ -108,7 +114,7 @@ echo "Incremental pass over the unchanged tree, $runs runs each:"
 declare -A times lists
 for ((i = 0; i < runs; i++)); do
   for tool in $(turn $i floor xcopy rsync); do lists[$tool]+=" $(seconds incremental_$tool)"; done
-  for worker in $(turn $i floor); do lists[empty_$worker]+=" $(seconds $worker)"; done
+  for worker in $(turn $i floor window); do lists[empty_$worker]+=" $(seconds $worker)"; done
 done
 for tool in "${workers[@]}" floor xcopy rsync; do
   times[$tool]=$(median ${lists[$tool]})
@@ -120,6 +126,10 @@ for worker in "${workers[@]}" floor; do
   walk[$worker]=$(awk -v a="${times[$worker]}" -v b="${empty[$worker]}" 'BEGIN { printf "%.3f", a - b }')
   printf '  %-10s median %ss  (%s)  run with an empty spool\n' "$worker" "${empty[$worker]}" "${lists[empty_$worker]# }"
 done
+empty[window]=$(median ${lists[empty_window]})
+printf '  %-10s median %ss  (%s)  a program owning a window, started and ended\n' window "${empty[window]}" "${lists[empty_window]# }"
+# What owning a window adds to a run under Wine, which the worker must.
+window_cost=$(awk -v a="${empty[window]}" -v b="${empty[floor]}" 'BEGIN { printf "%.3f", a - b }')
 rm -rf "$drives/e/tree" "$backup"
 
 echo "Writing four 256 MB files ..."
@@ -178,6 +188,7 @@ echo "Summary (load average: $(cut -d' ' -f1-3 /proc/loadavg))"
 # The floor has no pauses: its bytes are its run less its start.
 floor_bytes_disk=$(awk -v a="${bulk[floor_disk]}" -v b="${empty[floor]}" 'BEGIN { printf "%.3f", a - b }')
 floor_pass=$(awk -v a="${times[floor]}" 'BEGIN { printf "%.3f", a + 0.2 }')
+floor_window_pass=$(awk -v a="$floor_pass" -v b="$window_cost" 'BEGIN { printf "%.3f", a + b }')
 echo " Floor (bench/TransferFloor.cpp: the same listings and 1 MB copies, nothing else, under the same Wine)"
 printf '  %-52s %s\n' \
   "incremental: floor run + 200 ms end-of-pass pause / rsync" "$(ratio "$floor_pass" "${times[rsync]}")  (${floor_pass}s / ${times[rsync]}s: the least a pass can take)" \
@@ -195,6 +206,7 @@ for worker in "${workers[@]}"; do
   printf '  %-52s %s\n' \
     "incremental: worker / the floor's whole run" "$(ratio "${times[$worker]}" "${times[floor]}")  (${times[$worker]}s / ${times[floor]}s; goal at most 1.1)" \
     "incremental: worker / (floor + 200 ms end-of-pass pause)" "$(ratio "${times[$worker]}" "$floor_pass")  (${times[$worker]}s / ${floor_pass}s)" \
+    "incremental: worker / (floor + pause + a window's cost)" "$(ratio "${times[$worker]}" "$floor_window_pass")  (${times[$worker]}s / ${floor_window_pass}s; the window ${window_cost}s)" \
     "bulk, bytes alone: floor+sync / worker+sync" "$(ratio "$floor_bytes_disk" "$bytes_disk")  (${floor_bytes_disk}s / ${bytes_disk}s; goal at least 0.95)" \
     "incremental: worker / rsync -a" "$(ratio "${times[$worker]}" "${times[rsync]}")  (${times[$worker]}s / ${times[rsync]}s)" \
     "incremental: worker / xcopy /D /E" "$(ratio "${times[$worker]}" "${times[xcopy]}")  (${times[$worker]}s / ${times[xcopy]}s)" \
