@@ -140,6 +140,7 @@ void MonitorForm::RunStartupSequence() {
   if (StartupCancelled()) return;
   LoadSettings();
   spooler_->SetTriggerIndex(settings_->Values().trig);
+  if (!LetStartupMessagesRun()) return;
 
   SetStartupText(L"バックアップ先を確認しています");
   if (!Proceed(destination_->Confirm(*settings_))) return;
@@ -152,10 +153,12 @@ void MonitorForm::RunStartupSequence() {
   if (StartupCancelled()) return;
   // The spool entries just written are copied at once.
   StartWorkerDirectly();
+  if (!LetStartupMessagesRun()) return;
   controls_.ShowDestination(settings_->Destination());
   if (!DFT.Register(controls_.panes.files.CLB_Files.Handle(),
                     [this](const std::vector<std::wstring>& paths) { DFTDrop(paths); }))
     LogMain(L"指定ファイルの一覧をドロップ先にできませんでした。");
+  if (!LetStartupMessagesRun()) return;
   FinishStartup();
 }
 
@@ -247,6 +250,11 @@ void MonitorForm::FinishStartup() {
   tray_.SetVisible(true);
   CloseStartupWindow();
   resumeRequest_ = true;
+}
+
+bool MonitorForm::LetStartupMessagesRun() {
+  Ui::Application::ProcessMessages();
+  return !StartupCancelled();
 }
 
 bool MonitorForm::StartupCancelled() {

@@ -121,6 +121,9 @@ class MonitorForm : public Ui::Dialog,
   void StartProgramAndEnd(std::wstring_view program);
   // True (and the start-up window closed) when the application was ended while messages ran.
   bool StartupCancelled();
+  // Lets the messages run between the longer steps of start-up, so that its
+  // window answers; false (as StartupCancelled) when the application ended meanwhile.
+  bool LetStartupMessagesRun();
   void CloseStartupWindow();
   // Warning boxes of start-up sit above the start-up window.
   HWND StartupOwner() const;
