@@ -185,6 +185,8 @@ void MonitorForm::ShowStartupWindow() {
   logo_->CreateModeless(hwnd_);
   logo_->SetInformation(L"起動しています");
   if (IsSilentStart(arguments_)) return;
+  // Making the process's first window took a while: its messages run before it shows.
+  Ui::Application::ProcessMessages();
   logo_->Show(SW_SHOWNOACTIVATE);
   logo_->Repaint();
   Ui::Application::ProcessMessages();
