@@ -61,12 +61,11 @@ DriveListing ListLocalDrives() {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   NoCriticalErrorBoxes quiet;
   DriveListing listing;
-  listing.letters = LocalDriveLetters();
-  for (wchar_t letter : listing.letters) {
+  for (wchar_t letter : LocalDriveLetters()) {
     HIMAGELIST images = nullptr;
-    listing.icons.push_back(SmallIconIndex(letter, images));
+    const int icon = SmallIconIndex(letter, images);
     if (images) listing.images = images;
-    listing.captions.push_back(DriveCaption(letter, GetDriveTypeW(RootOf(letter).c_str())));
+    listing.drives.push_back({letter, DriveCaption(letter, GetDriveTypeW(RootOf(letter).c_str())), icon});
   }
   if (SUCCEEDED(com)) CoUninitialize();
   return listing;
@@ -78,22 +77,22 @@ void PrepareDriveIconsInBackground() {
 
 void DriveCombo::Refresh() { ShowDrives(ListLocalDrives()); }
 
-void DriveCombo::ShowDrives(const DriveListing& drives) {
+void DriveCombo::ShowDrives(const DriveListing& listing) {
   if (!hwnd_) return;
   const wchar_t selected = SelectedLetter();
   SendMessageW(hwnd_, CB_RESETCONTENT, 0, 0);
-  if (drives.images) SendMessageW(hwnd_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(drives.images));
-  letters_ = drives.letters;
-  for (size_t i = 0; i < letters_.size(); ++i) {
-    std::wstring caption = drives.captions[i];
-    const int icon = drives.icons[i];
+  if (listing.images) SendMessageW(hwnd_, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(listing.images));
+  letters_.clear();
+  for (const DriveListing::Drive& drive : listing.drives) {
+    std::wstring caption = drive.caption;
     COMBOBOXEXITEMW item{};
-    item.mask = CBEIF_TEXT | (icon >= 0 ? CBEIF_IMAGE | CBEIF_SELECTEDIMAGE : 0);
-    item.iItem = static_cast<INT_PTR>(i);
+    item.mask = CBEIF_TEXT | (drive.icon >= 0 ? CBEIF_IMAGE | CBEIF_SELECTEDIMAGE : 0);
+    item.iItem = static_cast<INT_PTR>(letters_.size());
     item.pszText = caption.data();
-    item.iImage = icon;
-    item.iSelectedImage = icon;
+    item.iImage = drive.icon;
+    item.iSelectedImage = drive.icon;
     SendMessageW(hwnd_, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    letters_ += drive.letter;
   }
   if (selected) SelectLetter(selected);
 }

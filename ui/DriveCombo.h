@@ -17,9 +17,12 @@ namespace Ui {
 // The local drives as a drive box lists them. Making it asks the shell for
 // each drive's icon, which takes a while under Wine; any thread may make it.
 struct DriveListing {
-  std::wstring letters;
-  std::vector<std::wstring> captions;
-  std::vector<int> icons;        // the shell's small icon of each drive, -1 for none
+  struct Drive {
+    wchar_t letter;
+    std::wstring caption;
+    int icon;  // the shell's small icon, -1 for none
+  };
+  std::vector<Drive> drives;
   HIMAGELIST images = nullptr;  // the shell's small icons, shared by the whole process
 };
 DriveListing ListLocalDrives();
@@ -34,7 +37,7 @@ class DriveCombo : public Control {
   // Lists the drives again; the selected letter stays selected while its drive is there.
   void Refresh();
   // The same with a listing made beforehand.
-  void ShowDrives(const DriveListing& drives);
+  void ShowDrives(const DriveListing& listing);
   // The listed letters in order, for example L"CDEF".
   const std::wstring& Letters() const { return letters_; }
   // 0 when no drive is selected.
