@@ -64,7 +64,8 @@ class Haltor : public ::testing::Test {
   // (looked up by its unique class: a hung window does not give its title).
   void StartWindow(Harness::ChildProcess& child, const wchar_t* mode, const std::wstring& cls,
                    const std::wstring& title) {
-    ASSERT_TRUE(child.Start(L"\"" + TargetPath() + L"\" " + mode + L" " + cls + L" \"" + title + L"\""));
+    ASSERT_TRUE(child.Start(L"\"" + TargetPath() + L"\" " + mode + L" " + cls + L" \"" + title + L"\""))
+        << "the stand-in did not start, error " << GetLastError();
     ASSERT_NE(Harness::WaitForWindow(cls, L"", 10000, child.Id()), nullptr);
   }
 
